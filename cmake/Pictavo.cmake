@@ -1,0 +1,25 @@
+# Adds every direct child folder of PARENT that holds a CMakeLists.txt.
+function(pictavo_add_subdirectories parent)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# pictavo_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One gtest executable per test folder; each test case becomes a ctest entry. Tests run
+# offscreen and with a private XDG tree so they never touch the developer's own files.
+function(pictavo_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE pictavo_test_main ${T_LIBS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PICTAVO_TEST_BIN=${CMAKE_BINARY_DIR}"
+               TIMEOUT 300)
+endfunction()

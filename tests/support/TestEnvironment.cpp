@@ -1,0 +1,41 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdlib>
+
+namespace testenv {
+
+namespace {
+QTemporaryDir& RootDir() {
+  static QTemporaryDir dir(QDir::tempPath() + "/pictavo-test-XXXXXX");
+  return dir;
+}
+}  // namespace
+
+QString Root() { return RootDir().path(); }
+
+QString MakeTempDir(const QString& hint) {
+  const QString path = Root() + "/" + hint + "-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+  QDir().mkpath(path);
+  return path;
+}
+
+void WriteTextFile(const QString& path, const QByteArray& content) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(content);
+}
+
+QByteArray ReadTextFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString BuildDir() { return QString::fromLocal8Bit(qgetenv("PICTAVO_TEST_BIN")); }
+
+}  // namespace testenv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace testenv {
+
+// A private home for the whole test process: HOME, the XDG folders and the registry stand-in
+// point below it, so no test reads or writes the developer's own settings.
+QString Root();
+
+// A fresh, empty folder below Root() for one test.
+QString MakeTempDir(const QString& hint);
+
+// Writes a text file (UTF-8), creating its folder.
+void WriteTextFile(const QString& path, const QByteArray& content);
+QByteArray ReadTextFile(const QString& path);
+
+// The build folder (for built tools and libraries).
+QString BuildDir();
+
+}  // namespace testenv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRgb>
+
+// What the program draws on: a memory device context over a QImage back buffer, or a printer
+// page. Coordinates are device pixels with GDI's conventions (exclusive right/bottom edges).
+// The memory implementation lives beside this header; the printer page lives in the spooler
+// layer and renders into a PDF.
+
+// GetDeviceCaps indices (the values the drawing and printing code asks for).
+enum DeviceCapsIndex : int {
+  TECHNOLOGY = 2,
+  HORZSIZE = 4,
+  VERTSIZE = 6,
+  HORZRES = 8,
+  VERTRES = 10,
+  BITSPIXEL = 12,
+  PLANES = 14,
+  RASTERCAPS = 38,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90,
+  PHYSICALWIDTH = 110,
+  PHYSICALHEIGHT = 111,
+  PHYSICALOFFSETX = 112,
+  PHYSICALOFFSETY = 113,
+};
+
+enum DeviceTechnology : int { DT_RASDISPLAY = 1, DT_RASPRINTER = 2 };
+
+// Stretch modes for pictures drawn larger or smaller than their pixels.
+enum StretchMode : int { COLORONCOLOR = 3, HALFTONE = 4 };
+
+class DeviceContext {
+ public:
+  virtual ~DeviceContext() = default;
+
+  virtual int GetDeviceCaps(int index) const = 0;
+
+  // Draws the `source` rectangle of `image` into `dest`, resampled with `mode`, clipped to the
+  // context's clip region. `encodedJpeg`, when not empty, holds the original JPEG file of
+  // exactly these pixels: a printer page embeds those bytes instead of re-encoding the pixels.
+  virtual void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
+                            const QByteArray& encodedJpeg = {}) = 0;
+
+  // Fills `rect` with a solid colour.
+  virtual void FillRect(const RECT& rect, QRgb colour) = 0;
+};

@@ -1,0 +1,197 @@
+#include "platform/gdi/MemoryDC.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTransform>
+
+#include <cstdlib>
+
+MemoryDC::MemoryDC() : font_(QGuiApplication::font()) {}
+
+std::shared_ptr<GdiBitmap> MemoryDC::SelectBitmap(std::shared_ptr<GdiBitmap> bitmap) {
+  std::swap(bitmap, bitmap_);
+  return bitmap;
+}
+
+QImage* MemoryDC::Surface() { return bitmap_ ? &bitmap_->Pixels() : nullptr; }
+const QImage* MemoryDC::Surface() const { return bitmap_ ? &bitmap_->Pixels() : nullptr; }
+
+// A memory context answers for the screen it is compatible with.
+int MemoryDC::GetDeviceCaps(int index) const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize pixels = screen ? screen->geometry().size() : QSize(1920, 1080);
+  const int dpi = 96;
+  switch (index) {
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZSIZE: return pixels.width() * 254 / (dpi * 10);
+    case VERTSIZE: return pixels.height() * 254 / (dpi * 10);
+    case HORZRES: return pixels.width();
+    case VERTRES: return pixels.height();
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case RASTERCAPS: return 0x7E99;  // bitblt, bitmaps, DIBs, stretching, palette-free
+    case LOGPIXELSX:
+    case LOGPIXELSY: return dpi;
+    default: return 0;
+  }
+}
+
+void MemoryDC::PreparePainter(QPainter& painter) const {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  if (clip_) painter.setClipRegion(*clip_);
+}
+
+void MemoryDC::DrawImageAt(const QImage& image, int x, int y) {
+  QImage* surface = Surface();
+  if (!surface || image.isNull()) return;
+  QPainter painter(surface);
+  PreparePainter(painter);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(x, y, image);
+}
+
+static QImage Resampled(const QImage& image, const RECT& source, int width, int height, int mode) {
+  const QImage part = image.copy(source.left, source.top, source.Width(), source.Height());
+  if (part.width() == width && part.height() == height) return part;
+  const auto quality = mode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation;
+  return part.scaled(width, height, Qt::IgnoreAspectRatio, quality);
+}
+
+void MemoryDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
+                            const QByteArray&) {
+  if (source.IsEmpty() || dest.IsEmpty()) return;
+  DrawImageAt(Resampled(image, source, dest.Width(), dest.Height(), mode), dest.left, dest.top);
+}
+
+void MemoryDC::FillRect(const RECT& rect, QRgb colour) {
+  QImage* surface = Surface();
+  if (!surface || rect.IsEmpty()) return;
+  QPainter painter(surface);
+  PreparePainter(painter);
+  painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), QColor(colour));
+}
+
+Pen MemoryDC::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush MemoryDC::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+QFont MemoryDC::SelectFont(const QFont& font) { return std::exchange(font_, font); }
+QRgb MemoryDC::SetTextColor(QRgb colour) { return std::exchange(textColour_, colour); }
+QRgb MemoryDC::SetBkColor(QRgb colour) { return std::exchange(backgroundColour_, colour); }
+int MemoryDC::SetBkMode(int mode) { return std::exchange(backgroundMode_, mode); }
+int MemoryDC::SetStretchBltMode(int mode) { return std::exchange(stretchMode_, mode); }
+
+void MemoryDC::Rectangle(int left, int top, int right, int bottom) {
+  QImage* surface = Surface();
+  if (!surface) return;
+  QPainter painter(surface);
+  PreparePainter(painter);
+  const bool outlined = pen_.style != PS_NULL;
+  const int inset = outlined ? pen_.width : 0;
+  if (!brush_.hollow) {
+    const int shrink = outlined ? 0 : 1;  // the null pen leaves the right/bottom edge unpainted
+    painter.fillRect(QRect(left + inset, top + inset, right - left - 2 * inset + (outlined ? 0 : -shrink),
+                           bottom - top - 2 * inset + (outlined ? 0 : -shrink)),
+                     QColor(brush_.colour));
+  }
+  if (!outlined) return;
+  for (int ring = 0; ring < pen_.width; ++ring) {
+    const QRect edge(left + ring, top + ring, right - left - 2 * ring, bottom - top - 2 * ring);
+    if (edge.width() <= 0 || edge.height() <= 0) break;
+    const QColor colour(pen_.colour);
+    painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), colour);
+    painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), colour);
+    painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), colour);
+    painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), colour);
+  }
+}
+
+void MemoryDC::MoveTo(int x, int y) { position_ = {x, y}; }
+
+// Bresenham's line without its end point, as GDI draws one-pixel lines.
+void MemoryDC::PlotLine(QPainter& painter, int x0, int y0, int x1, int y1) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  while (x0 != x1 || y0 != y1) {
+    painter.drawPoint(x0, y0);
+    const int doubled = 2 * error;
+    if (doubled >= dy) {
+      error += dy;
+      x0 += stepX;
+    }
+    if (doubled <= dx) {
+      error += dx;
+      y0 += stepY;
+    }
+  }
+}
+
+void MemoryDC::LineTo(int x, int y) {
+  QImage* surface = Surface();
+  const POINT from = std::exchange(position_, POINT{x, y});
+  if (!surface || pen_.style == PS_NULL) return;
+  QPainter painter(surface);
+  PreparePainter(painter);
+  if (pen_.width <= 1) {
+    painter.setPen(QPen(QColor(pen_.colour), 0));
+    PlotLine(painter, from.x, from.y, x, y);
+  } else {
+    painter.setPen(QPen(QColor(pen_.colour), pen_.width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(from.x, from.y, x, y);
+  }
+}
+
+bool MemoryDC::BitBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY) {
+  const QImage* pixels = source.Surface();
+  if (!pixels || !Surface()) return false;
+  DrawImageAt(pixels->copy(sourceX, sourceY, width, height), x, y);
+  return true;
+}
+
+bool MemoryDC::StretchBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY,
+                          int sourceWidth, int sourceHeight) {
+  const QImage* pixels = source.Surface();
+  if (!pixels || !Surface() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
+  const RECT from{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
+  DrawImageAt(Resampled(*pixels, from, width, height, stretchMode_), x, y);
+  return true;
+}
+
+bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX, int sourceY, int sourceWidth,
+                      int sourceHeight) {
+  const QImage* pixels = source.Surface();
+  if (!pixels || !Surface() || sourceWidth <= 0 || sourceHeight <= 0) return false;
+  // The turn follows from where the source's top edge goes.
+  const int edgeX = points[1].x - points[0].x, edgeY = points[1].y - points[0].y;
+  QTransform turn;
+  if (edgeY > 0 && edgeX == 0) turn.rotate(90);
+  else if (edgeX < 0 && edgeY == 0) turn.rotate(180);
+  else if (edgeY < 0 && edgeX == 0) turn.rotate(270);
+  QImage turned = pixels->copy(sourceX, sourceY, sourceWidth, sourceHeight).transformed(turn);
+  const POINT fourth{points[1].x + points[2].x - points[0].x, points[1].y + points[2].y - points[0].y};
+  const int left = std::min({points[0].x, points[1].x, points[2].x, fourth.x});
+  const int top = std::min({points[0].y, points[1].y, points[2].y, fourth.y});
+  const int right = std::max({points[0].x, points[1].x, points[2].x, fourth.x});
+  const int bottom = std::max({points[0].y, points[1].y, points[2].y, fourth.y});
+  if (right - left != turned.width() || bottom - top != turned.height())
+    turned = turned.scaled(right - left, bottom - top, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  DrawImageAt(turned, left, top);
+  return true;
+}
+
+void MemoryDC::SelectClipRgn(const std::optional<QRegion>& region) { clip_ = region; }
+
+int MemoryDC::ExtSelectClipRgn(const QRegion& region, int mode) {
+  const QRegion current = clip_ ? *clip_ : QRegion(Surface() ? Surface()->rect() : QRect());
+  switch (mode) {
+    case RGN_AND: clip_ = current.intersected(region); break;
+    case RGN_OR: clip_ = current.united(region); break;
+    case RGN_XOR: clip_ = current.xored(region); break;
+    case RGN_DIFF: clip_ = current.subtracted(region); break;
+    case RGN_COPY: clip_ = region; break;
+    default: return REGION_ERROR;
+  }
+  if (clip_->isEmpty()) return NULLREGION;
+  return clip_->rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}

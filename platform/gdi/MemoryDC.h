@@ -1,0 +1,105 @@
+#pragma once
+
+// A memory device context: the back buffer that windows and thumbnails draw into before the
+// result is copied to the screen. It draws into the 32-bit bitmap selected into it, with GDI's
+// pixel conventions: exclusive right and bottom edges, Rectangle's outline inside the
+// rectangle, lines without their last pixel, an optional clip region, no antialiasing.
+
+#include "platform/base/WinTypes.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+
+#include <QFont>
+#include <QRegion>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// DrawTextW format flags.
+enum DrawTextFlags : unsigned {
+  DT_LEFT = 0x0,
+  DT_CENTER = 0x1,
+  DT_RIGHT = 0x2,
+  DT_VCENTER = 0x4,
+  DT_BOTTOM = 0x8,
+  DT_WORDBREAK = 0x10,
+  DT_SINGLELINE = 0x20,
+  DT_NOCLIP = 0x100,
+  DT_CALCRECT = 0x400,
+  DT_NOPREFIX = 0x800,
+  DT_END_ELLIPSIS = 0x8000,
+  DT_MODIFYSTRING = 0x10000,
+};
+
+class QPainter;
+
+class MemoryDC : public DeviceContext {
+ public:
+  MemoryDC();
+
+  // Selects `bitmap` (null deselects) and hands back the bitmap selected before.
+  std::shared_ptr<GdiBitmap> SelectBitmap(std::shared_ptr<GdiBitmap> bitmap);
+  const std::shared_ptr<GdiBitmap>& SelectedBitmap() const { return bitmap_; }
+  // The selected bitmap's pixels; null when none is selected.
+  QImage* Surface();
+  const QImage* Surface() const;
+
+  int GetDeviceCaps(int index) const override;
+  void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
+                    const QByteArray& encodedJpeg = {}) override;
+  void FillRect(const RECT& rect, QRgb colour) override;
+
+  Pen SelectPen(const Pen& pen);
+  Brush SelectBrush(const Brush& brush);
+  QFont SelectFont(const QFont& font);
+  const QFont& Font() const { return font_; }
+  QRgb SetTextColor(QRgb colour);
+  QRgb SetBkColor(QRgb colour);
+  int SetBkMode(int mode);
+  int SetStretchBltMode(int mode);
+
+  // The outline with the current pen on the edges just inside the rectangle, the interior with
+  // the current brush; with the null pen the filled area is one pixel smaller on the right and
+  // bottom, as in GDI.
+  void Rectangle(int left, int top, int right, int bottom);
+  void MoveTo(int x, int y);
+  // Draws from the current position up to, but not including, (x, y), which becomes current.
+  void LineTo(int x, int y);
+
+  bool BitBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY);
+  // Resampled with the stretch mode: HALFTONE smooth, COLORONCOLOR nearest pixel.
+  bool StretchBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY,
+                  int sourceWidth, int sourceHeight);
+  // Copies the source rectangle onto the parallelogram whose upper-left, upper-right and
+  // lower-left corners are `points`; quarter turns are exact pixel rotations.
+  bool PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX, int sourceY, int sourceWidth,
+              int sourceHeight);
+
+  // Clipping: no region means the whole bitmap.
+  void SelectClipRgn(const std::optional<QRegion>& region);
+  // Combines `region` with the current clip region by `mode` (RGN_AND … RGN_COPY).
+  int ExtSelectClipRgn(const QRegion& region, int mode);
+  const std::optional<QRegion>& ClipRegion() const { return clip_; }
+
+  // Draws `text` into `rect` with the DT_ flags; returns the text's height. DT_CALCRECT only
+  // measures, widening or heightening `rect`; DT_MODIFYSTRING with DT_END_ELLIPSIS writes the
+  // shortened text back into `text`.
+  int DrawTextW(QString& text, RECT& rect, unsigned flags);
+
+ private:
+  void PreparePainter(QPainter& painter) const;
+  void DrawImageAt(const QImage& image, int x, int y);
+  void PlotLine(QPainter& painter, int x0, int y0, int x1, int y1);
+
+  std::shared_ptr<GdiBitmap> bitmap_;
+  Pen pen_;
+  Brush brush_;
+  QFont font_;
+  QRgb textColour_ = qRgb(0, 0, 0);
+  QRgb backgroundColour_ = qRgb(255, 255, 255);
+  int backgroundMode_ = OPAQUE;
+  int stretchMode_ = COLORONCOLOR;
+  POINT position_;
+  std::optional<QRegion> clip_;
+};

@@ -1,0 +1,31 @@
+#include "platform/gdiplus/GdiplusTypes.h"
+
+#include <QImageReader>
+
+#include <exiv2/exiv2.hpp>
+
+#include <atomic>
+
+namespace {
+std::atomic<uintptr_t> nextToken{1};
+std::atomic<int> users{0};
+
+// The engine decodes pictures of up to about 250 megapixels at 32 bits per pixel; a header
+// that claims more is refused before any pixel memory is taken.
+constexpr int kDecodeLimitMiB = 1024;
+}  // namespace
+
+GpStatus GdiplusStartup(uintptr_t* token, const GdiplusStartupInput& input) {
+  if (!token || input.GdiplusVersion != 1) return InvalidParameter;
+  if (users++ == 0) {
+    QImageReader::setAllocationLimit(kDecodeLimitMiB);
+    // Broken metadata is answered by a missing item, not by messages on the terminal.
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+  }
+  *token = nextToken++;
+  return Ok;
+}
+
+void GdiplusShutdown(uintptr_t token) {
+  if (token != 0) --users;
+}

@@ -1,0 +1,142 @@
+#include "platform/gdiplus/GpBitmap.h"
+
+#include "platform/gdiplus/PropertyItems.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+#include <QTransform>
+#include <QtEndian>
+
+namespace {
+
+// Pixels per inch from a resolution item (a RATIONAL) with its unit item (2 inch, 3 centimetre).
+std::optional<double> ResolutionFromItems(const std::optional<PropertyItem>& resolution,
+                                          const std::optional<PropertyItem>& unit) {
+  if (!resolution || resolution->type != PropertyTagTypeRational || resolution->Length() < 8) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const uchar*>(resolution->value.constData());
+  const uint32_t numerator = qFromLittleEndian<uint32_t>(bytes), denominator = qFromLittleEndian<uint32_t>(bytes + 4);
+  if (numerator == 0 || denominator == 0) return std::nullopt;
+  const double value = double(numerator) / denominator;
+  const bool centimetres = unit && unit->Length() >= 2 &&
+                           qFromLittleEndian<uint16_t>(reinterpret_cast<const uchar*>(unit->value.constData())) == 3;
+  return centimetres ? value * 2.54 : value;
+}
+
+// The density of a JPEG's JFIF header, when it gives one in dots per inch or centimetre.
+std::optional<std::pair<double, double>> JfifDensity(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray head = file.read(20);
+  if (head.size() < 18 || !head.startsWith("\xFF\xD8\xFF\xE0") || head.mid(6, 5) != QByteArray("JFIF\0", 5))
+    return std::nullopt;
+  const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+  const int unit = bytes[13];
+  const double x = qFromBigEndian<uint16_t>(bytes + 14), y = qFromBigEndian<uint16_t>(bytes + 16);
+  if ((unit != 1 && unit != 2) || x == 0 || y == 0) return std::nullopt;
+  const double perInch = unit == 2 ? 2.54 : 1.0;
+  return std::make_pair(x * perInch, y * perInch);
+}
+
+QImage Turned(const QImage& image, int quarterTurns) {
+  if (quarterTurns == 0) return image;
+  return image.transformed(QTransform().rotate(90.0 * quarterTurns));
+}
+
+}  // namespace
+
+std::unique_ptr<GpBitmap> GpBitmap::FromFile(const QString& path, bool colourManaged, GpStatus* status) {
+  auto fail = [status](GpStatus code) {
+    if (status) *status = code;
+    return nullptr;
+  };
+  if (!QFile::exists(path)) return fail(FileNotFound);
+  std::unique_ptr<GpBitmap> bitmap(new GpBitmap);
+  bitmap->path_ = path;
+  bitmap->colourManaged_ = colourManaged;
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) return fail(UnknownImageFormat);
+  bitmap->format_ = reader.format();
+  bitmap->frameCount_ = uint32_t(std::max(1, reader.imageCount()));
+  if (!bitmap->ReadFrameHeader()) return fail(UnknownImageFormat);
+  if (status) *status = Ok;
+  return bitmap;
+}
+
+std::unique_ptr<GpBitmap> GpBitmap::FromPixels(QImage pixels) {
+  if (pixels.isNull()) return nullptr;
+  std::unique_ptr<GpBitmap> bitmap(new GpBitmap);
+  bitmap->storedSize_ = pixels.size();
+  bitmap->inMemory_ = std::move(pixels);
+  return bitmap;
+}
+
+// Size and resolution of the active frame. Resolution: the file's resolution items, else the
+// JFIF density, else the engine's 96 dpi default.
+bool GpBitmap::ReadFrameHeader() {
+  QImageReader reader(path_, format_);
+  if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return false;
+  storedSize_ = reader.size();
+  if (!storedSize_.isValid() || storedSize_.isEmpty()) return false;
+  const auto xResolution = ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296));
+  const auto yResolution = ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296));
+  const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
+  xDpi_ = xResolution ? *xResolution : density ? density->first : 96.0;
+  yDpi_ = yResolution ? *yResolution : density ? density->second : 96.0;
+  return true;
+}
+
+uint32_t GpBitmap::Width() const {
+  return uint32_t(quarterTurns_ % 2 ? storedSize_.height() : storedSize_.width());
+}
+
+uint32_t GpBitmap::Height() const {
+  return uint32_t(quarterTurns_ % 2 ? storedSize_.width() : storedSize_.height());
+}
+
+GpStatus GpBitmap::SelectActiveFrame(uint32_t index) {
+  if (index >= frameCount_) return InvalidParameter;
+  if (index == frame_) return Ok;
+  const uint32_t previous = std::exchange(frame_, index);
+  if (ReadFrameHeader()) return Ok;
+  frame_ = previous;
+  return GenericError;
+}
+
+GpStatus GpBitmap::RotateFlip(RotateFlipType type) {
+  if (type < RotateNoneFlipNone || type > Rotate270FlipNone) return InvalidParameter;
+  quarterTurns_ = (quarterTurns_ + int(type)) % 4;
+  return Ok;
+}
+
+std::optional<PropertyItem> GpBitmap::GetPropertyItem(uint32_t tag) const {
+  if (path_.isEmpty()) return std::nullopt;
+  if (!properties_) properties_ = ReadPropertyItems(path_);
+  const auto found = properties_->find(tag);
+  if (found == properties_->end()) return std::nullopt;
+  return found->second;
+}
+
+QImage GpBitmap::Pixels(QSize atLeast) const {
+  if (!inMemory_.isNull()) return Turned(inMemory_, quarterTurns_);
+  const QSize storedTarget = quarterTurns_ % 2 ? atLeast.transposed() : atLeast;
+  return Turned(Decode(storedTarget), quarterTurns_);
+}
+
+// JPEG is decoded at a reduced scale when the target is no more than half the picture's width
+// and height: a quarter of its pixels or fewer.
+QImage GpBitmap::Decode(QSize storedTarget) const {
+  QImageReader reader(path_, format_);
+  reader.setAutoTransform(false);
+  if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return {};
+  const bool reduce = format_ == "jpeg" && storedTarget.isValid() && storedTarget.width() > 0 &&
+                      storedTarget.height() > 0 && storedTarget.width() * 2 <= storedSize_.width() &&
+                      storedTarget.height() * 2 <= storedSize_.height();
+  if (reduce) reader.setScaledSize(storedTarget);
+  QImage pixels = reader.read();
+  if (pixels.isNull()) return {};
+  if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))
+    pixels.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+  return pixels.convertToFormat(QImage::Format_RGB32);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// A picture opened by the built-in imaging engine. Opening reads the header only; the pixels
+// are decoded when the picture is drawn, saved or handed over, at no more than the size the
+// target needs (JPEG through the decoder's reduced scales). Rotation and the active frame are
+// applied at decoding.
+
+#include "platform/gdiplus/GdiplusTypes.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class GpBitmap {
+ public:
+  // GdipLoadImageFromFile / GdipCreateBitmapFromFile (with `colourManaged`, the ICM variant that
+  // converts embedded colour profiles to sRGB). Null with `status` set when the file is not a
+  // picture the engine reads.
+  static std::unique_ptr<GpBitmap> FromFile(const QString& path, bool colourManaged, GpStatus* status = nullptr);
+  // GdipCreateBitmapFromGdiDib: a picture already in memory.
+  static std::unique_ptr<GpBitmap> FromPixels(QImage pixels);
+
+  uint32_t Width() const;
+  uint32_t Height() const;
+  double HorizontalResolution() const { return xDpi_; }
+  double VerticalResolution() const { return yDpi_; }
+
+  // Every picture has one frame dimension (pages); its frame count is the page count.
+  uint32_t FrameDimensionsCount() const { return 1; }
+  uint32_t FrameCount() const { return frameCount_; }
+  GpStatus SelectActiveFrame(uint32_t index);
+  GpStatus RotateFlip(RotateFlipType type);
+
+  std::optional<PropertyItem> GetPropertyItem(uint32_t tag) const;
+
+  // The active frame, turned, as RGB32; at least `atLeast` large when given and the engine can
+  // decode smaller. A null image when decoding fails.
+  QImage Pixels(QSize atLeast = {}) const;
+  // GdipGetImageThumbnail: the picture scaled to exactly `size`.
+  QImage Thumbnail(QSize size) const { return Pixels(size).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }
+
+ private:
+  GpBitmap() = default;
+  bool ReadFrameHeader();
+  QImage Decode(QSize storedTarget) const;
+
+  QString path_;
+  QByteArray format_;
+  bool colourManaged_ = false;
+  QImage inMemory_;
+  QSize storedSize_;
+  double xDpi_ = 96, yDpi_ = 96;
+  uint32_t frameCount_ = 1;
+  uint32_t frame_ = 0;
+  int quarterTurns_ = 0;
+  mutable std::optional<std::map<uint32_t, PropertyItem>> properties_;
+};

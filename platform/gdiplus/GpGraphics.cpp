@@ -1,0 +1,23 @@
+#include "platform/gdiplus/GpGraphics.h"
+
+GpStatus GpGraphics::SetInterpolationMode(InterpolationMode mode) {
+  interpolation_ = mode;
+  return Ok;
+}
+
+GpStatus GpGraphics::SetPageUnit(GpUnit unit) { return unit == UnitPixel || unit == UnitDisplay ? Ok : InvalidParameter; }
+
+GpStatus GpGraphics::FillRectangle(uint32_t argb, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return InvalidParameter;
+  if (qAlpha(argb) == 255) dc_.FillRect({x, y, x + width, y + height}, argb);
+  return Ok;
+}
+
+GpStatus GpGraphics::DrawImageRect(const GpBitmap& bitmap, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return InvalidParameter;
+  const QImage pixels = bitmap.Pixels(QSize(width, height));
+  if (pixels.isNull()) return OutOfMemory;
+  const StretchMode mode = interpolation_ == InterpolationModeNearestNeighbor ? COLORONCOLOR : HALFTONE;
+  dc_.StretchImage(pixels, {0, 0, pixels.width(), pixels.height()}, {x, y, x + width, y + height}, mode);
+  return Ok;
+}

@@ -1,0 +1,54 @@
+#include "app/ErrorReport.h"
+
+#include "app/MessageBox.h"
+#include "app/ResString.h"
+
+#include <QCoreApplication>
+
+
+namespace {
+
+constexpr ErrorTableRow kErrorTable[] = {
+    {1, 5013, MB_OK, MB_ICONHAND},          {4, 5014, MB_OK, MB_ICONHAND},
+    {5, 5015, MB_OK, MB_ICONEXCLAMATION},   {6, 5016, MB_OK, MB_ICONHAND},
+    {10, 5020, MB_OK, MB_ICONHAND},         {11, 5021, MB_OK, MB_ICONHAND},
+    {3, 5043, MB_OK, MB_ICONEXCLAMATION},   {16, 5183, MB_OK, MB_ICONHAND},
+    {22, 5192, MB_OK, MB_ICONEXCLAMATION},  {9, 5019, MB_OKCANCEL, MB_ICONEXCLAMATION},
+    {18, 5191, MB_YESNO, MB_ICONEXCLAMATION}, {17, 5185, MB_YESNO, MB_ICONEXCLAMATION},
+    {12, 5001, MB_OK, MB_ICONEXCLAMATION},  {23, 5195, MB_OK, MB_ICONEXCLAMATION},
+    {7, 5017, MB_OK, MB_ICONEXCLAMATION},   {8, 5018, MB_OK, MB_ICONEXCLAMATION},
+    {13, 5000, MB_OK, MB_ICONEXCLAMATION},  {14, 5044, MB_OK, MB_ICONEXCLAMATION},
+    {15, 5176, MB_OK, MB_ICONEXCLAMATION},  {19, 5189, MB_OK, MB_ICONHAND},
+    {20, 5186, MB_OK, MB_ICONHAND},         {21, 5187, MB_OK, MB_ICONHAND},
+};
+
+QString MessageText(const ErrorTableRow& row, const QString& detail1, const QString& detail2) {
+  const QString text = LoadResString(row.stringId);
+  if (!detail1.isEmpty() && detail2.isEmpty()) return FormatResText(text, {detail1});
+  if (!detail1.isEmpty() && !detail2.isEmpty()) return FormatResText(text, {detail1, detail2});
+  return text;
+}
+
+}  // namespace
+
+const ErrorTableRow* FindErrorRow(uint16_t number) {
+  for (const ErrorTableRow& row : kErrorTable) {
+    if (row.number == number) return &row;
+  }
+  return nullptr;
+}
+
+int ReportError(uint32_t code, const QString& detail1, const QString& detail2) {
+  const ErrorTableRow* row = FindErrorRow(static_cast<uint16_t>(code >> 16));
+  if (!row) return 0;
+  const QString text = MessageText(*row, detail1, detail2);
+  // Without a title the framework's box stands in: captioned with the program's own name.
+  QString caption = LoadResString(kAppTitleStringId);
+  if (caption.isEmpty()) caption = QCoreApplication::applicationName();
+  return CurrentMessageBoxPresenter().Show(SafeMessageBoxOwner(), text, caption, row->buttons | row->icon);
+}
+
+void ReportMissingResourceLibrary() {
+  CurrentMessageBoxPresenter().Show(nullptr, QStringLiteral("ResourceDLL not found."), QStringLiteral("Pictavo"),
+                                    MB_OK | MB_ICONHAND);
+}

@@ -1,0 +1,59 @@
+#include "app/FileUtils.h"
+
+#include "platform/shell/FileSystem.h"
+#include "platform/shell/Volumes.h"
+
+#include <QFile>
+
+namespace {
+FreeSpaceQuery& ProcessFreeSpaceQuery() {
+  static FreeSpaceQuery query = VolumeFreeBytes;
+  return query;
+}
+}  // namespace
+
+BOOL FileExists(const QString& path) { return GetFileAttributes(path).has_value(); }
+
+BOOL IsFolderPath(const QString& path) {
+  const std::optional<FileAttributes> attributes = GetFileAttributes(path);
+  if (attributes && attributes->directory) return TRUE;
+  const int type = GetDriveType(path);
+  return type != DRIVE_UNKNOWN && type != DRIVE_NO_ROOT_DIR;
+}
+
+BOOL CreateFolderPath(const QString& path) {
+  const int result = CreateFolderWithParents(path);
+  return result == kErrorSuccess || result == kErrorAlreadyExists;
+}
+
+BOOL CopyFileNoReplace(const QString& source, const QString& target) {
+  if (FileExists(target)) return FALSE;
+  return QFile::copy(source, target);
+}
+
+BOOL DeleteFileForced(const QString& path) {
+  const std::optional<FileAttributes> attributes = GetFileAttributes(path);
+  if (!attributes || attributes->directory) return FALSE;
+  if (attributes->readOnly) ClearReadOnly(path);
+  return QFile::remove(path);
+}
+
+QString GetSpecialFolderPath(int csidl) { return SpecialFolderPath(csidl).left(259); }
+
+BOOL ReadRegistryString(QString& buffer, RegistryRoot root, const QString& subkey, const QString& valueName,
+                        int capacity) {
+  const std::optional<QString> value = RegistryReadString(root, subkey, valueName);
+  if (value && capacity >= value->size() + 1) buffer = *value;
+  return !buffer.isEmpty();
+}
+
+BOOL HasEnoughDiskSpace(const QString& path, const FreeSpaceQuery& query) {
+  const std::optional<uint64_t> free = query ? query(path) : std::nullopt;
+  return free && *free >= kRequiredFreeBytes;
+}
+
+BOOL HasEnoughDiskSpace(const QString& path) { return HasEnoughDiskSpace(path, ProcessFreeSpaceQuery()); }
+
+void SetFreeSpaceQuery(FreeSpaceQuery query) {
+  ProcessFreeSpaceQuery() = query ? std::move(query) : FreeSpaceQuery(VolumeFreeBytes);
+}

@@ -1,0 +1,49 @@
+#include "app/PathParts.h"
+
+#include "app/AppSettings.h"
+
+#include <QStringList>
+
+namespace {
+
+// The type bit an extension needs; 0 for extensions that are no image type.
+uint32_t TypeBitOf(const QString& extension) {
+  const QString lower = extension.toLower();
+  if (lower == ".jpeg" || lower == ".jpg" || lower == ".jpe") return kTypeJpeg;
+  if (lower == ".kdr") return kTypeKdr;
+  if (lower == ".kd2") return kTypeKd2;
+  if (lower == ".tiff" || lower == ".tif") return kTypeTiff;
+  return 0;
+}
+
+}  // namespace
+
+QString FindExtension(const QString& path) {
+  const QString name = path.mid(path.lastIndexOf('/') + 1);
+  const qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? QString() : name.mid(dot);
+}
+
+BOOL IsImageFile(const QString& path) { return TypeBitOf(FindExtension(path)) != 0; }
+
+BOOL MatchesTypeMask(const QString& path, uint32_t mask) {
+  const uint32_t bit = TypeBitOf(FindExtension(path));
+  return bit != 0 && (mask & bit) != 0;
+}
+
+QString GetFileNamePart(const QString& path) {
+  const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+  return parts.isEmpty() ? QString() : parts.last();
+}
+
+QString GetFolderPart(const QString& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return slash < 0 ? QString() : path.left(slash);
+}
+
+QString GetExtensionPart(const QString& path) {
+  const qsizetype dot = path.lastIndexOf('.');
+  return dot < 0 ? path : path.mid(dot + 1);
+}
+
+QString AddTrailingBackslash(const QString& path) { return path.endsWith('/') ? path : path + '/'; }

@@ -1,0 +1,110 @@
+#include "platform/profile/ProfileDocument.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool IsSectionHeader(const QString& line, QString& name) {
+  if (!line.startsWith('[')) return false;
+  const qsizetype close = line.indexOf(']');
+  if (close < 0) return false;
+  name = line.mid(1, close - 1).trimmed();
+  return true;
+}
+
+}  // namespace
+
+ProfileDocument ProfileDocument::Load(const QString& path) {
+  ProfileDocument document;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return document;
+  document.sections_.push_back({});  // lines before the first header
+  const QString text = QString::fromUtf8(file.readAll());
+  for (QString line : text.split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    const QString trimmed = line.trimmed();
+    QString sectionName;
+    if (IsSectionHeader(trimmed, sectionName)) {
+      document.sections_.push_back({sectionName, {}});
+      continue;
+    }
+    const qsizetype equals = trimmed.indexOf('=');
+    Entry entry;
+    entry.raw = line;
+    if (equals > 0 && !trimmed.startsWith(';')) {
+      entry.key = trimmed.left(equals).trimmed();
+      entry.value = trimmed.mid(equals + 1);
+    }
+    if (!trimmed.isEmpty()) document.sections_.back().entries.push_back(entry);
+  }
+  return document;
+}
+
+const ProfileDocument::Section* ProfileDocument::FindSection(const QString& name) const {
+  for (const Section& section : sections_) {
+    if (!section.name.isEmpty() && SameName(section.name, name)) return &section;
+  }
+  return nullptr;
+}
+
+ProfileDocument::Section* ProfileDocument::FindSection(const QString& name) {
+  return const_cast<Section*>(static_cast<const ProfileDocument*>(this)->FindSection(name));
+}
+
+QString ProfileDocument::CleanValue(const QString& value) {
+  QString clean = value;
+  const qsizetype nul = clean.indexOf(QChar(0));
+  if (nul >= 0) clean.truncate(nul);
+  clean = clean.trimmed();
+  if (clean.size() >= 2 && (clean.front() == '"' || clean.front() == '\'') && clean.back() == clean.front())
+    clean = clean.mid(1, clean.size() - 2);
+  return clean;
+}
+
+bool ProfileDocument::Find(const QString& section, const QString& key, QString& value) const {
+  const Section* found = FindSection(section.trimmed());
+  if (!found) return false;
+  for (const Entry& entry : found->entries) {
+    if (!entry.key.isEmpty() && SameName(entry.key, key.trimmed())) {
+      value = CleanValue(entry.value);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ProfileDocument::Set(const QString& section, const QString& key, const QString& value) {
+  Section* found = FindSection(section);
+  if (!found) {
+    sections_.push_back({section, {}});
+    found = &sections_.back();
+  }
+  for (Entry& entry : found->entries) {
+    if (!entry.key.isEmpty() && SameName(entry.key, key)) {
+      entry.value = value;
+      entry.raw.clear();
+      return;
+    }
+  }
+  found->entries.push_back({key, value, {}});
+}
+
+QByteArray ProfileDocument::Serialise() const {
+  QString text;
+  for (const Section& section : sections_) {
+    if (!section.name.isEmpty()) text += '[' + section.name + "]\n";
+    for (const Entry& entry : section.entries)
+      text += (entry.raw.isEmpty() ? entry.key + '=' + entry.value : entry.raw) + '\n';
+  }
+  return text.toUtf8();
+}
+
+bool ProfileDocument::Save(const QString& path) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(Serialise());
+  return file.commit();
+}

@@ -1,0 +1,53 @@
+#include "platform/shell/FileSystem.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+int ErrorFromErrno(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return kErrorAccessDenied;
+    default: return kErrorPathNotFound;
+  }
+}
+
+bool IsDirectory(const QByteArray& path) {
+  struct stat info {};
+  return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int CreateFolderWithParents(const QString& path, unsigned mode) {
+  if (path.isEmpty()) return kErrorPathNotFound;
+  const QByteArray target = QFile::encodeName(path);
+  if (IsDirectory(target)) return kErrorAlreadyExists;
+  for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+    const QByteArray part = QFile::encodeName(slash < 0 ? path : path.left(slash));
+    if (!part.isEmpty() && !IsDirectory(part) && ::mkdir(part.constData(), mode) != 0 && errno != EEXIST)
+      return ErrorFromErrno(errno);
+    if (slash < 0) break;
+  }
+  return IsDirectory(target) ? kErrorSuccess : kErrorPathNotFound;
+}
+
+std::optional<FileAttributes> GetFileAttributes(const QString& path) {
+  struct stat info {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+  FileAttributes attributes;
+  attributes.directory = S_ISDIR(info.st_mode);
+  attributes.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return attributes;
+}
+
+bool ClearReadOnly(const QString& path) {
+  struct stat info {};
+  const QByteArray name = QFile::encodeName(path);
+  if (::stat(name.constData(), &info) != 0) return false;
+  return ::chmod(name.constData(), (info.st_mode & 07777) | S_IWUSR) == 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// File and folder primitives with the results the program's callers test for.
+
+inline constexpr int kErrorSuccess = 0;
+inline constexpr int kErrorPathNotFound = 3;
+inline constexpr int kErrorAccessDenied = 5;
+inline constexpr int kErrorAlreadyExists = 183;
+
+// Creates the folder and all missing parents with `mode` (before the umask). kErrorSuccess,
+// kErrorAlreadyExists when it is already a folder, kErrorAccessDenied, or kErrorPathNotFound
+// (also when a file stands where a folder should be).
+int CreateFolderWithParents(const QString& path, unsigned mode = 0777);
+
+// File attributes: whether the entry exists, is a folder, is read-only (no write bit).
+struct FileAttributes {
+  bool directory = false;
+  bool readOnly = false;
+};
+std::optional<FileAttributes> GetFileAttributes(const QString& path);
+
+// Gives the owner write permission back (the "normal" attributes of a file).
+bool ClearReadOnly(const QString& path);

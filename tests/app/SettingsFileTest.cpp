@@ -1,0 +1,150 @@
+#include "app/SettingsFile.h"
+
+#include "app/FileUtils.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SettingsWith(const QByteArray& content) {
+  const QString path = testenv::MakeTempDir("settings") + "/Vardeno.ini";
+  testenv::WriteTextFile(path, content);
+  return path;
+}
+
+AppSettings Read(const QString& path) {
+  AppSettings settings;
+  ResetSettings(&settings);
+  EXPECT_TRUE(ReadSettingsFile(path, &settings));
+  return settings;
+}
+
+QByteArray WriteAndLoad(const AppSettings& settings) {
+  const QString path = testenv::MakeTempDir("written") + "/Vardeno.ini";
+  EXPECT_TRUE(WriteSettingsFile(path, settings));
+  return testenv::ReadTextFile(path);
+}
+
+TEST(SettingsFile, DefaultsOfAFirstRun) {
+  AppSettings settings;
+  settings.launcherNames = {"Kept"};
+  ASSERT_TRUE(ApplyDefaultSettings(&settings));
+  const QString documents = GetSpecialFolderPath(CSIDL_PERSONAL);
+  EXPECT_FALSE(documents.isEmpty());
+  EXPECT_EQ(settings.startRule, 0);
+  EXPECT_EQ(settings.lastFolder, documents);
+  EXPECT_EQ(settings.fixedFolder, documents);
+  EXPECT_EQ(settings.lastTreePath, documents);
+  EXPECT_EQ(settings.mainWindow.rect, (RECT{150, 150, 1100, 800}));
+  EXPECT_EQ(settings.preview.rect, (RECT{161, 235, 1139, 994}));
+  EXPECT_GT(settings.mainWindow.screenWidth, 0);
+  EXPECT_EQ(settings.thumbnailSize, 0);
+  EXPECT_EQ(settings.sortOrder, 0);
+  EXPECT_EQ(FileTypeMask(settings), 0x3Fu);
+  EXPECT_EQ(settings.zoom, 100);
+  EXPECT_EQ(settings.fit, 1);
+  EXPECT_EQ(settings.launcherNames, QStringList{"Kept"});
+  EXPECT_FALSE(ApplyDefaultSettings(nullptr));
+}
+
+TEST(SettingsFile, FileTypeFlagsShowTheirTypeWhenMissingOrMinusOne) {
+  const AppSettings settings = Read(SettingsWith("[ENVINFO]\nJPEG=0\nKDR=-1\nTIFF=\n"));
+  EXPECT_EQ(settings.showJpeg, 0);
+  EXPECT_EQ(settings.showKdr, 1);
+  EXPECT_EQ(settings.showKd2, 1);
+  EXPECT_EQ(settings.showTiff, 1);
+  EXPECT_EQ(FileTypeMask(settings), 0x3Eu);
+}
+
+TEST(SettingsFile, MissingKeysReadAsZero) {
+  const AppSettings settings = Read(SettingsWith("[ENVINFO]\nMODE=1\n"));
+  EXPECT_EQ(settings.startRule, 1);
+  EXPECT_TRUE(settings.lastFolder.isEmpty());
+  EXPECT_EQ(settings.mainWindow, WindowPlacementRecord{});
+  EXPECT_EQ(settings.zoom, 0);
+  EXPECT_EQ(settings.fit, 0);
+}
+
+TEST(SettingsFile, FitIsOneOnlyForOneAndZoomRoundTrips) {
+  AppSettings settings = Read(SettingsWith("[PREVINFO]\nZOOM=150\nVIEWFIT=2\n"));
+  EXPECT_EQ(settings.zoom, 150);
+  EXPECT_EQ(settings.fit, 0);
+  EXPECT_TRUE(WriteAndLoad(settings).contains("ZOOM=150\nVIEWFIT=0\n"));
+
+  settings = Read(SettingsWith("[PREVINFO]\nZOOM=150\nVIEWFIT=1\n"));
+  EXPECT_TRUE(WriteAndLoad(settings).contains("ZOOM=150\nVIEWFIT=1\n"));
+}
+
+TEST(SettingsFile, LauncherListsStopAtAGapAndHoldTenEntries) {
+  const AppSettings gap = Read(SettingsWith("[LAUNINFO]\nAPPNAME1=A\nAPPNAME2=B\nAPPNAME4=D\nAPPPATH1=/a\n"));
+  EXPECT_EQ(gap.launcherNames, (QStringList{"A", "B"}));
+  EXPECT_EQ(gap.launcherPaths, QStringList{"/a"});
+
+  AppSettings eleven;
+  for (int i = 1; i <= 11; ++i) {
+    eleven.launcherNames << QString("Name%1").arg(i);
+    eleven.launcherPaths << QString("/bin/p%1").arg(i);
+  }
+  const QByteArray written = WriteAndLoad(eleven);
+  EXPECT_TRUE(written.contains("APPNAME:=Name10\n"));
+  EXPECT_TRUE(written.contains("APPPATH:=/bin/p10\n"));
+  EXPECT_FALSE(written.contains("Name11"));
+
+  const QString path = testenv::MakeTempDir("launcher") + "/Vardeno.ini";
+  WriteSettingsFile(path, eleven);
+  EXPECT_EQ(Read(path).launcherNames.size(), 10);
+}
+
+TEST(SettingsFile, WrittenFileHasExactlyTheLayoutAndDropsStaleKeys) {
+  const QString path = SettingsWith(
+      "[OLDSECTION]\nSTALE=1\n[envinfo]\nmode=0\nDIRPATH=/photos\nOBSOLETE=x\nSORTMODE=3\n"
+      "[VIEWINFO]\nVIEW_LEFT=10\nVIEW_TOP=20\nVIEW_RIGHT=30\nVIEW_BOTTOM=40\nVIEW_STATUS=2\n"
+      "VIEW_WIDTH=1920\nVIEW_HEIGHT=1080\n[LAUNINFO]\nAPPNAME1=Editor\nAPPPATH1=/usr/bin/editor\n");
+  const AppSettings settings = Read(path);
+  ASSERT_TRUE(WriteSettingsFile(path, settings));
+  EXPECT_EQ(testenv::ReadTextFile(path),
+            "[ENVINFO]\nMODE=0\nDIRPATH=/photos\nSPECIFIEDPATH=\nEXPLORERPATH=\nTHUMBMODE=0\nVELUMA2=0\n"
+            "RAWTOJPEG=0\nSORTMODE=3\nJPEG=1\nKDR=1\nKD2=1\nTIFF=1\n"
+            "[VIEWINFO]\nVIEW_TOP=20\nVIEW_BOTTOM=40\nVIEW_LEFT=10\nVIEW_RIGHT=30\nVIEW_STATUS=2\n"
+            "VIEW_WIDTH=1920\nVIEW_HEIGHT=1080\n"
+            "[PREVINFO]\nZOOM=0\nVIEWFIT=0\nPREV_TOP=0\nPREV_BOTTOM=0\nPREV_LEFT=0\nPREV_RIGHT=0\n"
+            "PREV_STATUS=0\nPREV_WIDTH=0\nPREV_HEIGHT=0\n"
+            "[LAUNINFO]\nAPPNAME1=Editor\nAPPPATH1=/usr/bin/editor\n");
+}
+
+TEST(SettingsFile, ExitRemembersTheLastFolderOnlyForStartRuleZero) {
+  AppSettings lastRun;
+  lastRun.lastFolder = "/old";
+  lastRun.lastTreePath = "old tree";
+  RememberLastFolder(&lastRun, "/now", "tree/now");
+  EXPECT_EQ(lastRun.lastFolder, "/now");
+  EXPECT_EQ(lastRun.lastTreePath, "tree/now");
+
+  AppSettings fixed = lastRun;
+  fixed.startRule = 1;
+  RememberLastFolder(&fixed, "/elsewhere", "tree/elsewhere");
+  EXPECT_EQ(fixed.lastFolder, "/now");
+  EXPECT_TRUE(fixed.lastTreePath.isEmpty());
+  EXPECT_TRUE(WriteAndLoad(fixed).contains("DIRPATH=/now\nSPECIFIEDPATH=\nEXPLORERPATH=\n"));
+}
+
+TEST(SettingsFile, BadFilesReadByTheRulesAndWriteBackClean) {
+  QByteArray garbage;
+  for (int i = 0; i < 2048; ++i) garbage.append(static_cast<char>((i * 31 + 7) % 256));
+  const QString path = SettingsWith(garbage + "\n[ENVINFO]\nTHUMBMODE=99999999999\nDIRPATH=" +
+                                    QByteArray(300, 'd') + "\nDIRPATH=/second\nSORTMODE\nKD2=\xff\xfe\n" +
+                                    "[ENVINFO]\nSORTMODE=2\n");
+  AppSettings settings = Read(path);
+  EXPECT_EQ(settings.lastFolder.size(), 259);
+  EXPECT_EQ(settings.sortOrder, 0);  // the duplicate section is never reached
+  EXPECT_EQ(settings.showKd2, 0);    // text reads as 0
+  EXPECT_EQ(settings.thumbnailSize, static_cast<int>(99999999999LL & 0xFFFFFFFF));
+  ASSERT_TRUE(WriteSettingsFile(path, settings));
+  const QByteArray written = testenv::ReadTextFile(path);
+  EXPECT_TRUE(written.startsWith("[ENVINFO]\nMODE=0\nDIRPATH=ddd"));
+  EXPECT_EQ(Read(path).lastFolder, settings.lastFolder);
+  EXPECT_FALSE(ReadSettingsFile(testenv::Root() + "/no/such/file.ini", &settings));
+}
+
+}  // namespace

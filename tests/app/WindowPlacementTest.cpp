@@ -1,0 +1,52 @@
+#include "app/WindowPlacement.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowPlacement, RestoreMovesToTheRectangleOnTheSameScreen) {
+  QWidget window;
+  window.resize(300, 200);
+  const SIZE screen = ScreenSizeOf(&window);
+  const WindowPlacementRecord record{{40, 50, 440, 350}, kWindowStateNormal, screen.cx, screen.cy};
+  RestoreWindowPlacement(&window, &record, TRUE);
+  EXPECT_EQ(window.geometry(), QRect(40, 50, 400, 300));
+
+  WindowPlacementRecord saved;
+  ASSERT_TRUE(SaveWindowPlacement(&window, &saved));
+  EXPECT_EQ(saved, record);
+  EXPECT_FALSE(SaveWindowPlacement(nullptr, &saved));
+  EXPECT_FALSE(SaveWindowPlacement(&window, nullptr));
+}
+
+TEST(WindowPlacement, AnotherScreenSizeOrAnEmptyRectangleCentres) {
+  QWidget window;
+  window.resize(200, 100);
+  const SIZE screen = ScreenSizeOf(&window);
+  const QPoint centred((screen.cx - 200) / 2, (screen.cy - 100) / 2);
+
+  const WindowPlacementRecord otherScreen{{10, 10, 500, 500}, 0, screen.cx + 640, screen.cy + 56};
+  RestoreWindowPlacement(&window, &otherScreen, FALSE);
+  EXPECT_EQ(window.pos(), centred);
+  EXPECT_EQ(window.size(), QSize(200, 100));
+
+  window.move(0, 0);
+  const WindowPlacementRecord empty{{}, 0, screen.cx, screen.cy};
+  RestoreWindowPlacement(&window, &empty, FALSE);
+  EXPECT_EQ(window.pos(), centred);
+}
+
+TEST(WindowPlacement, MaximisedWindowsKeepTheirNormalRectangle) {
+  QWidget window;
+  window.setGeometry(30, 40, 320, 240);
+  window.show();
+  window.showMaximized();
+  WindowPlacementRecord saved;
+  ASSERT_TRUE(SaveWindowPlacement(&window, &saved));
+  EXPECT_EQ(saved.state, kWindowStateMaximised);
+  EXPECT_EQ(saved.rect, (RECT{30, 40, 350, 280}));
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // Turns one language's resource sources into a C++ file that defines the library's table:
-//   rcgen <code> <strings.txt> <templates.txt> <resources dir> <out.cpp>
+//   rcgen <code> <strings.txt> <templates.txt> <out.cpp> <resources dir>...
 // strings.txt:   "<id>\t<text>" per line; escapes \n \t \\ ; "#" starts a comment line.
 // templates.txt: "<key>\t<text>" per line, the same escapes: texts of dialogs and menus.
 // dialogs/<id>.ui and menus/<id>.menu may use "@{key}" for a template text of the language
@@ -117,10 +117,8 @@ struct Blob {
   std::string bytes;
 };
 
-std::vector<Blob> ReadBlobs(const fs::path& folder, const std::map<std::string, std::string>& texts,
-                            const std::string& substitutedExtension) {
-  std::map<unsigned, Blob> blobs;
-  if (!fs::is_directory(folder)) return {};
+void ReadFolderBlobs(const fs::path& folder, const std::map<std::string, std::string>& texts,
+                     const std::string& substitutedExtension, std::map<unsigned, Blob>& blobs) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string stem = entry.path().stem().string();
     if (!entry.is_regular_file() || stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos)
@@ -131,6 +129,15 @@ std::vector<Blob> ReadBlobs(const fs::path& folder, const std::map<std::string, 
     const unsigned id = static_cast<unsigned>(std::stoul(stem));
     if (!blobs.emplace(id, Blob{id, std::move(bytes)}).second)
       throw std::runtime_error(entry.path().string() + ": duplicate id");
+  }
+}
+
+// The "<id>.<ext>" files of `kind` in every resource folder; an id may appear only once.
+std::vector<Blob> ReadBlobs(const std::vector<fs::path>& roots, const std::string& kind,
+                            const std::map<std::string, std::string>& texts, const std::string& substitutedExtension) {
+  std::map<unsigned, Blob> blobs;
+  for (const fs::path& root : roots) {
+    if (fs::is_directory(root / kind)) ReadFolderBlobs(root / kind, texts, substitutedExtension, blobs);
   }
   std::vector<Blob> sorted;
   for (auto& [id, blob] : blobs) sorted.push_back(std::move(blob));
@@ -152,7 +159,7 @@ void WriteBlobList(std::ostream& out, const std::string& name, const std::vector
 }
 
 void Generate(const std::string& code, const fs::path& stringsFile, const fs::path& templatesFile,
-              const fs::path& resourceDir, const fs::path& outFile) {
+              const fs::path& outFile, const std::vector<fs::path>& roots) {
   std::map<unsigned, std::string> strings;
   for (const auto& [key, text] : ReadTable(stringsFile)) {
     if (key.find_first_not_of("0123456789") != std::string::npos)
@@ -168,11 +175,11 @@ void Generate(const std::string& code, const fs::path& stringsFile, const fs::pa
   for (const auto& [id, text] : strings) out << "  {" << id << "u, " << CLiteral(text) << "},\n";
   if (strings.empty()) out << "  {0u, \"\"},\n";
   out << "};\n";
-  WriteBlobList(out, "Dialogs", ReadBlobs(resourceDir / "dialogs", texts, ".ui"));
-  WriteBlobList(out, "Menus", ReadBlobs(resourceDir / "menus", texts, ".menu"));
-  WriteBlobList(out, "Bitmaps", ReadBlobs(resourceDir / "bitmaps", texts, ""));
-  WriteBlobList(out, "Icons", ReadBlobs(resourceDir / "icons", texts, ""));
-  WriteBlobList(out, "Cursors", ReadBlobs(resourceDir / "cursors", texts, ""));
+  WriteBlobList(out, "Dialogs", ReadBlobs(roots, "dialogs", texts, ".ui"));
+  WriteBlobList(out, "Menus", ReadBlobs(roots, "menus", texts, ".menu"));
+  WriteBlobList(out, "Bitmaps", ReadBlobs(roots, "bitmaps", texts, ""));
+  WriteBlobList(out, "Icons", ReadBlobs(roots, "icons", texts, ""));
+  WriteBlobList(out, "Cursors", ReadBlobs(roots, "cursors", texts, ""));
   out << "const PvResourceTable kTable{PICTAVO_RESOURCE_ABI, " << CLiteral(code) << ", kStrings, "
       << strings.size() << "u, kDialogs, kMenus, kBitmaps, kIcons, kCursors};\n}  // namespace\n\n"
       << "extern \"C\" __attribute__((visibility(\"default\"))) const PvResourceTable* PictavoResourceTable() {\n"
@@ -189,12 +196,12 @@ void Generate(const std::string& code, const fs::path& stringsFile, const fs::pa
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::cerr << "usage: rcgen <code> <strings.txt> <templates.txt> <resources dir> <out.cpp>\n";
+  if (argc < 6) {
+    std::cerr << "usage: rcgen <code> <strings.txt> <templates.txt> <out.cpp> <resources dir>...\n";
     return 2;
   }
   try {
-    Generate(argv[1], argv[2], argv[3], argv[4], argv[5]);
+    Generate(argv[1], argv[2], argv[3], argv[4], std::vector<fs::path>(argv + 5, argv + argc));
   } catch (const std::exception& error) {
     std::cerr << "rcgen: " << error.what() << "\n";
     return 1;

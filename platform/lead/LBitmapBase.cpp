@@ -1,0 +1,163 @@
+#include "platform/lead/LBitmapBase.h"
+
+#include "platform/lead/LFile.h"
+#include "platform/lead/VipsPicture.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+using lead_internal::AsRgb8;
+
+LBitmapBase::LBitmapBase() = default;
+LBitmapBase::~LBitmapBase() = default;
+
+L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT page) {
+  if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
+  const auto opened = lead_internal::OpenPage(path, std::max(0, page - 1));
+  if (!opened) return ERROR_FILE_FORMAT;
+  try {
+    vips::VImage image = bitsPerPixel == 24 ? AsRgb8(*opened) : *opened;
+    xDpi_ = L_INT(lead_internal::DotsPerInchX(*opened) + 0.5);
+    yDpi_ = L_INT(lead_internal::DotsPerInchY(*opened) + 0.5);
+    image_ = std::make_unique<vips::VImage>(image);
+    return SUCCESS;
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return ERROR_FILE_FORMAT;
+  }
+}
+
+void LBitmapBase::Clear() { image_.reset(); }
+void LBitmapBase::Free() { image_.reset(); }
+bool LBitmapBase::IsAllocated() const { return image_ != nullptr; }
+
+L_INT LBitmapBase::GetWidth() const { return image_ ? image_->width() : 0; }
+L_INT LBitmapBase::GetHeight() const { return image_ ? image_->height() : 0; }
+L_INT LBitmapBase::GetBitsPerPixel() const {
+  return image_ ? L_INT(image_->bands() * vips_format_sizeof(image_->format()) * 8) : 0;
+}
+
+void LBitmapBase::SetResolution(L_INT xDpi, L_INT yDpi) {
+  xDpi_ = xDpi;
+  yDpi_ = yDpi;
+}
+
+L_INT LBitmapBase::Rotate(L_INT angle, L_UINT, uint32_t) {
+  if (!image_) return ERROR_NO_BITMAP;
+  VipsAngle turn;
+  switch (angle) {
+    case 9000: turn = VIPS_ANGLE_D90; break;
+    case 18000: turn = VIPS_ANGLE_D180; break;
+    case 27000: turn = VIPS_ANGLE_D270; break;
+    default: return ERROR_INV_PARAMETER;
+  }
+  try {
+    *image_ = image_->rot(turn);
+    if (turn != VIPS_ANGLE_D180) std::swap(xDpi_, yDpi_);
+    return SUCCESS;
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return ERROR_NO_MEMORY;
+  }
+}
+
+L_INT LBitmapBase::SetDstRect(const LRect& rect) {
+  destination_ = rect;
+  return SUCCESS;
+}
+
+// The quality factor runs from 2 (finest) to 255 (smallest file); JPEG quality from 100 down to 1.
+static int JpegQualityOf(L_INT qualityFactor) {
+  const int clamped = std::clamp(qualityFactor, 2, 255);
+  return int(std::lround(100.0 - (clamped - 2) * 99.0 / 253.0));
+}
+
+L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L_INT qualityFactor, L_UINT,
+                        const void*) const {
+  if (!image_) return ERROR_NO_BITMAP;
+  if (format != FILE_JPEG && format != FILE_TIF) return ERROR_FILE_FORMAT;
+  try {
+    const bool deep = format == FILE_TIF && (bitsPerPixel == 48 || (bitsPerPixel == 0 && GetBitsPerPixel() >= 48));
+    vips::VImage picture = deep ? image_->colourspace(VIPS_INTERPRETATION_RGB16) : AsRgb8(*image_);
+    picture = picture.copy(vips::VImage::option()->set("xres", xDpi_ / 25.4)->set("yres", yDpi_ / 25.4));
+    const QByteArray name = path.toLocal8Bit();
+    if (format == FILE_JPEG)
+      picture.jpegsave(name.constData(), vips::VImage::option()->set("Q", JpegQualityOf(qualityFactor)));
+    else
+      picture.tiffsave(name.constData(), vips::VImage::option()->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
+    return SUCCESS;
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return ERROR_FILE_WRITE;
+  }
+}
+
+std::unique_ptr<PackedDib> LBitmapBase::ConvertToDIB(L_UINT) const {
+  const QImage pixels = Render();
+  if (pixels.isNull()) return nullptr;
+  auto dib = PackedDib::FromImage(pixels);
+  return dib;
+}
+
+L_INT LBitmapBase::ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t* bits) {
+  if (!header || !bits || header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight == 0)
+    return ERROR_INV_PARAMETER;
+  const int width = header->biWidth, height = std::abs(header->biHeight);
+  const int stride = PackedDib::RowBytes(width, 24);
+  try {
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* in = bits + size_t(header->biHeight > 0 ? height - 1 - y : y) * stride;
+      uint8_t* out = rgb.data() + size_t(y) * width * 3;
+      for (int x = 0; x < width; ++x, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+      }
+    }
+    vips::VImage wrapped = vips::VImage::new_from_memory(rgb.data(), rgb.size(), width, height, 3, VIPS_FORMAT_UCHAR);
+    wrapped = wrapped.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    image_ = std::make_unique<vips::VImage>(wrapped.copy_memory());
+    if (header->biXPelsPerMeter > 0 && header->biYPelsPerMeter > 0)
+      SetResolution(L_INT(header->biXPelsPerMeter * 0.0254 + 0.5), L_INT(header->biYPelsPerMeter * 0.0254 + 0.5));
+    return SUCCESS;
+  } catch (const std::exception&) {
+    vips_error_clear();
+    return ERROR_NO_MEMORY;
+  }
+}
+
+QImage LBitmapBase::Render(QSize size) const {
+  if (!image_) return {};
+  try {
+    vips::VImage picture = AsRgb8(*image_);
+    if (size.isValid() && !size.isEmpty() && size != QSize(picture.width(), picture.height())) {
+      const double horizontal = double(size.width()) / picture.width();
+      const double vertical = double(size.height()) / picture.height();
+      picture = picture.resize(horizontal, vips::VImage::option()->set("vscale", vertical));
+    }
+    return lead_internal::ToQImage(picture);
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return {};
+  }
+}
+
+L_INT LBitmapList::Load(const QString& path, L_INT bitsPerPixel, L_INT order) {
+  LFile file;
+  file.SetFileName(path);
+  FILEINFO info;
+  const L_INT result = file.GetInfo(&info);
+  if (result != SUCCESS) return result;
+  path_ = path;
+  bitsPerPixel_ = bitsPerPixel;
+  order_ = order;
+  pages_ = info.TotalPages;
+  return SUCCESS;
+}
+
+L_INT LBitmapList::GetItem(L_INT index, LBitmapBase* bitmap) const {
+  if (!bitmap || index < 0 || index >= pages_) return ERROR_INV_PARAMETER;
+  return bitmap->Load(path_, bitsPerPixel_, order_, index + 1);
+}

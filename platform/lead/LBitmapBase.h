@@ -1,0 +1,78 @@
+#pragma once
+
+// A bitmap of the second imaging engine: one page of a file, at 24 bits per pixel or at the
+// file's own depth, held as a libvips pipeline that is computed when painted, turned, saved or
+// converted.
+
+#include "platform/gdi/PackedDib.h"
+#include "platform/lead/LeadTypes.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace vips {
+class VImage;
+}
+
+class LBitmapBase {
+ public:
+  LBitmapBase();
+  ~LBitmapBase();
+  LBitmapBase(const LBitmapBase&) = delete;
+  LBitmapBase& operator=(const LBitmapBase&) = delete;
+
+  // `bitsPerPixel` 24 converts to 8-bit colour; 0 or the file's own depth keeps 16-bit samples
+  // where the file has them. `order` is taken as given (pixels are kept in one order).
+  L_INT Load(const QString& path, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY, L_INT page = 1);
+  void Clear();  // forgets the bitmap without freeing anything shared
+  void Free();
+  bool IsAllocated() const;
+
+  L_INT GetWidth() const;
+  L_INT GetHeight() const;
+  L_INT GetBitsPerPixel() const;
+  L_INT GetXResolution() const { return xDpi_; }
+  L_INT GetYResolution() const { return yDpi_; }
+  void SetResolution(L_INT xDpi, L_INT yDpi);
+
+  // Turns the whole picture clockwise by 9000, 18000 or 27000 hundredths of a degree.
+  L_INT Rotate(L_INT angle, L_UINT flags = ROTATE_RESIZE, uint32_t fill = 0);
+
+  L_INT SetDstRect(const LRect& rect);
+  const LRect& DstRect() const { return destination_; }
+
+  // FILE_JPEG with a quality factor from 2 (finest) to 255 (smallest), or FILE_TIF with 24 or
+  // 48 bits per pixel (0 keeps the bitmap's depth).
+  L_INT Save(const QString& path, L_INT format, L_INT bitsPerPixel, L_INT qualityFactor, L_UINT flags = 0,
+             const void* options = nullptr) const;
+
+  // A 24-bit packed DIB of the picture; null when there is no bitmap or it cannot be decoded.
+  std::unique_ptr<PackedDib> ConvertToDIB(L_UINT flags = 0) const;
+  // Builds the bitmap from a 24-bit DIB header and its rows.
+  L_INT ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t* bits);
+
+  // The picture as RGB32, scaled to `size` when given; a null image when decoding fails.
+  QImage Render(QSize size = {}) const;
+
+ private:
+  std::unique_ptr<vips::VImage> image_;
+  L_INT xDpi_ = 96, yDpi_ = 96;
+  LRect destination_;
+};
+
+// Multi-page files: the pages are opened one at a time.
+class LBitmapList {
+ public:
+  L_INT Load(const QString& path, L_INT bitsPerPixel = 0, L_INT order = ORDER_BGR);
+  L_INT GetItemsCount() const { return pages_; }
+  // Loads page `index` (from 0) into `bitmap`.
+  L_INT GetItem(L_INT index, LBitmapBase* bitmap) const;
+
+ private:
+  QString path_;
+  L_INT bitsPerPixel_ = 0;
+  L_INT order_ = ORDER_BGR;
+  L_INT pages_ = 0;
+};

@@ -1,0 +1,51 @@
+#include "platform/lead/VipsPicture.h"
+
+namespace lead_internal {
+
+std::optional<vips::VImage> OpenPage(const QString& path, int page) {
+  try {
+    auto options = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
+    const QByteArray name = path.toLocal8Bit();
+    const char* loader = vips_foreign_find_load(name.constData());
+    if (!loader) {
+      vips_error_clear();
+      return std::nullopt;
+    }
+    if (page > 0) options->set("page", page);
+    vips::VImage image = vips::VImage::new_from_file(name.constData(), options);
+    if (double(image.width()) * image.height() > kMaxPixels) return std::nullopt;
+    return image;
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return std::nullopt;
+  }
+}
+
+static double DotsPerInch(const vips::VImage& image, double pixelsPerMillimetre) {
+  if (image.get_typeof("resolution-unit") == 0 || pixelsPerMillimetre <= 0) return 96.0;
+  return pixelsPerMillimetre * 25.4;
+}
+
+double DotsPerInchX(const vips::VImage& image) { return DotsPerInch(image, image.xres()); }
+double DotsPerInchY(const vips::VImage& image) { return DotsPerInch(image, image.yres()); }
+
+vips::VImage AsRgb8(const vips::VImage& image) {
+  vips::VImage rgb = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  if (rgb.bands() > 3) rgb = rgb.extract_band(0, vips::VImage::option()->set("n", 3));
+  if (rgb.format() != VIPS_FORMAT_UCHAR) rgb = rgb.cast(VIPS_FORMAT_UCHAR);
+  return rgb;
+}
+
+QImage ToQImage(const vips::VImage& image) {
+  const vips::VImage rgb = AsRgb8(image);
+  size_t size = 0;
+  void* memory = rgb.write_to_memory(&size);
+  if (!memory) throw vips::VError("out of memory");
+  const QImage packed(static_cast<const uchar*>(memory), rgb.width(), rgb.height(), rgb.width() * 3,
+                      QImage::Format_RGB888);
+  QImage result = packed.convertToFormat(QImage::Format_RGB32);
+  g_free(memory);
+  return result;
+}
+
+}  // namespace lead_internal

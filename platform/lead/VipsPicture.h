@@ -1,0 +1,29 @@
+#pragma once
+
+// Internal to the engine: opening pictures with libvips and turning them into Qt images.
+
+#include <QImage>
+#include <QString>
+
+#include <vips/vips8>
+
+#include <optional>
+
+namespace lead_internal {
+
+// Pictures larger than this are refused before any pixel is decoded (a gigabyte at 32 bits
+// per pixel).
+inline constexpr double kMaxPixels = 268435456.0;
+
+// The header-only opening of page `page`; nullopt when the file cannot be read or is too
+// large. Decoding errors (truncated or damaged data) surface later as VError.
+std::optional<vips::VImage> OpenPage(const QString& path, int page);
+// Dots per inch of the picture; 96 when the file states none.
+double DotsPerInchX(const vips::VImage& image);
+double DotsPerInchY(const vips::VImage& image);
+// The picture as 8-bit sRGB with three bands.
+vips::VImage AsRgb8(const vips::VImage& image);
+// Computes the pixels into an RGB32 image; throws VError on decoding errors.
+QImage ToQImage(const vips::VImage& image);
+
+}  // namespace lead_internal

@@ -1,0 +1,132 @@
+#include "platform/gdi/MemoryDC.h"
+#include "platform/lead/LBitmapBase.h"
+#include "platform/lead/LFile.h"
+#include "platform/lead/LPaint.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/fixtures/Fixtures.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LeadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(LBase::LoadLibraries(LT_ALL_LEADLIB, 255), SUCCESS); }
+  void TearDown() override { LBase::UnloadLibraries(LT_ALL_LEADLIB, 255); }
+  FILEINFO InfoOf(const QString& path, L_INT* result = nullptr) {
+    LFile file;
+    file.SetFileName(path);
+    FILEINFO info;
+    const L_INT answer = file.GetInfo(&info);
+    if (result) *result = answer;
+    return info;
+  }
+  QString dir_ = testenv::MakeTempDir("lead");
+};
+
+TEST_F(LeadTest, FileInformationReportsPagesDepthAndOrder) {
+  const QString pages = dir_ + "/pages.tif", deep = dir_ + "/deep.tif", jpeg = dir_ + "/one.jpg";
+  ASSERT_TRUE(fixtures::WriteTiff(pages, {fixtures::SolidPicture(8, 8, Qt::red), fixtures::SolidPicture(9, 9, Qt::green),
+                                          fixtures::SolidPicture(10, 10, Qt::blue)}));
+  fixtures::PictureOptions sixteen;
+  sixteen.tiffBitsPerSample = 16;
+  ASSERT_TRUE(fixtures::WriteTiff(deep, {fixtures::SolidPicture(8, 8, Qt::red)}, sixteen));
+  ASSERT_TRUE(fixtures::WriteJpeg(jpeg, fixtures::QuadrantPicture(12, 10)));
+  EXPECT_EQ(InfoOf(pages).TotalPages, 3);
+  EXPECT_EQ(InfoOf(pages).BitsPerPixel, 24);
+  EXPECT_EQ(InfoOf(deep).BitsPerPixel, 48);
+  EXPECT_EQ(InfoOf(deep).Order, ORDER_BGR);
+  EXPECT_EQ(InfoOf(jpeg).TotalPages, 1);
+  L_INT result = SUCCESS;
+  InfoOf(dir_ + "/missing.tif", &result);
+  EXPECT_NE(result, SUCCESS);
+}
+
+TEST_F(LeadTest, ListLoadsTheChosenPage) {
+  const QString path = dir_ + "/pages.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::SolidPicture(8, 8, Qt::red), fixtures::SolidPicture(9, 9, Qt::green),
+                                         fixtures::SolidPicture(10, 11, Qt::blue)}));
+  LBitmapList list;
+  ASSERT_EQ(list.Load(path, 0, ORDER_BGR), SUCCESS);
+  LBitmapBase bitmap;
+  ASSERT_EQ(list.GetItem(2, &bitmap), SUCCESS);
+  EXPECT_EQ(bitmap.GetWidth(), 10);
+  EXPECT_EQ(bitmap.GetHeight(), 11);
+  EXPECT_EQ(bitmap.Render().pixel(0, 0), qRgb(0, 0, 255));
+  EXPECT_NE(list.GetItem(3, &bitmap), SUCCESS);
+}
+
+TEST_F(LeadTest, RotateTurnsTheWholePictureClockwise) {
+  const QString path = dir_ + "/quad.tif";
+  fixtures::PictureOptions options;
+  options.xDpi = 300;
+  options.yDpi = 100;
+  ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::QuadrantPicture(40, 20)}, options));
+  LBitmapBase bitmap;
+  ASSERT_EQ(bitmap.Load(path, 24, ORDER_BGRORGRAY), SUCCESS);
+  EXPECT_EQ(bitmap.GetXResolution(), 300);
+  ASSERT_EQ(bitmap.Rotate(9000, ROTATE_RESIZE, 0), SUCCESS);
+  EXPECT_EQ(bitmap.GetWidth(), 20);
+  EXPECT_EQ(bitmap.GetHeight(), 40);
+  EXPECT_EQ(bitmap.GetXResolution(), 100);
+  EXPECT_EQ(bitmap.Render().pixel(19, 0), qRgb(255, 0, 0));  // top-left went to top-right
+  EXPECT_EQ(bitmap.Rotate(4500), ERROR_INV_PARAMETER);
+}
+
+TEST_F(LeadTest, PaintsIntoTheDestinationRectangle) {
+  const QString path = dir_ + "/quad.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::QuadrantPicture(100, 100)}));
+  LBitmapBase bitmap;
+  ASSERT_EQ(bitmap.Load(path), SUCCESS);
+  bitmap.SetDstRect({10, 10, 30, 30});
+  MemoryDC dc;
+  dc.SelectBitmap(CreateDibSection32(40, 40));
+  LPaint paint;
+  paint.SetBitmap(&bitmap);
+  paint.SetDC(&dc);
+  ASSERT_EQ(paint.PaintDC(SRCCOPY), SUCCESS);
+  EXPECT_EQ(dc.Surface()->pixel(5, 5), qRgb(0, 0, 0));
+  EXPECT_EQ(dc.Surface()->pixel(12, 12), qRgb(255, 0, 0));
+  EXPECT_EQ(dc.Surface()->pixel(27, 27), qRgb(255, 255, 255));
+}
+
+TEST_F(LeadTest, SavesJpegWithQualityFactorAndDeepTiff) {
+  const QString source = dir_ + "/deep.tif", fine = dir_ + "/fine.jpg", coarse = dir_ + "/coarse.jpg",
+                copy = dir_ + "/copy.tif";
+  fixtures::PictureOptions sixteen;
+  sixteen.tiffBitsPerSample = 16;
+  ASSERT_TRUE(fixtures::WriteTiff(source, {fixtures::QuadrantPicture(64, 64)}, sixteen));
+  LBitmapBase bitmap;
+  ASSERT_EQ(bitmap.Load(source, 0), SUCCESS);
+  EXPECT_EQ(bitmap.GetBitsPerPixel(), 48);
+  ASSERT_EQ(bitmap.Save(fine, FILE_JPEG, 24, 2), SUCCESS);
+  ASSERT_EQ(bitmap.Save(coarse, FILE_JPEG, 24, 255), SUCCESS);
+  EXPECT_GT(QFileInfo(fine).size(), QFileInfo(coarse).size());
+  ASSERT_EQ(bitmap.Save(copy, FILE_TIF, 0, 4), SUCCESS);
+  EXPECT_EQ(InfoOf(copy).BitsPerPixel, 48);
+}
+
+TEST_F(LeadTest, DibRoundTripKeepsPixels) {
+  const QString path = dir_ + "/quad.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::QuadrantPicture(5, 3)}));
+  LBitmapBase bitmap;
+  ASSERT_EQ(bitmap.Load(path), SUCCESS);
+  auto dib = bitmap.ConvertToDIB(0);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->Width(), 5);
+  LBitmapBase rebuilt;
+  ASSERT_EQ(rebuilt.ConvertFromDIB(&dib->Header(), dib->StoredRow(0)), SUCCESS);
+  EXPECT_EQ(rebuilt.Render(), fixtures::QuadrantPicture(5, 3));
+}
+
+TEST_F(LeadTest, RefusesHugeHeadersBeforeDecoding) {
+  const QString path = dir_ + "/huge.tif";
+  ASSERT_TRUE(fixtures::WriteHugeTiffHeader(path, 100000, 100000));
+  LBitmapBase bitmap;
+  EXPECT_NE(bitmap.Load(path), SUCCESS);
+  EXPECT_FALSE(bitmap.IsAllocated());
+}
+
+}  // namespace

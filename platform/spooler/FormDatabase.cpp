@@ -1,0 +1,79 @@
+#include "platform/spooler/FormDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+FormDatabase::FormDatabase(const QString& queue) {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Zarno/zrpdsdk/forms";
+  // Percent-encoding keeps any queue name a single plain file name inside the folder.
+  path_ = folder + "/" + QString::fromLatin1(QUrl::toPercentEncoding(queue, {}, ".")) + ".json";
+}
+
+bool FormDatabase::Load(std::vector<PaperForm>* forms) const {
+  forms->clear();
+  QFile file(path_);
+  if (!file.exists()) return true;
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+  if (!document.isObject()) return false;
+  for (const QJsonValue& value : document.object().value("forms").toArray()) {
+    const QJsonObject entry = value.toObject();
+    forms->push_back({static_cast<WORD>(entry.value("id").toInt()), entry.value("name").toString(),
+                      entry.value("width").toInt(), entry.value("length").toInt()});
+  }
+  return true;
+}
+
+bool FormDatabase::Save(const std::vector<PaperForm>& forms) const {
+  QJsonArray entries;
+  for (const PaperForm& form : forms)
+    entries.append(QJsonObject{{"id", form.id}, {"name", form.name}, {"width", form.width}, {"length", form.length}});
+  if (!QDir().mkpath(QFileInfo(path_).path())) return false;
+  QSaveFile file(path_);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(QJsonObject{{"forms", entries}}).toJson());
+  return file.commit();
+}
+
+std::vector<PaperForm> FormDatabase::Forms() const {
+  std::vector<PaperForm> forms;
+  return Load(&forms) ? forms : std::vector<PaperForm>{};
+}
+
+std::optional<PaperForm> FormDatabase::Find(WORD id) const {
+  for (const PaperForm& form : Forms())
+    if (form.id == id) return form;
+  return std::nullopt;
+}
+
+std::optional<PaperForm> FormDatabase::Add(const QString& name, int width, int length) {
+  if (name.isEmpty() || name.size() > kMaxNameChars || width <= 0 || length <= 0) return std::nullopt;
+  std::vector<PaperForm> forms;
+  if (!Load(&forms)) return std::nullopt;
+  if (std::any_of(forms.begin(), forms.end(), [&](const PaperForm& f) { return f.name == name; })) return std::nullopt;
+  WORD id = kFirstFormId;
+  for (const PaperForm& form : forms) id = std::max<WORD>(id, form.id + 1);
+  if (id == 0) return std::nullopt;  // the id space has wrapped round
+  const PaperForm added{id, name, width, length};
+  forms.push_back(added);
+  if (!Save(forms)) return std::nullopt;
+  return added;
+}
+
+bool FormDatabase::Remove(const QString& name) {
+  std::vector<PaperForm> forms;
+  if (!Load(&forms)) return false;
+  const auto it = std::find_if(forms.begin(), forms.end(), [&](const PaperForm& f) { return f.name == name; });
+  if (it == forms.end()) return false;
+  forms.erase(it);
+  return Save(forms);
+}

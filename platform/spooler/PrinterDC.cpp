@@ -1,0 +1,222 @@
+#include "platform/spooler/PrinterDC.h"
+
+#include "platform/spooler/CupsJob.h"
+#include "platform/spooler/PpdDriver.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A picture drawn on the page. cairo reads its pixels (or its JPEG bytes) only when the PDF is
+// finished, so the picture is kept, unconverted where possible, until then.
+struct PlacedPicture {
+  QImage pixels;
+  QByteArray jpeg;
+  cairo_surface_t* surface = nullptr;
+};
+
+QImage AsCairoPixels(const QImage& image) {
+  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) return image;
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+QString MakePageFile() {
+  QByteArray path = QDir::tempPath().toLocal8Bit() + "/pictavo-page-XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return {};
+  close(fd);
+  return QString::fromLocal8Bit(path);
+}
+
+}  // namespace
+
+struct PrinterDC::State {
+  QString queue;
+  JobOptions jobOptions;
+  PageGeometry page;
+  std::unique_ptr<CupsJob> job;
+  QString pagePath;
+  cairo_surface_t* pdf = nullptr;
+  cairo_t* cairo = nullptr;
+  bool pageOpen = false;
+  std::vector<PlacedPicture> pictures;
+
+  double Pixels(double points) const { return points * page.dpi / 72.0; }
+  int HorzRes() const { return static_cast<int>(std::floor(Pixels(page.width - page.left - page.right) + 1e-6)); }
+  int VertRes() const { return static_cast<int>(std::floor(Pixels(page.length - page.top - page.bottom) + 1e-6)); }
+
+  void ReleasePage() {
+    if (cairo) cairo_destroy(cairo);
+    if (pdf) cairo_surface_destroy(pdf);
+    cairo = nullptr;
+    pdf = nullptr;
+    for (PlacedPicture& picture : pictures) cairo_surface_destroy(picture.surface);
+    pictures.clear();
+    if (!pagePath.isEmpty()) QFile::remove(pagePath);
+    pagePath.clear();
+    pageOpen = false;
+  }
+};
+
+std::unique_ptr<PrinterDC> CreateDCW(const QString& driver, const QString& device, const QString& /*port*/,
+                                     const DEVMODEW* devMode) {
+  std::unique_ptr<PpdDriver> ppdDriver = PpdDriver::Open(device);
+  if (!ppdDriver || (!driver.isEmpty() && driver != ppdDriver->DriverName())) return nullptr;
+  if (devMode && !IsDevModeOf(devMode, device)) return nullptr;
+  auto defaults = std::make_unique<char[]>(kDevModeSize);
+  if (!devMode) {
+    ppdDriver->FillDefaults(reinterpret_cast<DEVMODEW*>(defaults.get()));
+    devMode = reinterpret_cast<const DEVMODEW*>(defaults.get());
+  }
+  auto state = std::make_unique<PrinterDC::State>();
+  state->queue = device;
+  state->jobOptions = ppdDriver->JobOptionsOf(devMode);
+  if (!ppdDriver->Geometry(devMode, &state->page)) return nullptr;
+  return std::unique_ptr<PrinterDC>(new PrinterDC(std::move(state)));
+}
+
+PrinterDC::PrinterDC(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+PrinterDC::~PrinterDC() {
+  if (state_->job) AbortDoc();
+}
+
+int PrinterDC::GetDeviceCaps(int index) const {
+  const PageGeometry& page = state_->page;
+  switch (index) {
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZSIZE: return static_cast<int>(std::lround((page.width - page.left - page.right) * 25.4 / 72.0));
+    case VERTSIZE: return static_cast<int>(std::lround((page.length - page.top - page.bottom) * 25.4 / 72.0));
+    case HORZRES: return state_->HorzRes();
+    case VERTRES: return state_->VertRes();
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return page.dpi;
+    case PHYSICALWIDTH: return static_cast<int>(std::lround(state_->Pixels(page.width)));
+    case PHYSICALHEIGHT: return static_cast<int>(std::lround(state_->Pixels(page.length)));
+    case PHYSICALOFFSETX: return static_cast<int>(std::lround(state_->Pixels(page.left)));
+    case PHYSICALOFFSETY: return static_cast<int>(std::lround(state_->Pixels(page.top)));
+    default: return 0;
+  }
+}
+
+int PrinterDC::SetMapMode(int mode) { return mode == MM_TEXT ? MM_TEXT : 0; }
+
+int PrinterDC::Fail(DWORD error) {
+  lastError_ = error;
+  return SP_ERROR;
+}
+
+int PrinterDC::StartDoc(const QString& docName) {
+  if (state_->job) return Fail(ERROR_INVALID_PARAMETER);
+  auto job = std::make_unique<CupsJob>(state_->queue, docName, state_->jobOptions);
+  if (job->Id() == 0) return Fail(ERROR_PRINTER_NOT_FOUND);
+  state_->pagePath = MakePageFile();
+  if (state_->pagePath.isEmpty()) {
+    job->Cancel();
+    return Fail(ERROR_INVALID_PARAMETER);
+  }
+  state_->pdf = cairo_pdf_surface_create(QFile::encodeName(state_->pagePath).constData(), state_->page.width,
+                                         state_->page.length);
+  state_->cairo = cairo_create(state_->pdf);
+  if (cairo_status(state_->cairo) != CAIRO_STATUS_SUCCESS) {
+    job->Cancel();
+    state_->ReleasePage();
+    return Fail(ERROR_INVALID_PARAMETER);
+  }
+  state_->job = std::move(job);
+  lastError_ = ERROR_SUCCESS;
+  return state_->job->Id();
+}
+
+int PrinterDC::StartPage() {
+  if (!state_->job || state_->pageOpen) return Fail(ERROR_INVALID_PARAMETER);
+  state_->pageOpen = true;
+  return 1;
+}
+
+int PrinterDC::EndPage() {
+  if (!state_->pageOpen) return Fail(ERROR_INVALID_PARAMETER);
+  cairo_show_page(state_->cairo);
+  state_->pageOpen = false;
+  return 1;
+}
+
+int PrinterDC::EndDoc() {
+  if (!state_->job) return Fail(ERROR_INVALID_PARAMETER);
+  if (state_->pageOpen) EndPage();
+  cairo_surface_finish(state_->pdf);
+  const bool written = cairo_surface_status(state_->pdf) == CAIRO_STATUS_SUCCESS;
+  const bool submitted = written && state_->job->Submit(state_->pagePath);
+  if (!written) state_->job->Cancel();
+  state_->job.reset();
+  state_->ReleasePage();
+  return submitted ? 1 : Fail(ERROR_PRINTER_NOT_FOUND);
+}
+
+int PrinterDC::AbortDoc() {
+  if (!state_->job) return Fail(ERROR_INVALID_PARAMETER);
+  state_->job->Cancel();
+  state_->job.reset();
+  state_->ReleasePage();
+  return 1;
+}
+
+// Device pixels on the page: the printable area's corner is the origin, and nothing is drawn
+// outside the printable area.
+void PrinterDC::BeginDeviceDrawing() {
+  cairo_t* cr = state_->cairo;
+  cairo_save(cr);
+  cairo_translate(cr, state_->page.left, state_->page.top);
+  cairo_scale(cr, 72.0 / state_->page.dpi, 72.0 / state_->page.dpi);
+  cairo_rectangle(cr, 0, 0, state_->HorzRes(), state_->VertRes());
+  cairo_clip(cr);
+}
+
+void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
+                             const QByteArray& encodedJpeg) {
+  if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
+  PlacedPicture picture{AsCairoPixels(image), encodedJpeg, nullptr};
+  const cairo_format_t format =
+      picture.pixels.format() == QImage::Format_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+  // cairo only reads these pixels; the picture stays alive until the PDF is finished.
+  picture.surface = cairo_image_surface_create_for_data(const_cast<uchar*>(picture.pixels.constBits()), format,
+                                                        picture.pixels.width(), picture.pixels.height(),
+                                                        static_cast<int>(picture.pixels.bytesPerLine()));
+  if (!picture.jpeg.isEmpty()) {
+    cairo_surface_set_mime_data(picture.surface, CAIRO_MIME_TYPE_JPEG,
+                                reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
+                                static_cast<unsigned long>(picture.jpeg.size()), nullptr, nullptr);
+  }
+  cairo_t* cr = state_->cairo;
+  BeginDeviceDrawing();
+  cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, dest.left, dest.top);
+  cairo_scale(cr, static_cast<double>(dest.Width()) / source.Width(), static_cast<double>(dest.Height()) / source.Height());
+  cairo_set_source_surface(cr, picture.surface, -source.left, -source.top);
+  cairo_pattern_set_filter(cairo_get_source(cr), mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  state_->pictures.push_back(std::move(picture));
+}
+
+void PrinterDC::FillRect(const RECT& rect, QRgb colour) {
+  if (!state_->pageOpen || rect.IsEmpty()) return;
+  cairo_t* cr = state_->cairo;
+  BeginDeviceDrawing();
+  cairo_set_source_rgb(cr, qRed(colour) / 255.0, qGreen(colour) / 255.0, qBlue(colour) / 255.0);
+  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_fill(cr);
+  cairo_restore(cr);
+}

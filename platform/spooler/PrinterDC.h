@@ -1,0 +1,54 @@
+#pragma once
+
+// A printer device context: one page of the paper in the device mode, at the PPD's resolution,
+// recorded as a PDF with cairo and handed to the queue as one CUPS job. Device coordinates
+// start at the printable area's top-left corner, as on every printer.
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/spooler/SpoolerTypes.h"
+
+#include <QString>
+
+#include <memory>
+
+inline constexpr int MM_TEXT = 1;
+inline constexpr int SP_ERROR = -1;
+
+class PrinterDC : public DeviceContext {
+ public:
+  ~PrinterDC() override;  // a document still open is aborted
+
+  int GetDeviceCaps(int index) const override;
+  void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
+                    const QByteArray& encodedJpeg = {}) override;
+  void FillRect(const RECT& rect, QRgb colour) override;
+
+  // Device pixels are the only mapping; answers the previous mode, 0 for any other mode.
+  int SetMapMode(int mode);
+
+  // StartDoc answers the job id (SP_ERROR when the queue refuses the job or the page file
+  // cannot be made); the others answer a positive value on success, SP_ERROR otherwise.
+  // EndDoc submits the page; AbortDoc submits nothing. LastError() tells why a call failed.
+  int StartDoc(const QString& docName);
+  int StartPage();
+  int EndPage();
+  int EndDoc();
+  int AbortDoc();
+  DWORD LastError() const { return lastError_; }
+
+ private:
+  friend std::unique_ptr<PrinterDC> CreateDCW(const QString&, const QString&, const QString&, const DEVMODEW*);
+  struct State;
+  explicit PrinterDC(std::unique_ptr<State> state);
+  int Fail(DWORD error);
+  void BeginDeviceDrawing();
+
+  std::unique_ptr<State> state_;
+  DWORD lastError_ = ERROR_SUCCESS;
+};
+
+// Null when the queue, its PPD or the device mode's paper cannot be had, or when the device
+// mode was made for another printer. A null device mode prints with the queue's defaults. A
+// non-empty `driver` must be the queue's driver name.
+std::unique_ptr<PrinterDC> CreateDCW(const QString& driver, const QString& device, const QString& port,
+                                     const DEVMODEW* devMode);

@@ -1,0 +1,272 @@
+#include "printing/PrinterDriver.h"
+
+#include "platform/spooler/Spooler.h"
+#include "tests/printing/VirtualPrinter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vprinter::kOtherMaker;
+using vprinter::kPx2400;
+using vprinter::kPx4400;
+
+// A queue of the PX-4400 whose PPD declares another driver version.
+QString QueueWithDriverVersion(const QString& version) {
+  const QString queue = "Zarno_PX-4400_v" + version;
+  vprinter::AddQueue(queue, "zarno-px4400", {{"*ZarnoDriverVersion: \"0x0400\"", "*ZarnoDriverVersion: \"" + version.toLatin1() + "\""}});
+  return queue;
+}
+
+TEST(PrinterDriverSelection, EmptyNameFailsWithoutTouchingTheSpooler) {
+  CPrinterDriver driver;
+  EXPECT_FALSE(driver.SetPrinterName(""));
+  EXPECT_FALSE(driver.SelectPrinter(""));
+  EXPECT_FALSE(driver.CheckSupported());
+  EXPECT_EQ(driver.DevMode(), nullptr);
+  EXPECT_EQ(driver.DriverVersion(), 0);
+  EXPECT_EQ(driver.PaperSize(), 0);
+  EXPECT_EQ(driver.DefaultListValue2221(), 0);
+  EXPECT_FALSE(driver.SetCopies(2));
+}
+
+TEST(PrinterDriverSelection, SelectsTheMakersPrinterWithASession) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  EXPECT_TRUE(driver.HasSession());
+  EXPECT_EQ(driver.DriverVersion(), 0x0400);
+  EXPECT_EQ(driver.PaperSize(), DMPAPER_A4);
+  EXPECT_EQ(driver.GetPrinterClass(), 4);
+  EXPECT_EQ(driver.DevModeSize(), DocumentPropertiesW(nullptr, OpenPrinterW(kPx4400).get(), kPx4400, nullptr, nullptr, 0));
+  driver.CloseSession();
+  EXPECT_FALSE(driver.HasSession());
+  EXPECT_NE(driver.DevMode(), nullptr);
+}
+
+TEST(PrinterDriverSelection, OtherMakersPrinterAndMissingQueueAreRefused) {
+  CPrinterDriver driver;
+  EXPECT_FALSE(driver.SelectPrinter(kOtherMaker));
+  EXPECT_FALSE(driver.HasSession());
+  EXPECT_FALSE(driver.SelectPrinter("No_Such_Queue"));
+  EXPECT_FALSE(driver.SelectPrinter("bad/name"));
+}
+
+TEST(PrinterDriverSupport, DriverVersionDecidesSupport) {
+  struct Case {
+    QString version;
+    bool supported;
+    int32_t default2221;
+  };
+  for (const Case& c : {Case{"0x0327", false, 8}, Case{"0x0328", true, 8}, Case{"0x0331", true, 8},
+                        Case{"0x0332", true, 2048}, Case{"0x0400", true, 2048}}) {
+    const QString queue = QueueWithDriverVersion(c.version);
+    EXPECT_EQ(CPrinterDriver::IsSupportedPrinter(queue), c.supported ? TRUE : FALSE) << c.version.toStdString();
+    CPrinterDriver driver;
+    ASSERT_TRUE(driver.SelectPrinter(queue)) << c.version.toStdString();
+    EXPECT_EQ(driver.DefaultListValue2221(), c.default2221) << c.version.toStdString();
+    vprinter::RemoveQueue(queue);
+  }
+  EXPECT_FALSE(CPrinterDriver::IsSupportedPrinter(kOtherMaker));
+  EXPECT_TRUE(CPrinterDriver::IsSupportedPrinter(kPx2400));
+}
+
+TEST(PrinterDriverSupport, AnySupportedPrinterNeedsOneOfTheMakersCurrentPrinters) {
+  EXPECT_TRUE(CPrinterDriver::AnySupportedPrinter());
+  vprinter::PrivateServer unsupportedOnly({"brenlow-b24", "zarno-px1800"});
+  ASSERT_TRUE(unsupportedOnly.Started());
+  std::vector<PRINTER_INFO_2W> printers;
+  ASSERT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL, &printers));
+  EXPECT_EQ(printers.size(), 2u);
+  EXPECT_FALSE(CPrinterDriver::AnySupportedPrinter());
+}
+
+TEST(PrinterDriverFaults, StoppedSchedulerFailsEverything) {
+  vprinter::PrivateServer server({"zarno-px4400"});
+  ASSERT_TRUE(server.Started());
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter("Zarno_PX-4400"));
+  server.Stop();
+  EXPECT_FALSE(CPrinterDriver::AnySupportedPrinter());
+  EXPECT_EQ(driver.RefreshFromDriver(), nullptr);
+  QString driverName;
+  EXPECT_FALSE(CPrinterDriver::GetPrinterDriverName("Zarno_PX-4400", &driverName));
+  CPrinterDriver other;
+  EXPECT_FALSE(other.SelectPrinter("Zarno_PX-4400"));
+}
+
+TEST(PrinterDriverFaults, QueueRemovedAfterEnumerationCannotBeSelected) {
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_Vanishing", "zarno-px4400"));
+  std::vector<PRINTER_INFO_2W> printers;
+  ASSERT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL, &printers));
+  ASSERT_TRUE(std::any_of(printers.begin(), printers.end(),
+                          [](const PRINTER_INFO_2W& p) { return p.pPrinterName == "Zarno_Vanishing"; }));
+  ASSERT_TRUE(vprinter::RemoveQueue("Zarno_Vanishing"));
+  CPrinterDriver driver;
+  EXPECT_FALSE(driver.SelectPrinter("Zarno_Vanishing"));
+  EXPECT_FALSE(CPrinterDriver::IsSupportedPrinter("Zarno_Vanishing"));
+}
+
+TEST(PrinterDriverItems, TypedAccessorsReadAndWriteThePrinterSettings) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  int32_t source = 0;
+  ASSERT_TRUE(driver.GetPaperSourceId(&source));
+  EXPECT_EQ(source, 257);
+  EXPECT_TRUE(driver.SetPaperSourceId(258));
+  ASSERT_TRUE(driver.GetPaperSourceId(&source));
+  EXPECT_EQ(source, 258);
+
+  EXPECT_TRUE(driver.SetList2219Value(12));
+  zrpd::MediaRecord media{};
+  ASSERT_TRUE(driver.GetList2219Record(&media));
+  EXPECT_EQ(media.value, 12);
+  EXPECT_EQ(media.flags, 1);
+  EXPECT_FALSE(driver.SetList2219Value(99));
+
+  EXPECT_EQ(driver.GetList2221Id(), 2048);
+  EXPECT_TRUE(driver.SetList2221Id(4096));
+  EXPECT_EQ(driver.GetList2221Id(), 4096);
+
+  int32_t roll = 0;
+  ASSERT_TRUE(driver.GetList2225Value(&roll));
+  EXPECT_EQ(roll, 1118);
+  EXPECT_TRUE(driver.SetList2225Value(610));
+  ASSERT_TRUE(driver.GetList2225Value(&roll));
+  EXPECT_EQ(roll, 610);
+
+  EXPECT_TRUE(driver.SetMode2242(1));
+  int32_t mode = 0;
+  ASSERT_TRUE(driver.GetMode2242(&mode));
+  EXPECT_EQ(mode, 1);
+  EXPECT_TRUE(driver.SetOption2243(true));
+  int32_t option = 0;
+  ASSERT_TRUE(driver.GetItem(zrpd::kDriverOption, &option));
+  EXPECT_EQ(option, 1);
+}
+
+TEST(PrinterDriverItems, Mode2242IsSupportedOnlyWhereThePpdOffersIt) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx2400));
+  EXPECT_FALSE(driver.SetMode2242(1));
+  int32_t mode = 0;
+  EXPECT_FALSE(driver.GetMode2242(&mode));
+}
+
+TEST(PrinterDriverItems, BorderlessValuesAreTheRollsThatAllowTheExtension) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  EXPECT_TRUE(driver.IsBorderlessValue(610));
+  EXPECT_TRUE(driver.IsBorderlessValue(1118));
+  EXPECT_FALSE(driver.IsBorderlessValue(329));
+
+  CPrinterDriver sheetsOnly;  // no roll widths at all: an empty list
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_PX-1800", "zarno-px1800"));
+  ASSERT_TRUE(sheetsOnly.SelectPrinter("Zarno_PX-1800"));
+  EXPECT_FALSE(sheetsOnly.IsBorderlessValue(610));
+  vprinter::RemoveQueue("Zarno_PX-1800");
+}
+
+TEST(PrinterDriverItems, CopiesGoIntoTheDeviceMode) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  ASSERT_TRUE(driver.SetCopies(3));
+  EXPECT_EQ(driver.DevMode()->dmCopies, 3);
+  ASSERT_NE(driver.RefreshFromDriver(), nullptr);
+  EXPECT_EQ(driver.DevMode()->dmCopies, 3);
+}
+
+TEST(PrinterDriverForms, AddedFormIsFoundByNameAndCleanupLeavesSuffix50) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  const WORD first = driver.AddForm(3000, 4000, "Pictavo");
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(CPrinterDriver::FindPaperIdByName(kPx4400, {}, "Pictavo 00", driver.DevMode()), first);
+  std::vector<POINT> sizes;
+  std::vector<WORD> ids;
+  ASSERT_TRUE(driver.GetCapabilityWords(kPx4400, DC_PAPERS, &ids));
+  ASSERT_TRUE(driver.GetCapabilityPoints(kPx4400, DC_PAPERSIZE, &sizes));
+  const size_t index = std::find(ids.begin(), ids.end(), first) - ids.begin();
+  ASSERT_LT(index, sizes.size());
+  EXPECT_EQ(sizes[index], (POINT{3000, 4000}));
+
+  for (int i = 1; i <= 50; ++i) ASSERT_NE(driver.AddForm(3000, 4000, "Pictavo"), 0) << i;
+  EXPECT_EQ(driver.AddForm(3000, 4000, "Pictavo"), 0);  // 00 to 50 are all taken
+
+  driver.CleanupForms("Pictavo");
+  EXPECT_EQ(driver.PaperSize(), DMPAPER_A4);
+  EXPECT_EQ(CPrinterDriver::FindPaperIdByName(kPx4400, {}, "Pictavo 00", driver.DevMode()), 0);
+  EXPECT_EQ(CPrinterDriver::FindPaperIdByName(kPx4400, {}, "Pictavo 49", driver.DevMode()), 0);
+  EXPECT_NE(CPrinterDriver::FindPaperIdByName(kPx4400, {}, "Pictavo 50", driver.DevMode()), 0);
+  EXPECT_TRUE(driver.DeleteForm("Pictavo 50"));
+  EXPECT_FALSE(driver.DeleteForm("Pictavo 50"));
+}
+
+TEST(PrinterDriverForms, RefusedAndHiddenFormsGiveNoPaper) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  // "<29 characters> 00" has 32 characters: the name does not fit the driver's field.
+  EXPECT_EQ(driver.AddForm(3000, 4000, QString(29, 'x')), 0);
+  EXPECT_NE(driver.AddForm(3000, 4000, QString(28, 'y')), 0);
+  EXPECT_EQ(driver.AddForm(3000, 400000, "Too long"), 0);  // beyond the largest custom size
+
+  // With the paper filter hiding forms, a successful add finds no paper id.
+  int32_t noForms = 255;
+  ASSERT_TRUE(driver.SetItem(zrpd::kPaperFilter, &noForms));
+  EXPECT_EQ(driver.AddForm(3000, 4000, "Hidden"), 0);
+  EXPECT_TRUE(driver.DeleteForm("Hidden 00"));
+
+  CPrinterDriver empty;
+  EXPECT_EQ(empty.AddForm(3000, 4000, "Pictavo"), 0);
+  EXPECT_FALSE(empty.DeleteForm("Pictavo 00"));
+}
+
+TEST(PrinterDriverForms, StartupCleanupRemovesStaleFormsOfTheFirstSupportedPrinter) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx2400));  // the first supported queue in name order
+  ASSERT_NE(driver.AddForm(3000, 4000, "Startup"), 0);
+  CPrinterDriver::StartupFormCleanup("Startup");
+  EXPECT_EQ(CPrinterDriver::FindPaperIdByName(kPx2400, {}, "Startup 00", driver.DevMode()), 0);
+}
+
+TEST(PrinterDriverState, CopyPrinterStateSelectsTheSourcePrinterAndCopiesItsSettings) {
+  CPrinterDriver source;
+  ASSERT_TRUE(source.SelectPrinter(kPx4400));
+  ASSERT_TRUE(source.SetList2221Id(16));
+  ASSERT_TRUE(source.SetCopies(7));
+  CPrinterDriver destination;
+  ASSERT_TRUE(destination.SelectPrinter(kPx2400));
+  CPrinterDriver::CopyPrinterState(&destination, &source);
+  EXPECT_EQ(destination.PrinterName(), kPx4400);
+  EXPECT_EQ(destination.DevMode()->dmCopies, 7);
+  EXPECT_EQ(destination.GetList2221Id(), 16);
+  EXPECT_EQ(std::memcmp(destination.DevMode(), source.DevMode(), source.DevModeSize()), 0);
+}
+
+TEST(PrinterDriverState, PropertySheetEditsOrLeavesTheDeviceMode) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  QWidget owner;
+  auto answerSheet = [](bool accept) {
+    QTimer::singleShot(0, [accept] {
+      auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(sheet, nullptr);
+      if (accept) sheet->findChild<QComboBox*>("ZRQuality")->setCurrentIndex(0);  // Draft
+      accept ? sheet->accept() : sheet->reject();
+    });
+  };
+  answerSheet(false);
+  EXPECT_EQ(driver.ShowDriverProperties(&owner), nullptr);
+  EXPECT_EQ(driver.GetList2221Id(), 2048);
+
+  answerSheet(true);
+  ASSERT_NE(driver.ShowDriverProperties(&owner), nullptr);
+  EXPECT_TRUE(driver.HasSession());
+  EXPECT_EQ(driver.GetList2221Id(), 16);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "tests/printing/VirtualPrinter.h"
+
+#include <cups/cups.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QThread>
+
+namespace vprinter {
+namespace {
+
+bool Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("CUPS_SERVER", QString::fromUtf8(cupsServer()));
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) return false;
+  if (output) *output = process.readAllStandardOutput();
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+}  // namespace
+
+bool RunCupsTool(const QString& program, const QStringList& arguments) { return Run(program, arguments); }
+
+bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacements& replacements) {
+  QFile source(QStringLiteral(PICTAVO_PPD_DIR) + "/" + ppdName + ".ppd");
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  QByteArray text = source.readAll();
+  for (const auto& [from, to] : replacements) text.replace(from, to);
+  QTemporaryDir dir;
+  const QString variant = dir.filePath(queue + ".ppd");
+  QFile file(variant);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
+  file.close();
+  return Run("lpadmin", {"-p", queue, "-E", "-v", "file://" + OutputFile(queue), "-P", variant});
+}
+
+bool RemoveQueue(const QString& queue) { return Run("lpadmin", {"-x", queue}); }
+
+QString OutputFile(const QString& queue) {
+  return QString::fromUtf8(cupsServer()).section('/', 0, -2) + "/out/" + queue + ".pdf";
+}
+
+bool WaitUntilIdle(const QString& queue) {
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    cups_job_t* jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    if (active == 0) return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+QImage RenderPdf(const QString& pdf, int dpi) {
+  QTemporaryDir dir;
+  const QString prefix = dir.filePath("page");
+  if (!Run("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, prefix})) return {};
+  return QImage(prefix + ".png");
+}
+
+QSizeF PdfPageSize(const QString& pdf) {
+  QByteArray output;
+  if (!Run("pdfinfo", {pdf}, &output)) return {};
+  const QRegularExpressionMatch match =
+      QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(QString::fromUtf8(output));
+  return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+PrivateServer::PrivateServer(const QStringList& ppdNames) : dir_(QDir::tempPath() + "/vp-XXXXXX") {
+  previousServer_ = cupsServer();
+  QStringList arguments{"start", dir_.path()};
+  arguments += ppdNames;
+  started_ = running_ = Run(PICTAVO_VIRTUAL_PRINTER, arguments);
+  if (started_) cupsSetServer((dir_.path() + "/cups.sock").toUtf8().constData());
+}
+
+void PrivateServer::Stop() {
+  if (running_) Run(PICTAVO_VIRTUAL_PRINTER, {"stop", dir_.path()});
+  running_ = false;
+}
+
+PrivateServer::~PrivateServer() {
+  Stop();
+  cupsSetServer(previousServer_.constData());
+}
+
+}  // namespace vprinter

@@ -1,0 +1,54 @@
+#pragma once
+
+// Test access to the virtual printer: the shared private cupsd that the test fixture starts,
+// extra queues made from variants of the maker's PPDs, job output, and throw-away daemons.
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace vprinter {
+
+inline const QString kPx4400 = QStringLiteral("Zarno_PX-4400");
+inline const QString kPx2400 = QStringLiteral("Zarno_PX-2400");
+inline const QString kOtherMaker = QStringLiteral("Brenlow_B-24");
+
+using TextReplacements = QList<QPair<QByteArray, QByteArray>>;
+
+// Adds a queue from printing/ppd/<ppdName>.ppd with `replacements` applied to the PPD's text.
+bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacements& replacements = {});
+bool RemoveQueue(const QString& queue);
+// Runs a CUPS command-line tool against the current scheduler.
+bool RunCupsTool(const QString& program, const QStringList& arguments);
+
+// The file a queue writes its jobs to; removed before a test prints.
+QString OutputFile(const QString& queue);
+// Waits until the queue has no pending or processing job.
+bool WaitUntilIdle(const QString& queue);
+// The first page of a PDF rendered at `dpi`.
+QImage RenderPdf(const QString& pdf, int dpi);
+// `pdfinfo`'s page size, in points.
+QSizeF PdfPageSize(const QString& pdf);
+
+// A daemon of its own with the given PPDs (printing/ppd names); libcups talks to it while the
+// object lives.
+class PrivateServer {
+ public:
+  explicit PrivateServer(const QStringList& ppdNames);
+  ~PrivateServer();
+  bool Started() const { return started_; }
+  // Stops the daemon early (libcups keeps pointing at its dead socket).
+  void Stop();
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray previousServer_;
+  bool started_ = false;
+  bool running_ = false;
+};
+
+}  // namespace vprinter

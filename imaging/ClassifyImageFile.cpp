@@ -1,0 +1,18 @@
+#include "imaging/ClassifyImageFile.h"
+
+#include "imaging/DecoderCodes.h"
+#include "imaging/GdiplusDecoder.h"
+
+#include <QFileInfo>
+
+uint16_t ClassifyImageFile(const QString& path) {
+  const QString extension = QFileInfo(path).suffix().toLower();
+  if (extension == "jpeg" || extension == "jpg" || extension == "jpe") return kCodeJpeg;
+  if (extension == "tiff" || extension == "tif") {
+    GdiplusDecoder decoder;
+    return decoder.PassesTiffLayoutTest(path) ? kCodeCameraTiff : kCodeTiff;
+  }
+  if (extension == "kd2") return kCodeRawKd2;
+  if (extension == "kdr") return kCodeRawKdr;
+  return 0;
+}

@@ -1,0 +1,126 @@
+#include "imaging/GdiplusDecoder.h"
+
+#include "imaging/ImageCorrection.h"
+#include "imaging/NoThrow.h"
+#include "imaging/Orientation.h"
+#include "imaging/PropertyValues.h"
+#include "platform/gdiplus/GpBitmap.h"
+#include "platform/gdiplus/GpGraphics.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+
+// The draw rectangle grown by one pixel to the left and top, as (x, y, width, height).
+QRect PictureRect(const RECT& draw) {
+  return QRect(draw.left - 1, draw.top - 1, draw.Width() + 1, draw.Height() + 1);
+}
+
+RotateFlipType TurnsFor(const GpBitmap& bitmap, int32_t requestedTurns) {
+  const int total = (requestedTurns + QuarterTurnsForOrientation(OrientationOf(bitmap))) % 4;
+  return RotateFlipType((total + 4) % 4);
+}
+
+}  // namespace
+
+int32_t GdiplusDecoder::GetPageCount(const QString& path) {
+  return NoThrow<int32_t>(0, [&] {
+    const auto bitmap = GpBitmap::FromFile(path, false);
+    if (!bitmap || bitmap->FrameDimensionsCount() == 0) return 0;
+    return int32_t(bitmap->FrameCount());
+  });
+}
+
+RECT GdiplusDecoder::GetPhysicalSize(const QString& path, int32_t frameIndex) {
+  return NoThrow<RECT>({}, [&]() -> RECT {
+    const auto bitmap = GpBitmap::FromFile(path, false);
+    if (!bitmap || bitmap->FrameDimensionsCount() == 0) return {};
+    bitmap->SelectActiveFrame(uint32_t(frameIndex));
+    double width = bitmap->Width(), height = bitmap->Height();
+    if (OrientationExchangesSides(OrientationOf(*bitmap))) std::swap(width, height);
+    const double xDpi = bitmap->HorizontalResolution(), yDpi = bitmap->VerticalResolution();
+    if (xDpi <= 0 || yDpi <= 0) return {};
+    return {0, 0, int32_t(width * 254 / xDpi), int32_t(height * 254 / yDpi)};
+  });
+}
+
+RECT GdiplusDecoder::GetSizeAt72Dpi(const QString& path, int32_t frameIndex) {
+  return NoThrow<RECT>({}, [&]() -> RECT {
+    const auto bitmap = GpBitmap::FromFile(path, false);
+    if (!bitmap || bitmap->FrameDimensionsCount() == 0) return {};
+    bitmap->SelectActiveFrame(uint32_t(frameIndex));
+    return {0, 0, int32_t(bitmap->Width() * 254u / 72u), int32_t(bitmap->Height() * 254u / 72u)};
+  });
+}
+
+BOOL GdiplusDecoder::Draw(DrawRequest request) {
+  return NoThrow<BOOL>(FALSE, [&] { return Render(request, false); });
+}
+
+BOOL GdiplusDecoder::Print(DrawRequest request) {
+  return NoThrow<BOOL>(FALSE, [&] { return Render(request, true); });
+}
+
+void GdiplusDecoder::ProgressIfPrinting(bool printing, int percent) const {
+  if (printing) ReportPrintProgress(percent);
+}
+
+BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
+  if (!request.dc) return FALSE;
+  ProgressIfPrinting(printing, 0);
+  GpGraphics graphics(*request.dc);
+  graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+  if (printing) graphics.SetPageUnit(UnitPixel);
+  auto bitmap = GpBitmap::FromFile(request.path, false);
+  if (!bitmap || bitmap->FrameDimensionsCount() == 0) return FALSE;
+  bitmap->RotateFlip(TurnsFor(*bitmap, request.quarterTurns));
+  bitmap->SelectActiveFrame(uint32_t(request.frameIndex));
+  ProgressIfPrinting(printing, 25);
+  const RECT& draw = request.drawRect;
+  graphics.FillRectangle(kOpaqueWhite, draw.left, draw.top, draw.Width(), draw.Height());
+  ProgressIfPrinting(printing, 50);
+  const QRect target = PictureRect(draw);
+  if (request.WantsCorrection()) {
+    auto dib = PackedDib::FromImage(bitmap->Pixels(target.size()));
+    const BOOL corrected = dib ? ApplyImageCorrection(dib) : FALSE;
+    if (!corrected && !printing) return FALSE;
+    if (dib) bitmap = GpBitmap::FromPixels(dib->ToImage());
+  }
+  const GpStatus status = graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height());
+  ProgressIfPrinting(printing, 75);
+  ProgressIfPrinting(printing, 100);
+  return printing ? status != OutOfMemory : TRUE;
+}
+
+BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    if (!request.dc) return FALSE;
+    const auto bitmap = GpBitmap::FromFile(request.path, true);
+    if (!bitmap) return FALSE;
+    bitmap->RotateFlip(TurnsFor(*bitmap, request.quarterTurns));
+    GpGraphics graphics(*request.dc);
+    graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+    const QRect target = PictureRect(request.drawRect);
+    return BOOL(graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height()) == Ok);
+  });
+}
+
+bool GdiplusDecoder::PassesTiffLayoutTest(const QString& path) {
+  return NoThrow(false, [&] {
+    QFile file(path);
+    const uint64_t length = file.open(QIODevice::ReadOnly) ? uint64_t(file.size()) : 0;
+    file.close();
+    const auto bitmap = GpBitmap::FromFile(path, false);
+    if (!bitmap) return false;
+    const uint64_t width = FirstShort(*bitmap, 256).value_or(0), height = FirstShort(*bitmap, 257).value_or(0);
+    const uint64_t bits = FirstShort(*bitmap, 258).value_or(0);
+    const auto compression = FirstShort(*bitmap, 259), samples = FirstShort(*bitmap, 277),
+               photometric = FirstShort(*bitmap, 262);
+    if (!compression || !samples || !photometric) return false;
+    if (*photometric != 2 || *compression != 1 || *samples != 3) return false;
+    const uint64_t pictureBytes = width * height * bits * 3 / 8;
+    return pictureBytes < length / 5;
+  });
+}

@@ -1,0 +1,117 @@
+#include "imaging/ImageAccess.h"
+
+#include "imaging/DecoderCodes.h"
+#include "imaging/NoThrow.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace {
+
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+}  // namespace
+
+ImageAccess::ImageAccess() = default;
+ImageAccess::~ImageAccess() = default;
+
+void ImageAccess::SetCameraDecoder(std::unique_ptr<CameraDecoder> camera) { camera_ = std::move(camera); }
+
+void ImageAccess::SetPrintProgress(const PrintProgressSink& sink) {
+  gdiplus_.SetPrintProgress(sink);
+  lead_.SetPrintProgress(sink);
+  if (camera_) camera_->SetPrintProgress(sink);
+}
+
+ImageDecoder* ImageAccess::DecoderFor(uint16_t decoderCode) {
+  switch (FamilyForDrawing(decoderCode)) {
+    case DecoderFamily::Camera: return camera_.get();
+    case DecoderFamily::Gdiplus: return &gdiplus_;
+    case DecoderFamily::Lead: return &lead_;
+    case DecoderFamily::None: break;
+  }
+  return nullptr;
+}
+
+RECT ImageAccess::GetPhysicalSize(QString path, uint16_t decoderCode, int32_t frameIndex) {
+  return NoThrow<RECT>({}, [&]() -> RECT {
+    if (!FileExists(path)) return {};
+    if (FamilyForDrawing(decoderCode) == DecoderFamily::Camera)
+      return camera_ ? camera_->GetRawSize(path, decoderCode) : RECT{};
+    ImageDecoder* decoder = DecoderFor(decoderCode);
+    return decoder ? decoder->GetPhysicalSize(path, frameIndex) : RECT{};
+  });
+}
+
+BOOL ImageAccess::GetPhysicalSizeWithFallback(QString path, uint16_t decoderCode) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    uint16_t code = decoderCode;
+    if (code == kCodeTiff && gdiplus_.PassesTiffLayoutTest(path)) code = kCodeCameraTiff;
+    if (!FileExists(path)) return FALSE;
+    if (!GetPhysicalSize(path, code, 0).IsEmpty()) return TRUE;
+    std::vector<uint16_t> next;
+    if (code == 2) next = {3, 4};
+    else if (code == 5 || code == 7) next = {6};
+    for (uint16_t alternative : next)
+      if (!GetPhysicalSize(path, alternative, 0).IsEmpty()) return TRUE;
+    return FALSE;
+  });
+}
+
+BOOL ImageAccess::ReadShootingInfo(QString path, uint16_t decoderCode, ShootingInfo& info) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    const DecoderFamily family = FamilyForDrawing(decoderCode);
+    if (!FileExists(path) || family == DecoderFamily::None) return FALSE;
+    if (family == DecoderFamily::Camera) return camera_ ? camera_->ReadRawInfo(path, info) : FALSE;
+    const BOOL read = gdiplus_.ReadExifInfo(path, info);
+    if (!lead_.IsDeepColourFile(path)) return read;
+    return camera_ ? camera_->FillInfoGapsFromRaw(path, info) : FALSE;
+  });
+}
+
+BOOL ImageAccess::DrawThumbnail(DrawRequest request) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    if (!FileExists(request.path)) return FALSE;
+    switch (FamilyForThumbnail(request.decoderCode)) {
+      case DecoderFamily::Camera: return camera_ ? camera_->DrawThumbnail(request) : FALSE;
+      case DecoderFamily::Gdiplus: return gdiplus_.DrawThumbnail(request);
+      case DecoderFamily::Lead: return lead_.DrawThumbnail(request);
+      case DecoderFamily::None: break;
+    }
+    return FALSE;
+  });
+}
+
+BOOL ImageAccess::PrintImage(DrawRequest request) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    ImageDecoder* decoder = FileExists(request.path) ? DecoderFor(request.decoderCode) : nullptr;
+    return decoder ? decoder->Print(request) : FALSE;
+  });
+}
+
+BOOL ImageAccess::DrawImage(DrawRequest request) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    ImageDecoder* decoder = FileExists(request.path) ? DecoderFor(request.decoderCode) : nullptr;
+    return decoder ? decoder->Draw(request) : FALSE;
+  });
+}
+
+int32_t ImageAccess::GetPageCount(QString path, uint16_t decoderCode) {
+  return NoThrow<int32_t>(0, [&] {
+    ImageDecoder* decoder = FileExists(path) ? DecoderFor(decoderCode) : nullptr;
+    return decoder ? decoder->GetPageCount(path) : 0;
+  });
+}
+
+BOOL ImageAccess::PrepareOffscreenBitmap(std::shared_ptr<GdiBitmap>& bitmap, MemoryDC& dc, int left, int top,
+                                         int right, int bottom) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    if (bitmap && dc.SelectedBitmap() == bitmap) dc.SelectBitmap(nullptr);
+    bitmap.reset();
+    bitmap = CreateDibSection32(right - left, bottom - top);
+    if (!bitmap) return FALSE;
+    dc.SelectBitmap(bitmap);
+    return TRUE;
+  });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The decoder over the second imaging engine. It turns pictures only by the quarter turns the
+// user asked for (the file's orientation is not consulted) and carries the deep-colour test.
+
+#include "imaging/ImageDecoder.h"
+
+#include <optional>
+
+class LBitmapBase;
+struct FILEINFO;
+
+class LeadDecoder : public ImageDecoder {
+ public:
+  LeadDecoder();
+  ~LeadDecoder() override;
+
+  // The file's page count; 0 when its information cannot be read.
+  int32_t GetPageCount(const QString& path) override;
+  BOOL Draw(DrawRequest request) override;
+  // As Draw, into the print rectangle at the picture's own pixel size, with progress reports.
+  BOOL Print(DrawRequest request) override;
+  // From the pixel size and resolution of the chosen page, without orientation.
+  RECT GetPhysicalSize(const QString& path, int32_t frameIndex) override;
+  // The first page at 24 bits stretched into the draw rectangle; no turn, no correction.
+  virtual BOOL DrawThumbnail(DrawRequest request);
+
+  // 1 for 48 or 64 bits per pixel, or 16-bit greyscale.
+  BOOL IsDeepColourFile(const QString& path);
+
+ private:
+  BOOL Render(const DrawRequest& request, bool printing);
+  // Loads page `frameIndex` (multi-page files) or the picture at `bitsPerPixel`.
+  bool LoadPage(const QString& path, const FILEINFO& info, int32_t frameIndex, int32_t bitsPerPixel,
+                LBitmapBase& bitmap);
+};

@@ -1,0 +1,296 @@
+#include "app/KestoApp.h"
+
+#include "app/ErrorReport.h"
+#include "app/FileUtils.h"
+#include "app/Language.h"
+#include "app/NetworkTreePath.h"
+#include "app/PathParts.h"
+#include "app/PrinterServices.h"
+#include "app/ResString.h"
+#include "app/SettingsFile.h"
+#include "app/TreePath.h"
+#include "app/WindowsVersion.h"
+#include "app/ZoomMath.h"
+#include "imaging/SplashWnd.h"
+#include "mainwnd/MainFrame.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/netbios/NetBios.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ResourceWidgets.h"
+#include "platform/shell/Volumes.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <locale>
+
+CKestoApp theApp;
+
+namespace {
+
+const QString kShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+constexpr int kPathCapacity = 260;
+constexpr int kNetBiosSessions = 16;
+constexpr int kNetBiosNames = 16;
+
+void UseUserLocale() {
+  try {
+    std::locale::global(std::locale(""));
+  } catch (const std::runtime_error&) {
+    // An unknown locale in the environment leaves the classic one.
+  }
+}
+
+bool ContainsIgnoringCase(const QString& text, const QString& part) {
+  return !part.isEmpty() && text.contains(part, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+CKestoApp::CKestoApp() = default;
+CKestoApp::~CKestoApp() { ExitInstance(); }
+
+CMainFrame* CKestoApp::MainFrame() const { return mainFrame_.get(); }
+
+PrinterServices& CKestoApp::Printers() { return printers_ ? *printers_ : SystemPrinterServices(); }
+
+NetBiosAdapter& CKestoApp::NetBios() {
+  if (netBios_) return *netBios_;
+  if (!systemNetBios_) systemNetBios_ = std::make_unique<NmbLookupAdapter>();
+  return *systemNetBios_;
+}
+
+BOOL CKestoApp::InitInstance(const QStringList& arguments) {
+  UseUserLocale();
+  if (m_strExeName.isEmpty()) m_strExeName = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+  if (!LoadResourceLibrary()) {
+    ReportMissingResourceLibrary();
+    return EndStartup(FALSE);
+  }
+  if (GetWindowsClass() == 1) return FailStartup({4, {}});
+  if (GetWindowsVersionCode() == 2) m_nProgressInset = 14;
+  m_strAppTitle = LoadResString(kAppTitleStringId);
+
+  instance_ = std::make_unique<SingleInstance>(m_strExeName);
+  if (instance_->Acquire() != SingleInstance::Outcome::First) return EndStartup(FALSE);
+  QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this] {
+    if (mainFrame_) mainFrame_->BringToFront();
+  });
+
+  if (const uint16_t error = ReadLaunchMode(arguments)) return FailStartup({error, {}});
+  if (const StartupError error = PreparePerUserFolders(); error.number) return FailStartup(error);
+  LoadSettings();
+  if (!HasEnoughDiskSpace(m_strIniPath)) return FailStartup({6, {}});
+  if (const uint16_t error = ResolveStartFolder(m_nLaunchMode == 2 ? 1 : 0))
+    return FailStartup({error, QStringLiteral("005")});
+
+  splash_ = std::make_unique<CSplashWnd>();
+  splash_->Show();
+  if (!Printers().AnySupportedPrinter()) return FailStartup({16, {}});
+  ChooseCurrentPrinter();
+  if (!CreateMainWindow()) return EndStartup(FALSE);
+  m_strHelpFilePath = QCoreApplication::applicationDirPath() + "/../share/pictavo/Vardeno" + GetLanguageCode() + ".html";
+  Printers().StartupFormCleanup(m_strAppTitle);
+  return EndStartup(TRUE);
+}
+
+void CKestoApp::ExitInstance() {
+  splash_.reset();
+  mainFrame_.reset();
+  instance_.reset();
+}
+
+bool CKestoApp::LoadResourceLibrary() {
+  const QString code = GetLanguageCode();
+  std::unique_ptr<ResourceLibrary> library = loadResources_ ? loadResources_(code) : ResourceLibrary::Load(code);
+  if (!library) return false;
+  SetCurrentResources(std::move(library));
+  return true;
+}
+
+uint16_t CKestoApp::ReadLaunchMode(const QStringList& arguments) {
+  if (arguments.isEmpty()) {
+    m_nLaunchMode = 1;
+    return 0;
+  }
+  if (arguments.size() > 1 || arguments.first().isEmpty()) return 11;
+  m_nLaunchMode = 2;
+  // A relative path is taken from where the program was started.
+  const QFileInfo launchFile(arguments.first());
+  m_strLaunchFile = launchFile.isRelative() ? launchFile.absoluteFilePath() : arguments.first();
+  return 0;
+}
+
+CKestoApp::StartupError CKestoApp::PreparePerUserFolders() {
+  QString base;
+  const QString valueName = GetWindowsClass() == 2 ? QStringLiteral("Local Settings") : QStringLiteral("Local AppData");
+  if (!ReadRegistryString(base, RegistryRoot::CurrentUser, kShellFoldersKey, valueName, kPathCapacity))
+    return {1, QStringLiteral("001")};
+  m_strWorkDir = base + "/Temp/Vardeno/Temp";
+  const QString settingsFolder = base + "/Temp/Vardeno/iniFile";
+  if (!CreateFolderPath(m_strWorkDir) || !CreateFolderPath(settingsFolder)) return {1, QStringLiteral("002")};
+  // Copies of the user's pictures are nobody else's business.
+  QFile::setPermissions(m_strWorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  m_strIniPath = settingsFolder + "/Vardeno.ini";
+  return {};
+}
+
+void CKestoApp::LoadSettings() {
+  ResetSettings(&m_settings);
+  if (!FileExists(m_strIniPath)) {
+    ApplyDefaultSettings(&m_settings);
+  } else if (!ReadSettingsFile(m_strIniPath, &m_settings)) {
+    ResetSettings(&m_settings);
+    ApplyDefaultSettings(&m_settings);
+  }
+}
+
+uint16_t CKestoApp::ResolveStartFolder(int fromFile) {
+  return fromFile ? ResolveLaunchFileFolder() : ResolveFixedOrLastFolder();
+}
+
+uint16_t CKestoApp::ResolveFixedOrLastFolder() {
+  AppSettings& s = m_settings;
+  bool usable;
+  if (s.startRule != 0) {
+    usable = !s.fixedFolder.isEmpty() && IsFolderPath(s.fixedFolder);
+    if (usable && s.startRule == 1) {
+      m_strCurrentFolder = s.fixedFolder;
+      return ComputeTreePath();
+    }
+  } else {
+    // Paths are case-sensitive here: compared without case, but never rewritten in lower case.
+    usable = !s.lastFolder.isEmpty() && !s.lastTreePath.isEmpty() && ContainsIgnoringCase(s.lastTreePath, s.lastFolder);
+  }
+  if (!usable) ResetStartFolder(&s, CSIDL_PERSONAL);
+  m_strCurrentFolder = s.lastFolder;
+  m_strTreePath = s.lastTreePath;
+  return 0;
+}
+
+uint16_t CKestoApp::ResolveLaunchFileFolder() {
+  const QString name = GetFileNamePart(m_strLaunchFile);
+  const qsizetype at = m_strLaunchFile.indexOf('/' + name);
+  if (at >= 0) m_strCurrentFolder = at == 0 ? QStringLiteral("/") : m_strLaunchFile.left(at);
+
+  if (m_strCurrentFolder.startsWith("//")) {
+    const QString share = m_strCurrentFolder.mid(2);
+    const qsizetype slash = share.indexOf('/');
+    const QString server = slash < 0 ? share : share.left(slash);
+    const QString rest = slash < 0 ? QString() : share.mid(slash + 1);
+    const QString launchFolder = m_strCurrentFolder;
+    if (ResetNetBios(0, kNetBiosSessions, kNetBiosNames)) TryServerNames(server, rest, name);
+    const bool resolved = m_strCurrentFolder != launchFolder;
+    if (!resolved && !(FileExists(m_strLaunchFile) && IsFolderPath(m_strCurrentFolder))) return 11;
+  }
+  if (!IsImageFile(m_strLaunchFile)) return 10;
+  return ComputeTreePath();
+}
+
+void CKestoApp::TryServerNames(const QString& server, const QString& rest, const QString& name) {
+  if (!ResolveServerNames(0, server)) return;
+  for (const QString& serverName : m_serverNames) {
+    const QString folder = "//" + serverName.trimmed() + '/' + rest;
+    const QString file = folder + '/' + name;
+    if (FileExists(file) && IsFolderPath(folder)) {
+      m_strCurrentFolder = folder;
+      m_strLaunchFile = file;
+      return;
+    }
+  }
+}
+
+uint16_t CKestoApp::ComputeTreePath() {
+  QString folder = m_strCurrentFolder;
+  if (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+  if (ContainsIgnoringCase(folder, GetSpecialFolderPath(CSIDL_DESKTOP)) ||
+      ContainsIgnoringCase(folder, GetSpecialFolderPath(CSIDL_PERSONAL))) {
+    m_strTreePath = folder;
+  } else {
+    const std::optional<MountEntry> volume = MountHolding(folder);
+    if (!volume || !IsFolderPath(folder)) {
+      m_strTreePath = folder;
+    } else if (DriveTypeOfFsType(volume->fsType) == DRIVE_REMOTE) {
+      QString network;
+      GetNetworkTreePath(folder, network);
+      m_strTreePath = JoinTreePath(kNetworkTreeItem, kEntireNetworkPrefix + WithoutLeadingSeparators(network));
+    } else {
+      m_strTreePath = JoinTreePath(kComputerTreeItem, folder);
+    }
+  }
+  return m_strTreePath.isEmpty() ? 11 : 0;
+}
+
+BOOL CKestoApp::ResetNetBios(int adapter, int sessions, int names) {
+  return NetBios().Reset(adapter, sessions, names) ? TRUE : FALSE;
+}
+
+BOOL CKestoApp::ResolveServerNames(int adapter, const QString& server) {
+  QByteArray callName = server.toLocal8Bit().left(16);
+  callName.append(QByteArray(16 - callName.size(), '\0'));
+  QByteArray status;
+  if (!NetBios().AdapterStatus(adapter, callName, status, kAdapterStatusBufferSize)) return FALSE;
+  m_serverNames += NamesOfAdapterStatus(status);
+  return TRUE;
+}
+
+void CKestoApp::ChooseCurrentPrinter() {
+  PrinterServices& printers = Printers();
+  if (!m_strPrinterName.isEmpty() && printers.IsSupportedPrinter(m_strPrinterName)) return;
+  m_strPrinterName.clear();
+  const QString fallback = printers.DefaultPrinter().left(kPathCapacity - 1);
+  if (!fallback.isEmpty() && printers.IsSupportedPrinter(fallback)) {
+    m_strPrinterName = fallback;
+    return;
+  }
+  for (const QString& name : printers.LocalPrinters()) {
+    if (printers.IsSupportedPrinter(name)) {
+      m_strPrinterName = name;
+      return;
+    }
+  }
+}
+
+bool CKestoApp::CreateMainWindow() {
+  mainFrame_ = std::make_unique<CMainFrame>(*this);
+  if (!mainFrame_->Create()) {
+    mainFrame_.reset();
+    return false;
+  }
+  m_bShowMaximized = m_settings.mainWindow.state == kWindowStateMaximised;
+  if (m_bShowMaximized) m_nLowerPaneHeight = 53;
+  mainFrame_->setWindowTitle(m_strAppTitle);
+  mainFrame_->ShowAtStart(m_bShowMaximized);
+  m_nLowerPaneHeight = mainFrame_->LauncherRows() * 53;
+  return true;
+}
+
+BOOL CKestoApp::FailStartup(const StartupError& error) {
+  ReportError(ErrorCode(error.number), error.detail);
+  return EndStartup(FALSE);
+}
+
+BOOL CKestoApp::EndStartup(BOOL result) {
+  splash_.reset();
+  m_bStartupDone = 1;
+  return result;
+}
+
+void CKestoApp::OnAppAbout() {
+  const ResourceLibrary* library = CurrentResources();
+  if (!library) return;
+  std::unique_ptr<QWidget> form(CreateFromDialogTemplate(*library, 201, mainFrame_.get()));
+  auto* dialog = qobject_cast<QDialog*>(form.get());
+  if (!dialog) return;
+  if (auto* label = qobject_cast<QLabel*>(FindControl(dialog, 2101))) label->setText(LoadResString(2102));
+  if (auto* label = qobject_cast<QLabel*>(FindControl(dialog, 2104)))
+    label->setText(LoadResString(2105) + LoadResString(2106));
+  dialog->exec();
+}
+
+int CKestoApp::ComputeFitZoom(const RECT& image) { return ::ComputeFitZoom(m_rcZoomView, image, m_nZoomPercent); }
+
+int CKestoApp::ParseZoomText(const QString& text) const { return ::ParseZoomText(text); }

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/AppSettings.h"
+#include "platform/base/WinTypes.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CMainFrame;
+class CSplashWnd;
+class NetBiosAdapter;
+class PrinterServices;
+class ResourceLibrary;
+class SingleInstance;
+class QWidget;
+
+// The application: the state the whole program shares and the start-up sequence.
+class CKestoApp {
+ public:
+  CKestoApp();
+  ~CKestoApp();
+  CKestoApp(const CKestoApp&) = delete;
+  CKestoApp& operator=(const CKestoApp&) = delete;
+
+  // Runs start-up with the command-line arguments after the program name. FALSE ends the
+  // program (after reporting the reason, where there is one to report).
+  BOOL InitInstance(const QStringList& arguments);
+  // Closes the windows (the main window writes the settings as it goes) and lets another
+  // instance start; runs while the application object of the toolkit still exists.
+  void ExitInstance();
+
+  // 0, or the error number 10 (launch file is no image) or 11 (no usable folder).
+  uint16_t ResolveStartFolder(int fromFile);
+  void ChooseCurrentPrinter();
+  BOOL ResetNetBios(int adapter, int sessions, int names);
+  BOOL ResolveServerNames(int adapter, const QString& server);
+
+  // Command 57664: the about box.
+  void OnAppAbout();
+
+  int ComputeFitZoom(const RECT& image);
+  int ParseZoomText(const QString& text) const;
+
+  CMainFrame* MainFrame() const;
+  QString HelpFilePath() const { return m_strHelpFilePath; }
+  QString ExeName() const { return m_strExeName; }
+
+  // Replaceable parts of the system, for tests. Not owned; null restores the real ones.
+  void SetPrinterServices(PrinterServices* services) { printers_ = services; }
+  void SetNetBiosAdapter(NetBiosAdapter* adapter) { netBios_ = adapter; }
+  void SetExeName(const QString& name) { m_strExeName = name; }
+  using ResourceLoader = std::function<std::unique_ptr<ResourceLibrary>(const QString& languageCode)>;
+  void SetResourceLoader(ResourceLoader loader) { loadResources_ = std::move(loader); }
+
+  int m_bTreeReady = 0;
+  int m_bStartupDone = 0;
+  int m_bLoading = 0;
+  AppSettings m_settings;
+  int m_nGridColumns = 0;
+  int m_nLaunchMode = 1;
+  int m_nLowerPaneHeight = 53;
+  int m_nProgressInset = 0;
+  QString m_strWorkDir;
+  QString m_strLaunchFile;
+  QString m_strCurrentFolder;
+  QString m_strTreePath;
+  QString m_strIniPath;
+  int m_nViewMode = 1;
+  int m_bZoomToFit = 1;
+  int m_nZoomPercent = 100;
+  RECT m_rcZoomView;
+  QString m_strPrinterName;
+  QPointer<QWidget> m_pPrintProgressWnd;
+  int m_nPrintProgressBase = 0;
+  int m_bTreeRetried = 0;
+  QStringList m_serverNames;
+  QString m_strAppTitle;
+
+  // Framework state the program sets.
+  bool m_bShowMaximized = false;
+
+ private:
+  struct StartupError {
+    uint16_t number = 0;
+    QString detail;
+  };
+
+  bool LoadResourceLibrary();
+  uint16_t ReadLaunchMode(const QStringList& arguments);
+  StartupError PreparePerUserFolders();
+  void LoadSettings();
+  uint16_t ResolveFixedOrLastFolder();
+  uint16_t ResolveLaunchFileFolder();
+  void TryServerNames(const QString& server, const QString& rest, const QString& name);
+  uint16_t ComputeTreePath();
+  bool CreateMainWindow();
+  BOOL EndStartup(BOOL result);
+  BOOL FailStartup(const StartupError& error);
+  PrinterServices& Printers();
+  NetBiosAdapter& NetBios();
+
+  QString m_strExeName;
+  QString m_strHelpFilePath;
+  PrinterServices* printers_ = nullptr;
+  NetBiosAdapter* netBios_ = nullptr;
+  ResourceLoader loadResources_;
+  std::unique_ptr<NetBiosAdapter> systemNetBios_;
+  std::unique_ptr<SingleInstance> instance_;
+  std::unique_ptr<CSplashWnd> splash_;
+  std::unique_ptr<CMainFrame> mainFrame_;
+};
+
+extern CKestoApp theApp;

@@ -1,0 +1,14 @@
+#include "app/KestoApp.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Pictavo");
+  QApplication::setApplicationVersion("1.15");
+  // The program ends with its main window; the window's destruction writes the settings.
+  QApplication::setQuitOnLastWindowClosed(true);
+  const int result = theApp.InitInstance(QApplication::arguments().mid(1)) ? QApplication::exec() : 0;
+  theApp.ExitInstance();
+  return result;
+}

@@ -1,0 +1,364 @@
+#include "app/KestoApp.h"
+
+#include "app/FileUtils.h"
+#include "app/MessageBox.h"
+#include "app/PrinterServices.h"
+#include "app/ResString.h"
+#include "imaging/SplashWnd.h"
+#include "mainwnd/MainFrame.h"
+#include "platform/netbios/NetBios.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ResourceWidgets.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Shown {
+  QString text;
+  QString caption;
+  unsigned type;
+  bool splashVisible;
+};
+
+class RecordingPresenter : public MessageBoxPresenter {
+ public:
+  int Show(QWidget*, const QString& text, const QString& caption, unsigned type) override {
+    bool splash = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      splash = splash || (dynamic_cast<CSplashWnd*>(window) && window->isVisible());
+    shown.push_back({text, caption, type, splash});
+    return IDOK;
+  }
+  std::vector<Shown> shown;
+};
+
+class FakePrinters : public PrinterServices {
+ public:
+  bool AnySupportedPrinter() override {
+    for (const QString& name : local) {
+      if (supported.contains(name)) return true;
+    }
+    return false;
+  }
+  bool IsSupportedPrinter(const QString& name) override { return supported.contains(name); }
+  QString DefaultPrinter() override { return defaultPrinter; }
+  QStringList LocalPrinters() override { return local; }
+  void StartupFormCleanup(const QString& appTitle) override { cleaned << appTitle; }
+
+  QStringList local{"Other B24", "Zarno PX-2400", "Zarno PX-4400"};
+  QStringList supported{"Zarno PX-2400", "Zarno PX-4400"};
+  QString defaultPrinter{"Zarno PX-4400"};
+  QStringList cleaned;
+};
+
+class FakeNetBios : public NetBiosAdapter {
+ public:
+  bool Reset(int adapter, int sessions, int names) override {
+    resets << QString("%1/%2/%3").arg(adapter).arg(sessions).arg(names);
+    return works;
+  }
+  bool AdapterStatus(int, const QByteArray& callName, QByteArray& status, int capacity) override {
+    asked = callName;
+    status = BuildAdapterStatus(entries, capacity);
+    return works;
+  }
+  bool works = true;
+  QList<QPair<QByteArray, quint8>> entries;
+  QStringList resets;
+  QByteArray asked;
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    exeName = QString("pictavo-startup-%1-%2").arg(QCoreApplication::applicationPid()).arg(++run);
+    dataHome = testenv::MakeTempDir("data");
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    qputenv("LANG", "en_US.UTF-8");
+    SetMessageBoxPresenter(&presenter);
+    SetFreeSpaceQuery([this](const QString&) { return std::optional<uint64_t>(freeBytes); });
+    app = MakeApp();
+  }
+  void TearDown() override {
+    app.reset();
+    SetFreeSpaceQuery(nullptr);
+    SetMessageBoxPresenter(nullptr);
+    SetCurrentResources(nullptr);
+  }
+  std::unique_ptr<CKestoApp> MakeApp() {
+    auto made = std::make_unique<CKestoApp>();
+    made->SetExeName(exeName);
+    made->SetPrinterServices(&printers);
+    made->SetNetBiosAdapter(&netBios);
+    return made;
+  }
+  QString IniPath() const { return dataHome + "/Temp/Vardeno/iniFile/Vardeno.ini"; }
+  void WriteSettings(const QByteArray& content) { testenv::WriteTextFile(IniPath(), content); }
+  void ExpectOneError(const QString& stringText) {
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].text, stringText);
+    EXPECT_EQ(presenter.shown[0].caption, "Pictavo");
+    EXPECT_EQ(app->m_bStartupDone, 1);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+  }
+  static bool AnySplashLeft() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (dynamic_cast<CSplashWnd*>(window)) return true;
+    }
+    return false;
+  }
+
+  QString exeName;
+  QString dataHome;
+  uint64_t freeBytes = 1ull << 40;
+  RecordingPresenter presenter;
+  FakePrinters printers;
+  FakeNetBios netBios;
+  std::unique_ptr<CKestoApp> app;
+};
+
+TEST_F(StartupTest, StartsWithTheMainWindowAndTheDefaultPrinter) {
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_TRUE(presenter.shown.empty());
+  ASSERT_NE(app->MainFrame(), nullptr);
+  EXPECT_TRUE(app->MainFrame()->isVisible());
+  EXPECT_EQ(app->MainFrame()->windowTitle(), "Pictavo");
+  EXPECT_EQ(app->m_strAppTitle, "Pictavo");
+  EXPECT_EQ(app->m_nLaunchMode, 1);
+  EXPECT_EQ(app->m_strPrinterName, "Zarno PX-4400");
+  EXPECT_EQ(printers.cleaned, QStringList{"Pictavo"});
+  EXPECT_EQ(app->m_bStartupDone, 1);
+  EXPECT_FALSE(AnySplashLeft());
+  EXPECT_EQ(app->m_strWorkDir, dataHome + "/Temp/Vardeno/Temp");
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::WriteOther | QFile::ExeOther;
+  EXPECT_EQ(QFile::permissions(app->m_strWorkDir) & others, QFile::Permissions());
+  EXPECT_EQ(app->m_strCurrentFolder, GetSpecialFolderPath(CSIDL_PERSONAL));
+  EXPECT_TRUE(app->HelpFilePath().endsWith("/Vardeno409.html"));
+  EXPECT_FALSE(QFile::exists(IniPath()));  // written when the main window goes
+
+  app->MainFrame()->close();
+  app.reset();
+  EXPECT_TRUE(testenv::ReadTextFile(IniPath()).startsWith("[ENVINFO]\nMODE=0\nDIRPATH="));
+}
+
+TEST_F(StartupTest, PrinterChoiceFallsBackToTheSpoolersOrder) {
+  printers.defaultPrinter = "Other B24";
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_EQ(app->m_strPrinterName, "Zarno PX-2400");
+}
+
+TEST_F(StartupTest, ASecondStartActivatesTheFirstAndEnds) {
+  ASSERT_TRUE(app->InitInstance({}));
+  app->MainFrame()->showMinimized();
+  QCoreApplication::processEvents();
+
+  std::unique_ptr<CKestoApp> second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({"/ignored/picture.jpg"}));
+  EXPECT_EQ(second->MainFrame(), nullptr);
+  EXPECT_TRUE(second->m_strLaunchFile.isEmpty());
+  for (int i = 0; i < 100 && app->MainFrame()->isMinimized(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(app->MainFrame()->isMinimized());
+  EXPECT_TRUE(presenter.shown.empty());
+}
+
+TEST_F(StartupTest, BadCommandLinesReportErrorEleven) {
+  const QStringList cases[] = {{"a.jpg", "b.jpg"}, {""}};
+  for (const QStringList& arguments : cases) {
+    presenter.shown.clear();
+    app = MakeApp();
+    EXPECT_FALSE(app->InitInstance(arguments));
+    ExpectOneError(LoadResString(5021));
+    EXPECT_FALSE(QFile::exists(IniPath()));
+  }
+}
+
+TEST_F(StartupTest, LaunchFileMustBeAnImage) {
+  const QString folder = testenv::MakeTempDir("launch");
+  testenv::WriteTextFile(folder + "/scan.png", "png");
+  EXPECT_FALSE(app->InitInstance({folder + "/scan.png"}));
+  ExpectOneError(FormatResText(LoadResString(5020), {"005"}));
+  EXPECT_TRUE(presenter.shown[0].text.contains("005"));
+
+  presenter.shown.clear();
+  testenv::WriteTextFile(folder + "/PHOTO.JPG", "jpeg");
+  app = MakeApp();
+  ASSERT_TRUE(app->InitInstance({folder + "/PHOTO.JPG"}));
+  EXPECT_EQ(app->m_nLaunchMode, 2);
+  EXPECT_EQ(app->m_strCurrentFolder, folder);
+  EXPECT_EQ(app->m_strLaunchFile, folder + "/PHOTO.JPG");
+  EXPECT_EQ(app->m_strTreePath, "Computer" + folder);
+}
+
+TEST_F(StartupTest, VanishedFixedFolderFallsBackToDocumentsAndStoresModeZero) {
+  WriteSettings("[ENVINFO]\nMODE=1\nSPECIFIEDPATH=/no/longer/there\nDIRPATH=/old\nEXPLORERPATH=x/old\n");
+  ASSERT_TRUE(app->InitInstance({}));
+  const QString documents = GetSpecialFolderPath(CSIDL_PERSONAL);
+  EXPECT_EQ(app->m_settings.startRule, 0);
+  EXPECT_EQ(app->m_strCurrentFolder, documents);
+  EXPECT_EQ(app->m_strTreePath, documents);
+  app->MainFrame()->close();
+  app.reset();
+  EXPECT_TRUE(testenv::ReadTextFile(IniPath()).startsWith("[ENVINFO]\nMODE=0\n"));
+}
+
+TEST_F(StartupTest, FixedFolderGetsItsTreePath) {
+  const QString fixed = testenv::MakeTempDir("Fixed");
+  WriteSettings("[ENVINFO]\nMODE=1\nSPECIFIEDPATH=" + fixed.toUtf8() + "\n");
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_EQ(app->m_strCurrentFolder, fixed);  // case kept
+  EXPECT_EQ(app->m_strTreePath, "Computer" + fixed);
+}
+
+TEST_F(StartupTest, LastFolderOutsideItsTreePathFallsBack) {
+  WriteSettings("[ENVINFO]\nMODE=0\nDIRPATH=/srv/Photos\nEXPLORERPATH=Computer/srv/other\n");
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_EQ(app->m_strCurrentFolder, GetSpecialFolderPath(CSIDL_PERSONAL));
+
+  app = MakeApp();
+  WriteSettings("[ENVINFO]\nMODE=0\nDIRPATH=/srv/Photos\nEXPLORERPATH=Computer/SRV/photos\n");
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_EQ(app->m_strCurrentFolder, "/srv/Photos");
+  EXPECT_EQ(app->m_strTreePath, "Computer/SRV/photos");
+}
+
+TEST_F(StartupTest, DiskSpaceBelowHalfAGibibyteStops) {
+  WriteSettings("[ENVINFO]\nMODE=0\n");
+  freeBytes = 400ull << 20;
+  EXPECT_FALSE(app->InitInstance({}));
+  ExpectOneError(LoadResString(5016));
+  EXPECT_EQ(testenv::ReadTextFile(IniPath()), "[ENVINFO]\nMODE=0\n");
+
+  presenter.shown.clear();
+  freeBytes = 512ull << 20;
+  app = MakeApp();
+  EXPECT_TRUE(app->InitInstance({}));
+}
+
+TEST_F(StartupTest, NoSupportedPrinterIsReportedWhileTheSplashShows) {
+  printers.supported.clear();
+  EXPECT_FALSE(app->InitInstance({}));
+  ExpectOneError(LoadResString(5183));
+  EXPECT_TRUE(presenter.shown[0].splashVisible);
+  EXPECT_FALSE(AnySplashLeft());
+  EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+TEST_F(StartupTest, StoredMaximisedStateStartsMaximised) {
+  WriteSettings("[VIEWINFO]\nVIEW_STATUS=2\n");
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_TRUE(app->MainFrame()->isMaximized());
+  EXPECT_EQ(app->m_nLowerPaneHeight, 53);
+}
+
+TEST_F(StartupTest, MissingResourceLibraryGetsThePlainBox) {
+  app->SetResourceLoader([](const QString&) { return std::unique_ptr<ResourceLibrary>(); });
+  EXPECT_FALSE(app->InitInstance({}));
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_EQ(presenter.shown[0].text, "ResourceDLL not found.");
+  EXPECT_EQ(presenter.shown[0].caption, "Pictavo");
+  EXPECT_EQ(presenter.shown[0].type, unsigned(MB_OK | MB_ICONHAND));
+  EXPECT_EQ(app->m_bStartupDone, 1);
+  EXPECT_FALSE(QDir(dataHome + "/Temp").exists());
+}
+
+TEST_F(StartupTest, PerUserFolderErrors) {
+  qunsetenv("XDG_DATA_HOME");
+  const QByteArray home = qgetenv("HOME");
+  qunsetenv("HOME");
+  EXPECT_FALSE(app->InitInstance({}));
+  qputenv("HOME", home);
+  ExpectOneError(FormatResText(LoadResString(5013), {"001"}));
+
+  presenter.shown.clear();
+  const QString blocked = testenv::MakeTempDir("blocked");
+  testenv::WriteTextFile(blocked + "/Temp", "a file where a folder belongs");
+  qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
+  app = MakeApp();
+  EXPECT_FALSE(app->InitInstance({}));
+  ExpectOneError(FormatResText(LoadResString(5013), {"002"}));
+}
+
+TEST_F(StartupTest, NetworkLaunchFileTakesTheServersNetBiosName) {
+  // "//tmp/..." is the temporary folder; the numeric server stands for it on the network.
+  const QString share = testenv::MakeTempDir("share");
+  ASSERT_TRUE(share.startsWith("/tmp/"));
+  testenv::WriteTextFile(share + "/images/a.jpg", "jpeg");
+  const QString rest = share.mid(5) + "/images";
+  netBios.entries = {{"NOSUCHHOST", 0x00}, {"tmp", 0x00}, {"TMP", 0x20}};
+  ASSERT_TRUE(app->InitInstance({"//10.1.2.3/" + rest + "/a.jpg"}));
+  EXPECT_EQ(netBios.resets, QStringList{"0/16/16"});
+  EXPECT_EQ(netBios.asked, QByteArray("10.1.2.3").leftJustified(16, '\0'));
+  EXPECT_EQ(app->m_serverNames, (QStringList{"NOSUCHHOST     ", "tmp            "}));
+  EXPECT_EQ(app->m_strLaunchFile, "//tmp/" + rest + "/a.jpg");
+  EXPECT_EQ(app->m_strCurrentFolder, "//tmp/" + rest);
+}
+
+TEST_F(StartupTest, NetworkLaunchFileWithoutNetBiosKeepsAnExistingPath) {
+  const QString share = testenv::MakeTempDir("share");
+  testenv::WriteTextFile(share + "/a.jpg", "jpeg");
+  netBios.works = false;
+  ASSERT_TRUE(app->InitInstance({"/" + share + "/a.jpg"}));
+  EXPECT_EQ(app->m_strLaunchFile, "/" + share + "/a.jpg");
+
+  presenter.shown.clear();
+  app = MakeApp();
+  EXPECT_FALSE(app->InitInstance({"//nowhere/share/a.jpg"}));
+  ExpectOneError(FormatResText(LoadResString(5021), {"005"}));
+}
+
+TEST_F(StartupTest, AboutBoxShowsTheProductAndVersionTexts) {
+  ASSERT_TRUE(app->InitInstance({}));
+  QString name, version;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    name = box->findChild<QLabel*>("id_2101")->text();
+    version = box->findChild<QLabel*>("id_2104")->text();
+    qobject_cast<QDialog*>(box)->accept();
+  });
+  app->OnAppAbout();
+  EXPECT_EQ(name, LoadResString(2102));
+  EXPECT_EQ(version, LoadResString(2105) + LoadResString(2106));
+  EXPECT_TRUE(version.contains("1.15"));
+}
+
+TEST(SplashWindow, PictureSizeCentringAndTextBlock) {
+  SetCurrentResources(ResourceLibrary::Load("409"));
+  {
+    CSplashWnd splash;
+    splash.Show();
+    EXPECT_EQ(splash.size(), QSize(400, 300));
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    EXPECT_EQ(splash.geometry().center(), screen.center());
+    const QRect text = CSplashWnd::TextRect(QSize(400, 300));
+    EXPECT_EQ(text.top(), 267);
+    EXPECT_EQ(text.bottom() + 1, 300);
+    EXPECT_EQ(text.right() + 1, 400 - 11);
+    EXPECT_EQ(CSplashWnd::VersionText("", "second"), "1.15 \nsecond");
+    EXPECT_EQ(CSplashWnd::VersionText("Version ", "x"), "Version 1.15 \nx");
+    // The text is drawn over the picture's lower right corner.
+    const QImage shot = splash.grab().toImage();
+    const QImage picture = LoadResourceBitmap(*CurrentResources(), 570).toImage();
+    bool changed = false;
+    for (int y = 267; y < 300 && !changed; ++y)
+      for (int x = 300; x < 389 && !changed; ++x) changed = shot.pixel(x, y) != picture.pixel(x, y);
+    EXPECT_TRUE(changed);
+  }
+  SetCurrentResources(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/AppSettings.h"
+#include "catalogue/ThumbItem.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A doubly linked chain of image items with one cursor. Only items whose extension passes the
+// file-type filter of the settings are visible; the filter is read again at every step, so
+// hiding a file type never removes an item and showing it again needs no re-reading.
+//
+// The cursor is where the visible iteration last stopped (none after running off an end) and
+// where AddItem inserts: the four iterators leave it on the item they return, AddItem on the
+// new item, SetHeadAndCursor on the given one. Nothing else moves it.
+class CThumbChain {
+ public:
+  explicit CThumbChain(const AppSettings& settings);
+  ~CThumbChain();
+  CThumbChain(const CThumbChain&) = delete;
+  CThumbChain& operator=(const CThumbChain&) = delete;
+
+  CThumbItem* Head() const { return head_; }
+  CThumbItem* Cursor() const { return cursor_; }
+  bool IsVisible(const CThumbItem& item) const;
+
+  CThumbItem* FirstVisible();
+  // From the given item, or from the cursor when none is given.
+  CThumbItem* NextVisible(CThumbItem* item = nullptr);
+  CThumbItem* PrevVisible(CThumbItem* item = nullptr);
+  CThumbItem* LastVisible();
+
+  int CountVisible() const;
+  CThumbItem* FirstFocused() const;
+  // 0 clears selection and focus of every visible item; 1 selects every visible item and,
+  // when no visible item has the focus, focuses the head item.
+  void SetAllSelected(int value);
+
+  // A new item for the file (decoder code and file information read now), inserted after the
+  // cursor, or as the only item of an empty chain.
+  void AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits, int32_t pendingEdits);
+  // Takes the item over and links it after `after`, or at the head when `after` is none.
+  void InsertAfter(std::unique_ptr<CThumbItem> item, CThumbItem* after);
+  CThumbItem* MoveAfter(CThumbItem* item, CThumbItem* after);
+  void RemoveItem(CThumbItem* item);
+  void RemoveAll();
+  // `item` must be the first item of the chain (the sort relinks the chain before it calls this).
+  void SetHeadAndCursor(CThumbItem* item);
+
+  // Told about every item just before it is deleted, so holders of item pointers can let go.
+  void SetRemovalListener(std::function<void(const CThumbItem&)> listener);
+
+  // Visible items from `item` on (or before it), without touching the cursor.
+  CThumbItem* VisibleFrom(CThumbItem* item) const;
+  CThumbItem* VisibleBackFrom(CThumbItem* item) const;
+
+ private:
+  void Unlink(CThumbItem* item);
+  void LinkAfter(CThumbItem* item, CThumbItem* after);
+  void Delete(CThumbItem* item);
+
+  const AppSettings& settings_;
+  CThumbItem* head_ = nullptr;
+  CThumbItem* cursor_ = nullptr;
+  std::function<void(const CThumbItem&)> removalListener_;
+};

@@ -1,0 +1,82 @@
+#include "catalogue/ThumbList.h"
+
+CThumbList::CThumbList(const CatalogueContext& context)
+    : context_(context), folderList_(*context.settings), workList_(*context.settings) {
+  const auto forget = [this](const CThumbItem& item) { ForgetItem(item); };
+  folderList_.SetRemovalListener(forget);
+  workList_.SetRemovalListener(forget);
+}
+
+CThumbChain& CThumbList::CurrentChain() {
+  return *context_.viewMode == kWorkListMode ? workList_ : folderList_;
+}
+
+void CThumbList::AddFolderImage(const QString& path) { folderList_.AddItem(path, 0, 0, 0); }
+
+void CThumbList::AddWorkImage(const QString& path, int32_t quarterTurns, int32_t appliedEdits,
+                              int32_t pendingEdits) {
+  workList_.AddItem(path, quarterTurns, appliedEdits, pendingEdits);
+}
+
+void CThumbList::ClearFolder() {
+  folderList_.RemoveAll();
+  loadCursor_ = nullptr;
+}
+
+template <typename Predicate>
+int CThumbList::CountVisibleWhere(Predicate predicate) {
+  const CThumbChain& chain = CurrentChain();
+  int count = 0;
+  for (CThumbItem* item = chain.VisibleFrom(chain.Head()); item; item = chain.VisibleFrom(item->next)) {
+    if (predicate(*item)) ++count;
+  }
+  return count;
+}
+
+int CThumbList::CountSelected() {
+  return CountVisibleWhere([](const CThumbItem& item) { return item.selected == 1; });
+}
+
+int CThumbList::CountSelectedUsable() {
+  return CountVisibleWhere([](const CThumbItem& item) { return item.selected == 1 && item.decoderCode != 0; });
+}
+
+BOOL CThumbList::AnySelectedWithoutCorrection() {
+  return CountVisibleWhere([](const CThumbItem& item) {
+           return item.selected == 1 && item.decoderCode != 0 && (item.appliedEdits & kEditCorrected) == 0;
+         }) > 0;
+}
+
+BOOL CThumbList::AnySelectedWithEdits() {
+  return CountVisibleWhere([](const CThumbItem& item) { return item.selected == 1 && item.appliedEdits != 0; }) >
+         0;
+}
+
+BOOL CThumbList::FocusedIsUsable() {
+  const CThumbItem* focused = FocusedItem();
+  return focused && focused->selected == 1 && focused->focused == 1 && focused->decoderCode != 0;
+}
+
+CThumbItem* CThumbList::SelectByPath(const QString& path) {
+  const CThumbChain& chain = CurrentChain();
+  for (CThumbItem* item = chain.VisibleFrom(chain.Head()); item; item = chain.VisibleFrom(item->next)) {
+    if (item->path.compare(path, Qt::CaseInsensitive) == 0) {
+      item->selected = 1;
+      item->focused = 1;
+      return item;
+    }
+  }
+  return nullptr;
+}
+
+void CThumbList::ReleaseThumbnails() {
+  for (CThumbItem* item = CurrentChain().Head(); item; item = item->next) {
+    item->thumbDC.reset();
+    item->thumbCopyDC.reset();
+  }
+}
+
+void CThumbList::ForgetItem(const CThumbItem& item) {
+  if (rangeAnchor_ == &item) rangeAnchor_ = nullptr;
+  if (loadCursor_ == &item) loadCursor_ = nullptr;
+}

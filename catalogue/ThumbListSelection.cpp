@@ -1,0 +1,145 @@
+// Selection of the current list by mouse clicks and keys.
+
+#include "catalogue/InputCodes.h"
+#include "catalogue/ThumbList.h"
+
+#include <vector>
+
+namespace {
+
+bool Contains(const RECT& rect, POINT point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+// `steps` visible items on from `item` (back when `forward` is false); none when the chain
+// ends first.
+CThumbItem* StepVisible(CThumbChain& chain, CThumbItem* item, int steps, bool forward) {
+  for (int step = 0; item && step < steps; ++step) item = forward ? chain.NextVisible(item) : chain.PrevVisible(item);
+  return item;
+}
+
+}  // namespace
+
+CThumbItem* CThumbList::ItemAt(POINT point) {
+  const CThumbChain& chain = CurrentChain();
+  for (CThumbItem* item = chain.VisibleFrom(chain.Head()); item; item = chain.VisibleFrom(item->next)) {
+    if (Contains(item->cellRect, point)) return item;
+  }
+  return nullptr;
+}
+
+void CThumbList::SelectAndFocus(CThumbItem* item) {
+  item->selected = 1;
+  item->focused = 1;
+}
+
+BOOL CThumbList::ClickSelect(uint32_t keyFlags, POINT point) {
+  CThumbChain& chain = CurrentChain();
+  CThumbItem* item = ItemAt(point);
+  if (!item) {
+    chain.SetAllSelected(0);
+    return FALSE;
+  }
+  if (keyFlags & MK_CONTROL) {
+    ToggleSelection(item);
+    rangeAnchor_ = nullptr;
+  } else if (keyFlags & MK_SHIFT) {
+    if (!rangeAnchor_) rangeAnchor_ = chain.FirstFocused();
+    chain.SetAllSelected(0);
+    SelectAndFocus(item);
+    SelectRangeFromAnchor(item);
+  } else {
+    chain.SetAllSelected(0);
+    SelectAndFocus(item);
+    rangeAnchor_ = nullptr;
+  }
+  return TRUE;
+}
+
+// Ctrl-click: a selected item leaves the selection (handing the focus on to the first selected
+// item when it had it); an unselected one joins it and takes the focus.
+void CThumbList::ToggleSelection(CThumbItem* item) {
+  const CThumbChain& chain = CurrentChain();
+  if (item->selected == 1) {
+    item->selected = 0;
+    if (item->focused != 1) return;
+    item->focused = 0;
+    for (CThumbItem* other = chain.VisibleFrom(chain.Head()); other; other = chain.VisibleFrom(other->next)) {
+      if (other->selected == 1) {
+        other->focused = 1;
+        return;
+      }
+    }
+    return;
+  }
+  for (CThumbItem* other = chain.VisibleFrom(chain.Head()); other; other = chain.VisibleFrom(other->next)) {
+    other->focused = 0;
+  }
+  SelectAndFocus(item);
+}
+
+// Selects the visible items from the anchor to `item`, whichever comes first. An anchor that is
+// not a visible item of the current list marks no range.
+void CThumbList::SelectRangeFromAnchor(CThumbItem* item) {
+  if (!rangeAnchor_) return;
+  const CThumbChain& chain = CurrentChain();
+  std::vector<CThumbItem*> range;
+  CThumbItem* rangeEnd = nullptr;
+  for (CThumbItem* other = chain.VisibleFrom(chain.Head()); other; other = chain.VisibleFrom(other->next)) {
+    if (!rangeEnd && (other == rangeAnchor_ || other == item)) rangeEnd = other == item ? rangeAnchor_ : item;
+    if (!rangeEnd) continue;
+    range.push_back(other);
+    if (other == rangeEnd) {
+      for (CThumbItem* inRange : range) inRange->selected = 1;
+      return;
+    }
+  }
+}
+
+BOOL CThumbList::RightClickSelect(uint32_t, POINT point) {
+  CThumbChain& chain = CurrentChain();
+  CThumbItem* item = ItemAt(point);
+  if (!item) {
+    chain.SetAllSelected(0);
+    return FALSE;
+  }
+  // A click on a selected item keeps the whole selection for the context menu.
+  if (item->selected != 1) {
+    chain.SetAllSelected(0);
+    SelectAndFocus(item);
+  }
+  return TRUE;
+}
+
+CThumbItem* CThumbList::KeyNavigate(int virtualKey) {
+  CThumbItem* target = KeyTarget(virtualKey);
+  if (target) {
+    CurrentChain().SetAllSelected(0);
+    SelectAndFocus(target);
+  }
+  return target;
+}
+
+// The item a navigation key moves to from the focus item. Enter moves nowhere: opening the
+// preview is the grid's part.
+CThumbItem* CThumbList::KeyTarget(int virtualKey) {
+  CThumbChain& chain = CurrentChain();
+  CThumbItem* focused = chain.FirstFocused();
+  const int columns = *context_.gridColumns;
+  switch (virtualKey) {
+    case VK_HOME:
+      return chain.FirstVisible();
+    case VK_END:
+      return chain.LastVisible();
+    case VK_LEFT:
+      return focused ? chain.PrevVisible(focused) : nullptr;
+    case VK_RIGHT:
+      return chain.NextVisible(focused ? focused : chain.FirstVisible());
+    case VK_UP:
+      return StepVisible(chain, focused, columns, false);
+    case VK_DOWN:
+      return StepVisible(chain, focused ? focused : chain.FirstVisible(), columns, true);
+    default:
+      return nullptr;
+  }
+}

@@ -9,10 +9,6 @@
 namespace {
 std::atomic<uintptr_t> nextToken{1};
 std::atomic<int> users{0};
-
-// The engine decodes pictures of up to about 250 megapixels at 32 bits per pixel; a header
-// that claims more is refused before any pixel memory is taken.
-constexpr int kDecodeLimitMiB = 1024;
 }  // namespace
 
 GpStatus GdiplusStartup(uintptr_t* token, const GdiplusStartupInput& input) {

@@ -72,18 +72,20 @@ std::unique_ptr<GpBitmap> GpBitmap::FromPixels(QImage pixels) {
   return bitmap;
 }
 
-// Size and resolution of the active frame. Resolution: the file's resolution items, else the
-// JFIF density, else the engine's 96 dpi default.
+// Size and resolution of the active frame. Resolution: a JPEG's JFIF density, else the
+// resolution items, else the engine's 96 dpi default.
 bool GpBitmap::ReadFrameHeader() {
   QImageReader reader(path_, format_);
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return false;
   storedSize_ = reader.size();
   if (!storedSize_.isValid() || storedSize_.isEmpty()) return false;
+  const qint64 decodedBytes = qint64(storedSize_.width()) * storedSize_.height() * 4;
+  if (decodedBytes > (qint64(kDecodeLimitMiB) << 20)) return false;
   const auto xResolution = ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296));
   const auto yResolution = ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296));
   const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
-  xDpi_ = xResolution ? *xResolution : density ? density->first : 96.0;
-  yDpi_ = yResolution ? *yResolution : density ? density->second : 96.0;
+  xDpi_ = density ? density->first : xResolution ? *xResolution : 96.0;
+  yDpi_ = density ? density->second : yResolution ? *yResolution : 96.0;
   return true;
 }
 

@@ -1,0 +1,75 @@
+// Broken, foreign and oversized files through every facade operation: each answers 0 or an
+// empty rectangle, quickly and without an exception.
+#include "imaging/ImageAccess.h"
+#include "tests/imaging/ImagingTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/fixtures/Fixtures.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BadFile {
+  const char* name;
+  std::function<bool(const QString&)> make;
+};
+
+bool ValidJpeg(const QString& path) { return fixtures::WriteJpeg(path, fixtures::QuadrantPicture(64, 64)); }
+bool ValidTiff(const QString& path) { return fixtures::WriteTiff(path, {fixtures::QuadrantPicture(64, 64)}); }
+
+const BadFile kBadFiles[] = {
+    {"empty.jpg", [](const QString& p) { return fixtures::WriteBytes(p, {}); }},
+    {"empty.tif", [](const QString& p) { return fixtures::WriteBytes(p, {}); }},
+    {"text.jpg", [](const QString& p) { return fixtures::WriteBytes(p, "Dear photographer, this is a letter.\n"); }},
+    {"random.tif", [](const QString& p) { return fixtures::WriteBytes(p, QByteArray(4096, char(0x5A))); }},
+    {"header-cut.jpg", [](const QString& p) { return ValidJpeg(p) && fixtures::TruncateFile(p, 120); }},
+    {"header-cut.tif", [](const QString& p) { return ValidTiff(p) && fixtures::TruncateFile(p, 6); }},
+    {"marker-damaged.jpg", [](const QString& p) { return ValidJpeg(p) && fixtures::CorruptFile(p, 0, 64); }},
+    {"directory-damaged.tif", [](const QString& p) { return ValidTiff(p) && fixtures::CorruptFile(p, 0, 16); }},
+    {"huge.tif", [](const QString& p) { return fixtures::WriteHugeTiffHeader(p, 100000, 100000); }},
+    {"huge.jpg", [](const QString& p) { return fixtures::WriteHugeJpegHeader(p, 65000, 65000); }},
+    {"tiff-named.jpg", [](const QString& p) { return fixtures::WriteBytes(p, QByteArray("II*\0garbage", 11)); }},
+    {"directory.jpg", [](const QString& p) { return QDir().mkpath(p); }},
+};
+
+class BadInputTest : public ::testing::TestWithParam<BadFile> {
+ protected:
+  QString dir_ = testenv::MakeTempDir("bad-input");
+  ImageAccess access_;
+};
+
+TEST_P(BadInputTest, EveryFacadeOperationFailsCleanly) {
+  const QString path = dir_ + "/" + GetParam().name;
+  ASSERT_TRUE(GetParam().make(path));
+  imagingtest::BackBuffer buffer(32, 32);
+  for (uint16_t code = 0; code <= 12; ++code) {
+    SCOPED_TRACE(code);
+    DrawRequest request = imagingtest::RequestFor(path, buffer.dc, code, 32, 32);
+    EXPECT_TRUE(access_.GetPhysicalSize(path, code, 0).IsEmpty());
+    EXPECT_EQ(access_.GetPhysicalSizeWithFallback(path, code), FALSE);
+    EXPECT_EQ(access_.DrawImage(request), FALSE);
+    EXPECT_EQ(access_.PrintImage(request), FALSE);
+    EXPECT_EQ(access_.DrawThumbnail(request), FALSE);
+    EXPECT_EQ(access_.GetPageCount(path, code), 0);
+    ShootingInfo info;
+    access_.ReadShootingInfo(path, code, info);  // the Exif reader answers 1 for any file
+    EXPECT_EQ(info.make, "");
+    EXPECT_EQ(access_.Lead().IsDeepColourFile(path), FALSE);
+    EXPECT_FALSE(access_.Gdiplus().PassesTiffLayoutTest(path));
+    EXPECT_TRUE(access_.Gdiplus().GetSizeAt72Dpi(path, 0).IsEmpty());
+  }
+  EXPECT_EQ(buffer.At(16, 16), qRgb(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) {
+                           QString name = info.param.name;
+                           return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+                         });
+
+}  // namespace

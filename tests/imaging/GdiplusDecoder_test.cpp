@@ -1,0 +1,139 @@
+#include "imaging/GdiplusDecoder.h"
+#include "imaging/Orientation.h"
+#include "tests/imaging/ImagingTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/fixtures/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using imagingtest::BackBuffer;
+using imagingtest::RequestFor;
+using Quadrants = std::array<int, 4>;
+
+const Quadrants kUpright{0, 1, 2, 3}, kClockwise{2, 0, 3, 1}, kUpsideDown{3, 2, 1, 0}, kAnticlockwise{1, 3, 0, 2};
+
+class GdiplusDecoderTest : public ::testing::Test {
+ protected:
+  QString Jpeg(const QString& name, int width, int height, fixtures::PictureOptions options = {}) {
+    const QString path = dir_ + "/" + name;
+    EXPECT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(width, height), options));
+    return path;
+  }
+  QString dir_ = testenv::MakeTempDir("gdiplus-decoder");
+  GdiplusDecoder decoder_;
+};
+
+TEST(Orientation, MirroredValuesCountAsTheTurnBesideThem) {
+  const int turns[] = {0, 0, 1, 2, 3, 0, 1, 2, 3, 0};
+  for (int value = 0; value <= 9; ++value) EXPECT_EQ(QuarterTurnsForOrientation(value), turns[value]) << value;
+  for (int value : {2, 4, 6, 8}) EXPECT_TRUE(OrientationExchangesSides(value));
+  for (int value : {0, 1, 3, 5, 7}) EXPECT_FALSE(OrientationExchangesSides(value));
+}
+
+TEST_F(GdiplusDecoderTest, DrawAddsTheOrientationToTheRequestedTurns) {
+  struct Case {
+    int orientation;
+    int quarterTurns;
+    Quadrants seen;
+  } cases[] = {{6, 1, kUpsideDown}, {8, 1, kUpright}, {0, 0, kUpright}, {2, 0, kClockwise},
+               {4, 0, kAnticlockwise}, {7, 0, kUpsideDown}, {1, 3, kAnticlockwise}};
+  for (const Case& c : cases) {
+    fixtures::PictureOptions options;
+    options.orientation = c.orientation;
+    const QString path = Jpeg(QString("o%1-%2.jpg").arg(c.orientation).arg(c.quarterTurns), 80, 80, options);
+    BackBuffer buffer(100, 100);
+    DrawRequest request = RequestFor(path, buffer.dc, 4, 100, 100);
+    request.quarterTurns = c.quarterTurns;
+    ASSERT_EQ(decoder_.Draw(request), TRUE);
+    EXPECT_EQ(buffer.QuadrantsIn({0, 0, 100, 100}), c.seen) << "orientation " << c.orientation;
+  }
+}
+
+TEST_F(GdiplusDecoderTest, DrawFillsWhiteAndGrowsThePictureOnePixelLeftAndUp) {
+  const QString path = Jpeg("plain.jpg", 64, 64);
+  BackBuffer buffer(60, 60);
+  DrawRequest request = RequestFor(path, buffer.dc, 4, 0, 0);
+  request.drawRect = {10, 10, 50, 50};
+  ASSERT_EQ(decoder_.Draw(request), TRUE);
+  EXPECT_EQ(buffer.At(5, 5), qRgb(0, 0, 0));  // outside the rectangle
+  EXPECT_EQ(buffer.QuadrantAt(9, 9), 0);     // the picture starts one pixel early
+  EXPECT_EQ(buffer.QuadrantAt(49, 49), 3);
+  EXPECT_EQ(buffer.At(50, 50), qRgb(0, 0, 0));
+}
+
+TEST_F(GdiplusDecoderTest, PhysicalSizeFollowsOrientationAndResolution) {
+  fixtures::PictureOptions options;
+  options.xDpi = options.yDpi = 300;
+  options.orientation = 6;
+  const QString path = Jpeg("3000x2000.jpg", 3000, 2000, options);
+  EXPECT_EQ(decoder_.GetPhysicalSize(path, 0), (RECT{0, 0, 1693, 2540}));
+  options.orientation = 1;
+  options.xDpi = 200;
+  const QString upright = Jpeg("upright.jpg", 300, 100, options);
+  EXPECT_EQ(decoder_.GetPhysicalSize(upright, 0), (RECT{0, 0, 381, 84}));
+}
+
+TEST_F(GdiplusDecoderTest, SizeAt72DpiIgnoresResolutionAndOrientation) {
+  fixtures::PictureOptions options;
+  options.xDpi = options.yDpi = 300;
+  options.orientation = 6;
+  const QString path = Jpeg("720.jpg", 720, 720, options);
+  EXPECT_EQ(decoder_.GetSizeAt72Dpi(path, 0), (RECT{0, 0, 2540, 2540}));
+}
+
+TEST_F(GdiplusDecoderTest, ThirdPageOfAMultiPageTiff) {
+  const QString path = dir_ + "/pages.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::SolidPicture(40, 40, Qt::red), fixtures::SolidPicture(40, 40, Qt::green),
+                                         fixtures::SolidPicture(72, 36, Qt::blue)}));
+  EXPECT_EQ(decoder_.GetPageCount(path), 3);
+  EXPECT_EQ(decoder_.GetPhysicalSize(path, 2), (RECT{0, 0, 254, 127}));
+  BackBuffer buffer(50, 50);
+  DrawRequest request = RequestFor(path, buffer.dc, 7, 50, 50);
+  request.frameIndex = 2;
+  ASSERT_EQ(decoder_.Draw(request), TRUE);
+  EXPECT_EQ(buffer.At(25, 25), qRgb(0, 0, 255));
+}
+
+TEST_F(GdiplusDecoderTest, TiffLayoutTestWantsFiveTimesThePictureSize) {
+  fixtures::PictureOptions options;
+  options.padToSize = 200 * 1024;
+  const QString large = dir_ + "/padded200.tif", small = dir_ + "/padded100.tif", packed = dir_ + "/packed.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(large, {fixtures::QuadrantPicture(100, 100)}, options));
+  options.padToSize = 100 * 1024;
+  ASSERT_TRUE(fixtures::WriteTiff(small, {fixtures::QuadrantPicture(100, 100)}, options));
+  options.padToSize = 200 * 1024;
+  options.tiffCompressed = true;
+  ASSERT_TRUE(fixtures::WriteTiff(packed, {fixtures::QuadrantPicture(100, 100)}, options));
+  EXPECT_TRUE(decoder_.PassesTiffLayoutTest(large));
+  EXPECT_FALSE(decoder_.PassesTiffLayoutTest(small));
+  EXPECT_FALSE(decoder_.PassesTiffLayoutTest(packed));
+  fixtures::PictureOptions paddedJpeg;
+  paddedJpeg.padToSize = 200 * 1024;
+  EXPECT_FALSE(decoder_.PassesTiffLayoutTest(Jpeg("large.jpg", 10, 10, paddedJpeg)));
+}
+
+TEST_F(GdiplusDecoderTest, ThumbnailIsTurnedButNotFilled) {
+  fixtures::PictureOptions options;
+  options.orientation = 6;
+  const QString path = Jpeg("thumb.jpg", 400, 300, options);
+  BackBuffer buffer(40, 40);
+  DrawRequest request = RequestFor(path, buffer.dc, 4, 0, 0);
+  request.drawRect = {10, 10, 40, 40};
+  ASSERT_EQ(decoder_.DrawThumbnail(request), TRUE);
+  EXPECT_EQ(buffer.At(2, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(buffer.QuadrantsIn({9, 9, 40, 40}), kClockwise);
+}
+
+TEST_F(GdiplusDecoderTest, PrintReportsProgressAndDrawsIntoTheDrawRectangle) {
+  const QString path = Jpeg("print.jpg", 64, 64);
+  std::vector<int> reports;
+  decoder_.SetPrintProgress([&](int percent) { reports.push_back(percent); });
+  BackBuffer page(64, 64);
+  ASSERT_EQ(decoder_.Print(RequestFor(path, page.dc, 4, 64, 64)), TRUE);
+  EXPECT_EQ(reports, (std::vector<int>{0, 25, 50, 75, 100}));
+  EXPECT_EQ(page.QuadrantsIn({0, 0, 64, 64}), kUpright);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "imaging/ClassifyImageFile.h"
+#include "imaging/ImageAccess.h"
+#include "tests/imaging/ImagingTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/fixtures/Fixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using imagingtest::BackBuffer;
+using imagingtest::RequestFor;
+using ::testing::_;
+using ::testing::Return;
+
+class MockCameraDecoder : public CameraDecoder {
+ public:
+  MOCK_METHOD(BOOL, Draw, (DrawRequest), (override));
+  MOCK_METHOD(BOOL, Print, (DrawRequest), (override));
+  MOCK_METHOD(RECT, GetRawSize, (const QString&, uint16_t), (override));
+  MOCK_METHOD(BOOL, DrawThumbnail, (DrawRequest), (override));
+  MOCK_METHOD(BOOL, ReadRawInfo, (const QString&, ShootingInfo&), (override));
+  MOCK_METHOD(BOOL, FillInfoGapsFromRaw, (const QString&, ShootingInfo&), (override));
+};
+
+class ImageAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fixtures::WriteJpeg(jpeg_, fixtures::QuadrantPicture(64, 48)));
+    ASSERT_TRUE(fixtures::WriteTiff(tiff_, {fixtures::QuadrantPicture(64, 48)}));
+  }
+  MockCameraDecoder& InstallCamera() {
+    auto camera = std::make_unique<MockCameraDecoder>();
+    MockCameraDecoder& reference = *camera;
+    access_.SetCameraDecoder(std::move(camera));
+    return reference;
+  }
+  QString dir_ = testenv::MakeTempDir("access");
+  QString jpeg_ = dir_ + "/photo.jpg", tiff_ = dir_ + "/photo.tif";
+  ImageAccess access_;
+};
+
+TEST_F(ImageAccessTest, CodesOutsideOneToElevenFailEverywhere) {
+  BackBuffer buffer(64, 48);
+  ShootingInfo info;
+  for (uint16_t code : {0, 12, 0xFFFF}) {
+    EXPECT_TRUE(access_.GetPhysicalSize(jpeg_, code, 0).IsEmpty()) << code;
+    EXPECT_EQ(access_.DrawImage(RequestFor(jpeg_, buffer.dc, code, 64, 48)), FALSE);
+    EXPECT_EQ(access_.PrintImage(RequestFor(jpeg_, buffer.dc, code, 64, 48)), FALSE);
+    EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, code, 64, 48)), FALSE);
+    EXPECT_EQ(access_.ReadShootingInfo(jpeg_, code, info), FALSE);
+    EXPECT_EQ(access_.GetPageCount(jpeg_, code), 0);
+  }
+  EXPECT_EQ(buffer.At(10, 10), qRgb(0, 0, 0));
+}
+
+TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {
+  for (uint16_t code : {2, 4, 7, 10, 3, 6, 9, 11}) {
+    EXPECT_FALSE(access_.GetPhysicalSize(jpeg_, code, 0).IsEmpty()) << code;
+    BackBuffer buffer(64, 48);
+    EXPECT_EQ(access_.DrawImage(RequestFor(jpeg_, buffer.dc, code, 64, 48)), TRUE) << code;
+    EXPECT_EQ(buffer.QuadrantAt(10, 10), 0);
+  }
+  // Without the camera decoder, its codes fail like a decoder that cannot open the file.
+  BackBuffer buffer(64, 48);
+  for (uint16_t code : {1, 5, 8}) {
+    EXPECT_TRUE(access_.GetPhysicalSize(jpeg_, code, 0).IsEmpty());
+    EXPECT_EQ(access_.DrawImage(RequestFor(jpeg_, buffer.dc, code, 64, 48)), FALSE);
+  }
+  EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, 2, 64, 48)), FALSE);
+}
+
+TEST_F(ImageAccessTest, CameraCodesAndCodeTwoThumbnailsGoToTheCameraDecoder) {
+  MockCameraDecoder& camera = InstallCamera();
+  EXPECT_CALL(camera, GetRawSize(jpeg_, 8)).WillOnce(Return(RECT{0, 0, 10, 20}));
+  EXPECT_CALL(camera, Draw(_)).WillOnce(Return(TRUE));
+  EXPECT_CALL(camera, Print(_)).WillOnce(Return(TRUE));
+  EXPECT_CALL(camera, DrawThumbnail(_)).Times(2).WillRepeatedly(Return(TRUE));
+  EXPECT_CALL(camera, ReadRawInfo(jpeg_, _)).WillOnce(Return(TRUE));
+  BackBuffer buffer(8, 8);
+  ShootingInfo info;
+  EXPECT_EQ(access_.GetPhysicalSize(jpeg_, 8, 0), (RECT{0, 0, 10, 20}));
+  EXPECT_EQ(access_.DrawImage(RequestFor(jpeg_, buffer.dc, 1, 8, 8)), TRUE);
+  EXPECT_EQ(access_.PrintImage(RequestFor(jpeg_, buffer.dc, 5, 8, 8)), TRUE);
+  EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, 2, 8, 8)), TRUE);
+  EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, 8, 8, 8)), TRUE);
+  EXPECT_EQ(access_.ReadShootingInfo(jpeg_, 1, info), TRUE);
+}
+
+TEST_F(ImageAccessTest, MissingFileNeverReachesADecoder) {
+  MockCameraDecoder& camera = InstallCamera();
+  EXPECT_CALL(camera, GetRawSize(_, _)).Times(0);
+  EXPECT_CALL(camera, Draw(_)).Times(0);
+  EXPECT_CALL(camera, ReadRawInfo(_, _)).Times(0);
+  const QString missing = dir_ + "/gone.kd2";
+  BackBuffer buffer(8, 8);
+  ShootingInfo info;
+  EXPECT_TRUE(access_.GetPhysicalSize(missing, 1, 0).IsEmpty());
+  EXPECT_EQ(access_.DrawImage(RequestFor(missing, buffer.dc, 1, 8, 8)), FALSE);
+  EXPECT_EQ(access_.ReadShootingInfo(missing, 1, info), FALSE);
+  EXPECT_EQ(access_.GetPhysicalSizeWithFallback(missing, 4), FALSE);
+}
+
+TEST_F(ImageAccessTest, DeepColourTiffFillsGapsThroughTheCameraReader) {
+  const QString deep = dir_ + "/deep.tif";
+  fixtures::PictureOptions options;
+  options.tiffBitsPerSample = 16;
+  options.exif = {fixtures::Ascii(271, "Zarno")};
+  ASSERT_TRUE(fixtures::WriteTiff(deep, {fixtures::QuadrantPicture(16, 16)}, options));
+  MockCameraDecoder& camera = InstallCamera();
+  EXPECT_CALL(camera, FillInfoGapsFromRaw(deep, _)).WillOnce([](const QString&, ShootingInfo& info) {
+    EXPECT_EQ(info.make, "Zarno");  // the Exif reader ran first
+    info.model = "Z-1";
+    return TRUE;
+  });
+  ShootingInfo info;
+  EXPECT_EQ(access_.ReadShootingInfo(deep, 7, info), TRUE);
+  EXPECT_EQ(info.model, "Z-1");
+  EXPECT_EQ(access_.ReadShootingInfo(tiff_, 7, info), TRUE);  // not deep: the Exif reader's answer
+}
+
+TEST_F(ImageAccessTest, FallbackTriesTheNextCodes) {
+  EXPECT_EQ(access_.GetPhysicalSizeWithFallback(jpeg_, 4), TRUE);
+  EXPECT_EQ(access_.GetPhysicalSizeWithFallback(tiff_, 5), TRUE);  // camera missing: code 6 measures it
+  EXPECT_EQ(access_.GetPhysicalSizeWithFallback(tiff_, 1), FALSE);
+  const QString text = dir_ + "/notes.jpg";
+  ASSERT_TRUE(fixtures::WriteBytes(text, "not a picture"));
+  EXPECT_EQ(access_.GetPhysicalSizeWithFallback(text, 2), FALSE);
+}
+
+TEST_F(ImageAccessTest, OffscreenBitmapReplacesTheOldOne) {
+  MemoryDC dc;
+  std::shared_ptr<GdiBitmap> bitmap;
+  ASSERT_EQ(access_.PrepareOffscreenBitmap(bitmap, dc, 10, 10, 60, 40), TRUE);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(dc.SelectedBitmap(), bitmap);
+  EXPECT_EQ(bitmap->Pixels().size(), QSize(50, 30));
+  const auto first = bitmap;
+  ASSERT_EQ(access_.PrepareOffscreenBitmap(bitmap, dc, 0, 0, 5, 5), TRUE);
+  EXPECT_NE(bitmap, first);
+  EXPECT_EQ(access_.PrepareOffscreenBitmap(bitmap, dc, 0, 0, 0, 5), FALSE);
+  EXPECT_EQ(bitmap, nullptr);
+}
+
+TEST_F(ImageAccessTest, ClassifiesByExtensionAndTiffLayout) {
+  fixtures::PictureOptions padded;
+  padded.padToSize = 200 * 1024;
+  const QString cameraTiff = dir_ + "/CAMERA.TIF";
+  ASSERT_TRUE(fixtures::WriteTiff(cameraTiff, {fixtures::QuadrantPicture(100, 100)}, padded));
+  struct Case {
+    QString path;
+    uint16_t code;
+  } cases[] = {{"/x/a.JPG", 4},    {"/x/a.jpeg", 4}, {"/x/a.jpe", 4},   {tiff_, 7},      {cameraTiff, 5},
+               {"/x/a.tiff", 7},   {"/x/a.Kd2", 1},  {"/x/a.kdr", 8},   {"/x/a.png", 0}, {"/x/jpg", 0}};
+  for (const Case& c : cases) EXPECT_EQ(ClassifyImageFile(c.path), c.code) << c.path.toStdString();
+}
+
+}  // namespace

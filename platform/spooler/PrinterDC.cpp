@@ -51,8 +51,10 @@ struct PrinterDC::State {
   std::vector<PlacedPicture> pictures;
 
   double Pixels(double points) const { return points * page.dpi / 72.0; }
-  int HorzRes() const { return static_cast<int>(std::floor(Pixels(page.width - page.left - page.right) + 1e-6)); }
-  int VertRes() const { return static_cast<int>(std::floor(Pixels(page.length - page.top - page.bottom) + 1e-6)); }
+  int Device(double points) const { return static_cast<int>(std::lround(Pixels(points))); }
+  // The printable area is the paper less its margins, each rounded to whole device pixels.
+  int HorzRes() const { return Device(page.width) - Device(page.left) - Device(page.right); }
+  int VertRes() const { return Device(page.length) - Device(page.top) - Device(page.bottom); }
 
   void ReleasePage() {
     if (cairo) cairo_destroy(cairo);
@@ -102,10 +104,10 @@ int PrinterDC::GetDeviceCaps(int index) const {
     case PLANES: return 1;
     case LOGPIXELSX:
     case LOGPIXELSY: return page.dpi;
-    case PHYSICALWIDTH: return static_cast<int>(std::lround(state_->Pixels(page.width)));
-    case PHYSICALHEIGHT: return static_cast<int>(std::lround(state_->Pixels(page.length)));
-    case PHYSICALOFFSETX: return static_cast<int>(std::lround(state_->Pixels(page.left)));
-    case PHYSICALOFFSETY: return static_cast<int>(std::lround(state_->Pixels(page.top)));
+    case PHYSICALWIDTH: return state_->Device(page.width);
+    case PHYSICALHEIGHT: return state_->Device(page.length);
+    case PHYSICALOFFSETX: return state_->Device(page.left);
+    case PHYSICALOFFSETY: return state_->Device(page.top);
     default: return 0;
   }
 }

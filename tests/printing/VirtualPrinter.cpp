@@ -12,6 +12,12 @@
 namespace vprinter {
 namespace {
 
+// Tests talk to the daemon of the test fixture unless CUPS_SERVER names another.
+const bool kFixtureServerChosen = [] {
+  if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) qputenv("CUPS_SERVER", PICTAVO_VIRTUAL_PRINTER_DIR "/cups.sock");
+  return true;
+}();
+
 bool Run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

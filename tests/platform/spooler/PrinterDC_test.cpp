@@ -1,0 +1,173 @@
+#include "platform/spooler/DriverExtra.h"
+#include "platform/spooler/PrinterDC.h"
+#include "platform/spooler/Spooler.h"
+#include "tests/printing/VirtualPrinter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vprinter::kPx4400;
+
+std::vector<char> DefaultDevMode(const QString& queue) {
+  std::vector<char> buffer(kDevModeSize, 0);
+  const std::unique_ptr<PrinterHandle> printer = OpenPrinterW(queue);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, printer.get(), queue, reinterpret_cast<DEVMODEW*>(buffer.data()), nullptr,
+                                DM_OUT_BUFFER),
+            IDOK);
+  return buffer;
+}
+
+DEVMODEW* AsDevMode(std::vector<char>& buffer) { return reinterpret_cast<DEVMODEW*>(buffer.data()); }
+
+QImage SolidPicture(int width, int height, QRgb colour) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(colour);
+  return picture;
+}
+
+// "pdfimages -list": the pixel sizes of the pictures the PDF embeds.
+QList<QSize> EmbeddedPictureSizes(const QString& pdf) {
+  QProcess process;
+  process.start("pdfimages", {"-list", pdf});
+  process.waitForFinished();
+  QList<QSize> sizes;
+  const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+  for (int i = 2; i < lines.size(); ++i) {
+    const QList<QByteArray> columns = lines[i].simplified().split(' ');
+    if (columns.size() > 4) sizes << QSize(columns[3].toInt(), columns[4].toInt());
+  }
+  return sizes;
+}
+
+// Prints one page on `queue` through `draw` and answers the PDF that came out of the queue.
+QString PrintPage(const QString& queue, const DEVMODEW* devMode, const std::function<void(PrinterDC&)>& draw) {
+  QFile::remove(vprinter::OutputFile(queue));
+  std::unique_ptr<PrinterDC> dc = CreateDCW({}, queue, {}, devMode);
+  EXPECT_NE(dc, nullptr);
+  if (!dc) return {};
+  EXPECT_GT(dc->StartDoc("Pictavo"), 0);
+  EXPECT_GT(dc->StartPage(), 0);
+  draw(*dc);
+  EXPECT_GT(dc->EndPage(), 0);
+  EXPECT_GT(dc->EndDoc(), 0);
+  EXPECT_TRUE(vprinter::WaitUntilIdle(queue));
+  return vprinter::OutputFile(queue);
+}
+
+TEST(PrinterPage, DeviceCapsFollowThePaperAndResolution) {
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  std::unique_ptr<PrinterDC> dc = CreateDCW("Zarno PX-4400", kPx4400, {}, AsDevMode(devMode));
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSX), 600);
+  EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSY), 600);
+  EXPECT_EQ(dc->GetDeviceCaps(PHYSICALWIDTH), 4961);   // 210 mm
+  EXPECT_EQ(dc->GetDeviceCaps(PHYSICALHEIGHT), 7016);  // 297 mm
+  EXPECT_EQ(dc->GetDeviceCaps(PHYSICALOFFSETX), 71);   // 8.5 pt margins
+  EXPECT_EQ(dc->GetDeviceCaps(PHYSICALOFFSETY), 71);
+  EXPECT_EQ(dc->GetDeviceCaps(HORZRES), 4819);
+  EXPECT_EQ(dc->GetDeviceCaps(VERTRES), 6874);
+  EXPECT_EQ(dc->GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(dc->SetMapMode(MM_TEXT), MM_TEXT);
+
+  OptionChoices choices = ReadChoices(AsDevMode(devMode));
+  choices.insert("ZRBorderless", "3");
+  ASSERT_TRUE(WriteChoices(AsDevMode(devMode), choices));
+  std::unique_ptr<PrinterDC> borderless = CreateDCW({}, kPx4400, {}, AsDevMode(devMode));
+  ASSERT_NE(borderless, nullptr);
+  EXPECT_EQ(borderless->GetDeviceCaps(PHYSICALOFFSETX), 0);
+  EXPECT_EQ(borderless->GetDeviceCaps(HORZRES), 4961);
+
+  EXPECT_EQ(CreateDCW("Brenlow B-24", kPx4400, {}, AsDevMode(devMode)), nullptr);
+  EXPECT_EQ(CreateDCW({}, vprinter::kPx2400, {}, AsDevMode(devMode)), nullptr);
+}
+
+TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  // A 3 x 2 inch picture one inch right and two inches down from the printable corner.
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [](PrinterDC& dc) {
+    dc.StretchImage(SolidPicture(300, 200, qRgb(255, 0, 0)), {0, 0, 300, 200}, {600, 1200, 2400, 2400}, HALFTONE);
+  });
+  const QSizeF page = vprinter::PdfPageSize(pdf);
+  EXPECT_NEAR(page.width(), 595.28, 0.01);
+  EXPECT_NEAR(page.height(), 841.89, 0.01);
+  EXPECT_EQ(EmbeddedPictureSizes(pdf), QList<QSize>{QSize(300, 200)});
+
+  // At 60 dpi one page pixel is ten device pixels; the printable area starts at 7.1.
+  const QImage rendered = vprinter::RenderPdf(pdf, 60);
+  ASSERT_FALSE(rendered.isNull());
+  auto isRed = [&](int x, int y) { return rendered.pixel(x, y) == qRgb(255, 0, 0); };
+  EXPECT_TRUE(isRed(70, 130));
+  EXPECT_TRUE(isRed(245, 245));
+  EXPECT_FALSE(isRed(65, 130));
+  EXPECT_FALSE(isRed(70, 125));
+  EXPECT_FALSE(isRed(250, 245));
+  EXPECT_FALSE(isRed(245, 250));
+}
+
+TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytes) {
+  const QImage picture = SolidPicture(640, 480, qRgb(0, 0, 255));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+    dc.StretchImage(picture, {0, 0, 640, 480}, {0, 0, 4800, 3600}, HALFTONE, jpeg);
+  });
+  QProcess list;
+  list.start("pdfimages", {"-list", pdf});
+  list.waitForFinished();
+  EXPECT_TRUE(list.readAllStandardOutput().contains(" jpeg ")) << "the picture was re-encoded";
+}
+
+TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  AsDevMode(devMode)->dmPaperSize = DMPAPER_USER;
+  AsDevMode(devMode)->dmPaperWidth = 6000;
+  AsDevMode(devMode)->dmPaperLength = 9005;
+  AsDevMode(devMode)->dmCopies = 2;
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [](PrinterDC& dc) {
+    dc.FillRect({0, 0, 100, 100}, qRgb(0, 0, 0));
+  });
+  const QSizeF page = vprinter::PdfPageSize(pdf);
+  EXPECT_NEAR(page.width(), 6000 * 72 / 254.0, 0.01);
+  EXPECT_NEAR(page.height(), 9005 * 72 / 254.0, 0.01);
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  info.waitForFinished();
+  EXPECT_TRUE(info.readAllStandardOutput().simplified().contains("Pages: 2"));
+}
+
+TEST(PrinterPage, AbortedDocumentPrintsNothing) {
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_Abort", "zarno-px4400"));
+  QFile::remove(vprinter::OutputFile("Zarno_Abort"));
+  std::unique_ptr<PrinterDC> dc = CreateDCW({}, "Zarno_Abort", {}, nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(dc->StartDoc("Pictavo"), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  dc->FillRect({0, 0, 100, 100}, qRgb(0, 0, 0));
+  EXPECT_GT(dc->AbortDoc(), 0);
+  EXPECT_EQ(dc->EndDoc(), SP_ERROR);
+  ASSERT_TRUE(vprinter::WaitUntilIdle("Zarno_Abort"));
+  EXPECT_FALSE(QFile::exists(vprinter::OutputFile("Zarno_Abort")));
+  vprinter::RemoveQueue("Zarno_Abort");
+}
+
+TEST(PrinterPage, QueueThatRefusesJobsFailsToStart) {
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_Refusing", "zarno-px4400"));
+  ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {"Zarno_Refusing"}));
+  std::unique_ptr<PrinterDC> dc = CreateDCW({}, "Zarno_Refusing", {}, nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(dc->StartDoc("Pictavo"), SP_ERROR);
+  EXPECT_NE(dc->LastError(), ERROR_SUCCESS);
+  EXPECT_EQ(dc->StartPage(), SP_ERROR);
+  vprinter::RemoveQueue("Zarno_Refusing");
+}
+
+}  // namespace

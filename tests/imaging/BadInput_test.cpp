@@ -6,6 +6,7 @@
 #include "tools/fixtures/Fixtures.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <functional>
@@ -64,6 +65,30 @@ TEST_P(BadInputTest, EveryFacadeOperationFailsCleanly) {
     EXPECT_TRUE(access_.Gdiplus().GetSizeAt72Dpi(path, 0).IsEmpty());
   }
   EXPECT_EQ(buffer.At(16, 16), qRgb(0, 0, 0));
+}
+
+// The probe runs every operation on the file in a process of its own and still exits 0.
+TEST_P(BadInputTest, ProbeReportsEveryOperationFailing) {
+  const QString path = dir_ + "/" + GetParam().name;
+  ASSERT_TRUE(GetParam().make(path));
+  QProcess probe;
+  probe.start(testenv::BuildDir() + "/bin/pictavo-probe", {path});
+  ASSERT_TRUE(probe.waitForFinished(60000));
+  EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(probe.exitCode(), 0);
+  const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  for (const QString& line : lines) {
+    const QStringList fields = line.split('\t');
+    ASSERT_EQ(fields.size(), 2) << line.toStdString();
+    if (fields[0].endsWith("physical_size") || fields[0] == "size_at_72dpi") {
+      EXPECT_EQ(fields[1], "0,0,0,0") << fields[0].toStdString();
+    } else if (fields[0].endsWith(".thumbnail")) {
+      EXPECT_EQ(fields[1], "not_drawn");
+    } else if (fields[0].endsWith(".measurable") || fields[0].endsWith(".page_count")) {
+      EXPECT_EQ(fields[1], "0") << fields[0].toStdString();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles),

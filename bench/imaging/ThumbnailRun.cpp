@@ -1,0 +1,20 @@
+#include "bench/imaging/ThumbnailRun.h"
+
+#include <QImageWriter>
+
+bool MakeThumbnail(ImageAccess& access, const QString& path, uint16_t code, const QString& outputPath) {
+  const RECT size = access.GetPhysicalSize(path, code, 0);
+  if (size.IsEmpty()) return false;
+  const double scale = double(kThumbnailBox) / std::max(size.Width(), size.Height());
+  const int width = std::max(1, int(size.Width() * scale)), height = std::max(1, int(size.Height() * scale));
+  MemoryDC dc;
+  std::shared_ptr<GdiBitmap> bitmap;
+  if (!access.PrepareOffscreenBitmap(bitmap, dc, 0, 0, width, height)) return false;
+  DrawRequest request;
+  request.path = path;
+  request.dc = &dc;
+  request.decoderCode = code;
+  request.drawRect = request.printRect = {0, 0, width, height};
+  if (!access.DrawThumbnail(request)) return false;
+  return outputPath.isEmpty() || QImageWriter(outputPath, "jpeg").write(bitmap->Pixels());
+}

@@ -1,4 +1,5 @@
 #include "app/KestoApp.h"
+#include "platform/process/QuitOnSignal.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion("1.15");
   // The program ends with its main window; the window's destruction writes the settings.
   QApplication::setQuitOnLastWindowClosed(true);
+  QuitOnTerminationSignals();
   const int result = theApp.InitInstance(QApplication::arguments().mid(1)) ? QApplication::exec() : 0;
   theApp.ExitInstance();
   return result;

@@ -1,6 +1,7 @@
 #include "mainwnd/MainFrame.h"
 
 #include "app/KestoApp.h"
+#include "app/ResString.h"
 #include "app/SettingsFile.h"
 #include "catalogue/ThumbView.h"
 #include "platform/resources/MenuTemplate.h"
@@ -8,6 +9,8 @@
 #include "platform/resources/ResourceWidgets.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QMenuBar>
 
 namespace {
@@ -15,6 +18,9 @@ constexpr int kMainMenuId = 128;
 constexpr int kMainIconId = 128;
 constexpr int kAboutCommand = 57664;
 const QSize kDefaultSize(950, 650);
+constexpr int kCountPane = 101;
+constexpr int kSelectionPane = 102;
+constexpr int kPrinterPane = 103;
 }  // namespace
 
 CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {}
@@ -25,6 +31,10 @@ bool CMainFrame::Create() {
   thumbView_ = new CThumbView(this);
   setCentralWidget(thumbView_);
   BuildMenu();
+  BuildStatusBar();
+  SetCountText(FormatResText(LoadResString(5061), {"0"}));
+  SetSelectionText(FormatResText(LoadResString(5062), {"0"}));
+  SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
   if (const ResourceLibrary* library = CurrentResources()) setWindowIcon(LoadResourceIcon(*library, kMainIconId));
   return true;
 }
@@ -34,6 +44,33 @@ void CMainFrame::BuildMenu() {
   if (!library) return;
   FillMenuBar(menuBar(), ParseMenuTemplate(library->MenuTemplate(kMainMenuId)));
   connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
+}
+
+void CMainFrame::BuildStatusBar() {
+  const auto pane = [this](int indicator, int width) {
+    auto* label = new QLabel(this);
+    label->setObjectName(ControlObjectName(indicator));
+    label->setMinimumWidth(width);
+    statusBar()->addPermanentWidget(label, 1);
+    return label;
+  };
+  countPane_ = pane(kCountPane, 90);
+  selectionPane_ = pane(kSelectionPane, 90);
+  printerPane_ = pane(kPrinterPane, 120);
+}
+
+void CMainFrame::SetCountText(const QString& text) { countPane_->setText(text); }
+
+void CMainFrame::SetSelectionText(const QString& text) {
+  selectionPane_->setText(text);
+  selectionPane_->repaint();
+}
+
+void CMainFrame::SetPrinterText(const QString& text) { printerPane_->setText(text); }
+
+QString CMainFrame::PaneText(int indicator) const {
+  const auto* label = findChild<QLabel*>(ControlObjectName(indicator));
+  return label ? label->text() : QString();
 }
 
 void CMainFrame::OnCommand(int commandId) {

@@ -4,6 +4,7 @@
 
 class CKestoApp;
 class CThumbView;
+class QLabel;
 
 // The main window. It opens where the settings left it and, when it goes, stores its placement
 // and the folder shown and writes the settings file.
@@ -23,15 +24,25 @@ class CMainFrame : public QMainWindow {
 
   CThumbView* ThumbView() const { return thumbView_; }
 
+  // The texts of the status panes: image count, selection count, printer in use.
+  void SetCountText(const QString& text);
+  void SetSelectionText(const QString& text);
+  void SetPrinterText(const QString& text);
+  QString PaneText(int indicator) const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenu();
+  void BuildStatusBar();
   void OnCommand(int commandId);
   void SaveStateToSettings();
 
   CKestoApp& app_;
   CThumbView* thumbView_ = nullptr;
+  QLabel* countPane_ = nullptr;
+  QLabel* selectionPane_ = nullptr;
+  QLabel* printerPane_ = nullptr;
   bool settingsWritten_ = false;
 };

@@ -139,6 +139,7 @@ TEST_F(StartupTest, StartsWithTheMainWindowAndTheDefaultPrinter) {
   EXPECT_EQ(app->m_strAppTitle, "Pictavo");
   EXPECT_EQ(app->m_nLaunchMode, 1);
   EXPECT_EQ(app->m_strPrinterName, "Zarno PX-4400");
+  EXPECT_EQ(app->MainFrame()->PaneText(103), FormatResText(LoadResString(5063), {"Zarno PX-4400"}));
   EXPECT_EQ(printers.cleaned, QStringList{"Pictavo"});
   EXPECT_EQ(app->m_bStartupDone, 1);
   EXPECT_FALSE(AnySplashLeft());

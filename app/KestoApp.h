@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "imaging/ImageAccess.h"
 #include "platform/base/WinTypes.h"
 
 #include <QObject>
@@ -71,6 +72,7 @@ class CKestoApp {
   QString m_strCurrentFolder;
   QString m_strTreePath;
   QString m_strIniPath;
+  ImageAccess m_imageAccess;
   int m_nViewMode = 1;
   int m_bZoomToFit = 1;
   int m_nZoomPercent = 100;

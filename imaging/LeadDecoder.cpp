@@ -36,11 +36,12 @@ int32_t LeadDecoder::GetPageCount(const QString& path) {
 }
 
 bool LeadDecoder::LoadPage(const QString& path, const FILEINFO& info, int32_t frameIndex, int32_t bitsPerPixel,
-                           LBitmapBase& bitmap) {
+                           LBitmapBase& bitmap, QSize screenSize) {
   if (info.TotalPages >= 2) {
     LBitmapList list;
     return list.Load(path, bitsPerPixel, ORDER_BGR) == SUCCESS && list.GetItem(frameIndex, &bitmap) == SUCCESS;
   }
+  if (!screenSize.isEmpty()) return bitmap.LoadForSize(path, screenSize, bitsPerPixel, ORDER_BGRORGRAY) == SUCCESS;
   return bitmap.Load(path, bitsPerPixel, ORDER_BGRORGRAY) == SUCCESS;
 }
 
@@ -75,7 +76,10 @@ BOOL LeadDecoder::Render(const DrawRequest& request, bool printing) {
   const RECT& target = printing ? request.printRect : request.drawRect;
   bitmap.SetDstRect(ToLRect(target));
   const int32_t bitsPerPixel = request.WantsCorrection() ? 24 : info->BitsPerPixel;
-  if (!LoadPage(request.path, *info, request.frameIndex, bitsPerPixel, bitmap)) return FALSE;
+  // The screen needs no more pixels than the rectangle holds, whichever way the picture turns.
+  const int side = std::max(target.Width(), target.Height());
+  const QSize screenSize = printing ? QSize() : QSize(side, side);
+  if (!LoadPage(request.path, *info, request.frameIndex, bitsPerPixel, bitmap, screenSize)) return FALSE;
   if (printing) ReportPrintProgress(50);
   if (request.WantsCorrection()) CorrectLeadBitmap(bitmap);
   if (printing) ReportPrintProgress(75);
@@ -100,7 +104,8 @@ BOOL LeadDecoder::DrawThumbnail(DrawRequest request) {
     if (!request.dc || !FileInfoOf(request.path)) return FALSE;
     LBitmapBase bitmap;
     bitmap.SetDstRect(ToLRect(request.drawRect));
-    if (bitmap.Load(request.path, 24, ORDER_BGRORGRAY) != SUCCESS) return FALSE;
+    const QSize box(request.drawRect.Width(), request.drawRect.Height());
+    if (bitmap.LoadForSize(request.path, box, 24, ORDER_BGRORGRAY) != SUCCESS) return FALSE;
     LPaint paint;
     paint.SetBitmap(&bitmap);
     paint.SetDC(request.dc);

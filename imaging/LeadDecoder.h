@@ -5,6 +5,8 @@
 
 #include "imaging/ImageDecoder.h"
 
+#include <QSize>
+
 #include <optional>
 
 class LBitmapBase;
@@ -30,7 +32,8 @@ class LeadDecoder : public ImageDecoder {
 
  private:
   BOOL Render(const DrawRequest& request, bool printing);
-  // Loads page `frameIndex` (multi-page files) or the picture at `bitsPerPixel`.
+  // Loads page `frameIndex` (multi-page files) or the picture at `bitsPerPixel`; a picture for
+  // the screen no larger than `screenSize` needs.
   bool LoadPage(const QString& path, const FILEINFO& info, int32_t frameIndex, int32_t bitsPerPixel,
-                LBitmapBase& bitmap);
+                LBitmapBase& bitmap, QSize screenSize = {});
 };

@@ -16,10 +16,27 @@ L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT pa
   if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
   const auto opened = lead_internal::OpenPage(path, std::max(0, page - 1));
   if (!opened) return ERROR_FILE_FORMAT;
+  return Adopt(*opened, bitsPerPixel, 1);
+}
+
+L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order) {
+  if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
+  if (!lead_internal::IsJpeg(path) || atLeast.isEmpty()) return Load(path, bitsPerPixel, order);
+  const auto header = lead_internal::OpenPage(path, 0);
+  if (!header) return ERROR_FILE_FORMAT;
+  int shrink = 8;
+  while (shrink > 1 && (header->width() / shrink < atLeast.width() || header->height() / shrink < atLeast.height()))
+    shrink /= 2;
+  const auto opened = shrink > 1 ? lead_internal::OpenPage(path, 0, shrink) : header;
+  if (!opened) return ERROR_FILE_FORMAT;
+  return Adopt(*opened, bitsPerPixel, shrink);
+}
+
+L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, int shrink) {
   try {
-    vips::VImage image = bitsPerPixel == 24 ? AsRgb8(*opened) : *opened;
-    xDpi_ = L_INT(lead_internal::DotsPerInchX(*opened) + 0.5);
-    yDpi_ = L_INT(lead_internal::DotsPerInchY(*opened) + 0.5);
+    vips::VImage image = bitsPerPixel == 24 ? AsRgb8(opened) : opened;
+    xDpi_ = L_INT(lead_internal::DotsPerInchX(opened) / shrink + 0.5);
+    yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) / shrink + 0.5);
     image_ = std::make_unique<vips::VImage>(image);
     return SUCCESS;
   } catch (const vips::VError&) {

@@ -26,6 +26,10 @@ class LBitmapBase {
   // `bitsPerPixel` 24 converts to 8-bit colour; 0 or the file's own depth keeps 16-bit samples
   // where the file has them. `order` is taken as given (pixels are kept in one order).
   L_INT Load(const QString& path, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY, L_INT page = 1);
+  // As Load, for a picture that will be shown no larger than `atLeast`: a JPEG is decoded at
+  // the smallest reduced scale that still covers it (the resolution follows, so the physical
+  // size stays). For screen drawing only: printing wants every pixel.
+  L_INT LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY);
   void Clear();  // forgets the bitmap without freeing anything shared
   void Free();
   bool IsAllocated() const;
@@ -57,6 +61,8 @@ class LBitmapBase {
   QImage Render(QSize size = {}) const;
 
  private:
+  L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, int shrink);
+
   std::unique_ptr<vips::VImage> image_;
   L_INT xDpi_ = 96, yDpi_ = 96;
   LRect destination_;

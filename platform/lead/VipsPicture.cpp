@@ -2,7 +2,13 @@
 
 namespace lead_internal {
 
-std::optional<vips::VImage> OpenPage(const QString& path, int page) {
+bool IsJpeg(const QString& path) {
+  const char* loader = vips_foreign_find_load(path.toLocal8Bit().constData());
+  if (!loader) vips_error_clear();
+  return loader && QByteArray(loader).contains("Jpeg");
+}
+
+std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink) {
   try {
     auto options = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
     const QByteArray name = path.toLocal8Bit();
@@ -12,6 +18,7 @@ std::optional<vips::VImage> OpenPage(const QString& path, int page) {
       return std::nullopt;
     }
     if (page > 0) options->set("page", page);
+    if (jpegShrink > 1) options->set("shrink", jpegShrink);
     vips::VImage image = vips::VImage::new_from_file(name.constData(), options);
     if (double(image.width()) * image.height() > kMaxPixels) return std::nullopt;
     return image;

@@ -16,8 +16,11 @@ namespace lead_internal {
 inline constexpr double kMaxPixels = 268435456.0;
 
 // The header-only opening of page `page`; nullopt when the file cannot be read or is too
-// large. Decoding errors (truncated or damaged data) surface later as VError.
-std::optional<vips::VImage> OpenPage(const QString& path, int page);
+// large. Decoding errors (truncated or damaged data) surface later as VError. A JPEG is
+// decoded at 1/`jpegShrink` of its size (1, 2, 4 or 8) when asked.
+std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink = 1);
+// Whether the file is a JPEG, which can be decoded at reduced scales.
+bool IsJpeg(const QString& path);
 // Dots per inch of the picture; 96 when the file states none.
 double DotsPerInchX(const vips::VImage& image);
 double DotsPerInchY(const vips::VImage& image);

@@ -130,3 +130,21 @@ TEST_F(LeadTest, RefusesHugeHeadersBeforeDecoding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LeadTest, LoadsJpegAtAReducedScaleThatStillCoversTheTarget) {
+  const QString path = dir_ + "/large.jpg";
+  fixtures::PictureOptions options;
+  options.xDpi = options.yDpi = 300;
+  ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(1600, 1200), options));
+  LBitmapBase bitmap;
+  ASSERT_EQ(bitmap.LoadForSize(path, QSize(180, 150)), SUCCESS);
+  EXPECT_EQ(bitmap.GetWidth(), 200);
+  EXPECT_EQ(bitmap.GetHeight(), 150);
+  EXPECT_EQ(bitmap.GetXResolution(), 38);  // 300 dpi ÷ 8: the physical size stays
+  ASSERT_EQ(bitmap.LoadForSize(path, QSize(1000, 100)), SUCCESS);
+  EXPECT_EQ(bitmap.GetWidth(), 1600);
+}
+
+}  // namespace

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure messages for names and paths.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 // The application state the lists read, owned by the test so it can change it between steps,
 // and a private folder for the files the items stand for.
 class CatalogueTest : public ::testing::Test {

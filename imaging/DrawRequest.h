@@ -23,4 +23,15 @@ struct DrawRequest {
   uint32_t flags = 0;
 
   bool WantsCorrection() const { return (flags & kDrawWithCorrection) != 0; }
+
+  // Drawing `path` into `rect` of `dc`, as a thumbnail cell or a placed picture: both
+  // rectangles set, no turn, first page, no correction.
+  static DrawRequest Into(const QString& path, DeviceContext& dc, uint16_t decoderCode, const RECT& rect) {
+    DrawRequest request;
+    request.path = path;
+    request.dc = &dc;
+    request.decoderCode = decoderCode;
+    request.printRect = request.drawRect = rect;
+    return request;
+  }
 };

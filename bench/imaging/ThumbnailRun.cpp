@@ -10,11 +10,6 @@ bool MakeThumbnail(ImageAccess& access, const QString& path, uint16_t code, cons
   MemoryDC dc;
   std::shared_ptr<GdiBitmap> bitmap;
   if (!access.PrepareOffscreenBitmap(bitmap, dc, 0, 0, width, height)) return false;
-  DrawRequest request;
-  request.path = path;
-  request.dc = &dc;
-  request.decoderCode = code;
-  request.drawRect = request.printRect = {0, 0, width, height};
-  if (!access.DrawThumbnail(request)) return false;
+  if (!access.DrawThumbnail(DrawRequest::Into(path, dc, code, {0, 0, width, height}))) return false;
   return outputPath.isEmpty() || QImageWriter(outputPath, "jpeg").write(bitmap->Pixels());
 }

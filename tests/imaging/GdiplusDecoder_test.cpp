@@ -83,19 +83,6 @@ TEST_F(GdiplusDecoderTest, SizeAt72DpiIgnoresResolutionAndOrientation) {
   EXPECT_EQ(decoder_.GetSizeAt72Dpi(path, 0), (RECT{0, 0, 2540, 2540}));
 }
 
-TEST_F(GdiplusDecoderTest, ThirdPageOfAMultiPageTiff) {
-  const QString path = dir_ + "/pages.tif";
-  ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::SolidPicture(40, 40, Qt::red), fixtures::SolidPicture(40, 40, Qt::green),
-                                         fixtures::SolidPicture(72, 36, Qt::blue)}));
-  EXPECT_EQ(decoder_.GetPageCount(path), 3);
-  EXPECT_EQ(decoder_.GetPhysicalSize(path, 2), (RECT{0, 0, 254, 127}));
-  BackBuffer buffer(50, 50);
-  DrawRequest request = RequestFor(path, buffer.dc, 7, 50, 50);
-  request.frameIndex = 2;
-  ASSERT_EQ(decoder_.Draw(request), TRUE);
-  EXPECT_EQ(buffer.At(25, 25), qRgb(0, 0, 255));
-}
-
 TEST_F(GdiplusDecoderTest, TiffLayoutTestWantsFiveTimesThePictureSize) {
   fixtures::PictureOptions options;
   options.padToSize = 200 * 1024;

@@ -27,12 +27,7 @@ std::array<int, 4> BackBuffer::QuadrantsIn(const RECT& rect) const {
 }
 
 DrawRequest RequestFor(const QString& path, DeviceContext& dc, uint16_t decoderCode, int width, int height) {
-  DrawRequest request;
-  request.path = path;
-  request.dc = &dc;
-  request.decoderCode = decoderCode;
-  request.drawRect = request.printRect = {0, 0, width, height};
-  return request;
+  return DrawRequest::Into(path, dc, decoderCode, {0, 0, width, height});
 }
 
 void UseEnglishResources() {

@@ -17,17 +17,20 @@ class LeadDecoderTest : public ::testing::Test {
   LeadDecoder decoder_;
 };
 
-TEST_F(LeadDecoderTest, ThirdPageOfAMultiPageTiff) {
+TEST_F(LeadDecoderTest, ThirdPageOfAMultiPageTiffThroughBothEngines) {
   const QString path = dir_ + "/pages.tif";
   ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::SolidPicture(40, 40, Qt::red), fixtures::SolidPicture(40, 40, Qt::green),
                                          fixtures::SolidPicture(72, 36, Qt::blue)}));
-  EXPECT_EQ(decoder_.GetPageCount(path), 3);
-  EXPECT_EQ(decoder_.GetPhysicalSize(path, 2), (RECT{0, 0, 254, 127}));
-  BackBuffer buffer(50, 50);
-  DrawRequest request = RequestFor(path, buffer.dc, 6, 50, 50);
-  request.frameIndex = 2;
-  ASSERT_EQ(decoder_.Draw(request), TRUE);
-  EXPECT_EQ(buffer.At(25, 25), qRgb(0, 0, 255));
+  GdiplusDecoder gdiplus;
+  for (ImageDecoder* decoder : std::initializer_list<ImageDecoder*>{&gdiplus, &decoder_}) {
+    EXPECT_EQ(decoder->GetPageCount(path), 3);
+    EXPECT_EQ(decoder->GetPhysicalSize(path, 2), (RECT{0, 0, 254, 127}));
+    BackBuffer buffer(50, 50);
+    DrawRequest request = RequestFor(path, buffer.dc, 6, 50, 50);
+    request.frameIndex = 2;
+    ASSERT_EQ(decoder->Draw(request), TRUE);
+    EXPECT_EQ(buffer.At(25, 25), qRgb(0, 0, 255));
+  }
 }
 
 TEST_F(LeadDecoderTest, TurnsOnlyByTheRequestedQuarterTurns) {

@@ -11,6 +11,23 @@ namespace {
 
 using namespace fixtures;
 
+}  // namespace
+
+// Failures show the record field by field.
+void PrintTo(const ShootingInfo& info, std::ostream* out) {
+  const QStringList texts = {info.make, info.model, info.dateTaken, info.exposureTimeText, info.fNumberText,
+                             info.meteringModeText, info.exposureBiasText, info.focalLengthText,
+                             info.exposureProgramText, info.subjectDistanceText, info.lightSourceText, info.flashText,
+                             info.isoText, info.widthText, info.heightText, info.xResolutionText,
+                             info.yResolutionText, info.rightsNotice};
+  *out << "{" << texts.join(" | ").toStdString() << " | " << info.isoKnown << " " << info.exposureTimeNum << "/"
+       << info.exposureTimeDen << " " << info.fNumberNum << "/" << info.fNumberDen << " " << info.exposureBiasKnown
+       << ":" << info.exposureBiasNum << "/" << info.exposureBiasDen << " " << info.focalLengthNum << "/"
+       << info.focalLengthDen << "}";
+}
+
+namespace {
+
 TEST(ShootingInfoFormat, TextsFollowTheExifAndCameraRules) {
   struct Case {
     QString shown, expected;
@@ -82,30 +99,35 @@ TEST_F(ExifReaderTest, FillsEveryFieldFromItsTag) {
             Short(34850, 3), Rational(37382, 12, 1), Short(37384, 1), Short(37385, 16), Short(34855, 400),
             Long(40962, 4000), Long(40963, 3000), Rational(282, 300, 1), Rational(283, 300, 1),
             Ascii(33432, "(c) Photographer")});
-  EXPECT_EQ(info.make, "Zarno");
-  EXPECT_EQ(info.model, "Z-9");
-  EXPECT_EQ(info.dateTaken, "2024:05:01 10:11:12");
-  EXPECT_EQ(info.exposureTimeText, "1/250");
-  EXPECT_EQ(info.fNumberText, "F5.6");
-  EXPECT_EQ(info.meteringModeText, "Multi-segment");
-  EXPECT_EQ(info.exposureBiasText, "EV -2/3");
-  EXPECT_EQ(info.focalLengthText, "17.4 mm");
-  EXPECT_EQ(info.exposureProgramText, "Aperture priority");
-  EXPECT_EQ(info.subjectDistanceText, "12");
-  EXPECT_EQ(info.lightSourceText, "Daylight");
-  EXPECT_EQ(info.flashText, "Off, did not fire");
-  EXPECT_EQ(info.isoText, "400");
-  EXPECT_EQ(info.isoKnown, 1);
-  EXPECT_EQ(info.widthText, "4000");
-  EXPECT_EQ(info.heightText, "3000");
-  EXPECT_EQ(info.xResolutionText, "300");
-  EXPECT_EQ(info.yResolutionText, "300");
-  EXPECT_EQ(info.rightsNotice, "(c) Photographer");
-  EXPECT_EQ(std::tie(info.exposureTimeNum, info.exposureTimeDen, info.fNumberNum, info.fNumberDen),
-            std::make_tuple(1, 250, 56, 10));
-  EXPECT_EQ(std::tie(info.exposureBiasKnown, info.exposureBiasNum, info.exposureBiasDen, info.focalLengthNum,
-                     info.focalLengthDen),
-            std::make_tuple(1, -2, 3, 173, 10));
+  const ShootingInfo expected{.make = "Zarno",
+                              .model = "Z-9",
+                              .dateTaken = "2024:05:01 10:11:12",
+                              .exposureTimeText = "1/250",
+                              .fNumberText = "F5.6",
+                              .meteringModeText = "Multi-segment",
+                              .exposureBiasText = "EV -2/3",
+                              .focalLengthText = "17.4 mm",
+                              .exposureProgramText = "Aperture priority",
+                              .subjectDistanceText = "12",
+                              .lightSourceText = "Daylight",
+                              .flashText = "Off, did not fire",
+                              .isoKnown = 1,
+                              .isoText = "400",
+                              .widthText = "4000",
+                              .heightText = "3000",
+                              .xResolutionText = "300",
+                              .yResolutionText = "300",
+                              .rightsNotice = "(c) Photographer",
+                              .exposureTimeNum = 1,
+                              .exposureTimeDen = 250,
+                              .fNumberNum = 56,
+                              .fNumberDen = 10,
+                              .exposureBiasKnown = 1,
+                              .exposureBiasNum = -2,
+                              .exposureBiasDen = 3,
+                              .focalLengthNum = 173,
+                              .focalLengthDen = 10};
+  EXPECT_EQ(info, expected);
 }
 
 TEST_F(ExifReaderTest, ExposureCompensationCases) {

@@ -35,12 +35,7 @@ bool ThumbnailDrawn(ImageAccess& access, const QString& path, uint16_t code) {
   MemoryDC dc;
   std::shared_ptr<GdiBitmap> bitmap;
   if (!access.PrepareOffscreenBitmap(bitmap, dc, 0, 0, kThumbnailBox, kThumbnailBox)) return false;
-  DrawRequest request;
-  request.path = path;
-  request.dc = &dc;
-  request.decoderCode = code;
-  request.drawRect = request.printRect = {0, 0, kThumbnailBox, kThumbnailBox};
-  return access.DrawThumbnail(request) == TRUE;
+  return access.DrawThumbnail(DrawRequest::Into(path, dc, code, {0, 0, kThumbnailBox, kThumbnailBox})) == TRUE;
 }
 
 void ReportCode(ImageAccess& access, const QString& path, uint16_t code, QTextStream& out) {

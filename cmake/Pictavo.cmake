@@ -20,6 +20,8 @@ function(pictavo_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PICTAVO_TEST_BIN=${CMAKE_BINARY_DIR}"
+    # One variable only: gtest_discover_tests splits a list value into separate properties.
+    # The test main selects the offscreen platform itself.
+    PROPERTIES ENVIRONMENT "PICTAVO_TEST_BIN=${CMAKE_BINARY_DIR}"
                TIMEOUT 300)
 endfunction()

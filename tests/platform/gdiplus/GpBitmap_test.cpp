@@ -5,6 +5,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
 
+#include <QColorSpace>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,25 @@ TEST_F(GdiplusTest, RefusesFilesThatAreNotPictures) {
   EXPECT_EQ(status, UnknownImageFormat);
   EXPECT_EQ(GpBitmap::FromFile(dir_ + "/missing.jpg", false, &status), nullptr);
   EXPECT_EQ(status, FileNotFound);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GdiplusTest, ColourManagedLoadingConvertsEmbeddedProfilesToSrgb) {
+  QImage wide = fixtures::SolidPicture(16, 16, QColor(40, 200, 60));
+  wide.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+  const QString path = dir_ + "/adobe.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(path, wide));
+  auto plain = GpBitmap::FromFile(path, false), managed = GpBitmap::FromFile(path, true);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(managed, nullptr);
+  const QRgb stored = plain->Pixels().pixel(8, 8), shown = managed->Pixels().pixel(8, 8);
+  EXPECT_NEAR(qGreen(stored), 200, 4);
+  // Adobe RGB's greens are wider than sRGB's: in sRGB terms the colour is purer.
+  EXPECT_LT(qRed(shown), qRed(stored) - 20);
+  EXPECT_LT(qBlue(shown), qBlue(stored) - 10);
 }
 
 }  // namespace

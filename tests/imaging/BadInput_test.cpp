@@ -6,6 +6,7 @@
 #include "tools/fixtures/Fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -96,5 +97,24 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles),
                            QString name = info.param.name;
                            return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
                          });
+
+}  // namespace
+
+namespace {
+
+// Cut inside the picture data, the header is whole: the size is known, the built-in engine
+// shows what arrived (as photo viewers do) and the second engine, which decodes strictly,
+// refuses.
+TEST(BadInput, JpegCutInsideItsPictureData) {
+  const QString path = testenv::MakeTempDir("cut-jpeg") + "/cut.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(256, 256)));
+  ASSERT_TRUE(fixtures::TruncateFile(path, QFileInfo(path).size() / 2));
+  ImageAccess access;
+  EXPECT_FALSE(access.GetPhysicalSize(path, 4, 0).IsEmpty());
+  imagingtest::BackBuffer buffer(64, 64);
+  EXPECT_EQ(access.DrawImage(imagingtest::RequestFor(path, buffer.dc, 4, 64, 64)), TRUE);
+  EXPECT_EQ(buffer.QuadrantAt(10, 10), 0);  // the top arrived
+  EXPECT_EQ(access.DrawImage(imagingtest::RequestFor(path, buffer.dc, 3, 64, 64)), FALSE);
+}
 
 }  // namespace

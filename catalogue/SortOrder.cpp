@@ -48,19 +48,23 @@ QString UpperCasedForSort(const QString& text) {
   return upper;
 }
 
-bool CompareForSort(const CThumbItem& a, const CThumbItem& b, int sortMode) {
+SortKey SortKeyOf(const CThumbItem& item, int sortMode) {
   switch (sortMode) {
     case kSortByName:
-      return UpperCasedForSort(a.fileName) < UpperCasedForSort(b.fileName);
+      return {UpperCasedForSort(item.fileName), 0};
     case kSortByExtension:
-      return UpperCasedForSort(ExtensionOf(a.fileName)) < UpperCasedForSort(ExtensionOf(b.fileName));
+      return {UpperCasedForSort(ExtensionOf(item.fileName)), 0};
     case kSortBySize:
-      return a.sizeKiB < b.sizeKiB;
+      return {QString(), item.sizeKiB};
     case kSortByDate:
-      return a.lastWriteTime < b.lastWriteTime;
+      return {QString(), item.lastWriteTime};
     default:
-      return false;
+      return {};
   }
+}
+
+bool CompareForSort(const CThumbItem& a, const CThumbItem& b, int sortMode) {
+  return SortKeyOf(a, sortMode) < SortKeyOf(b, sortMode);
 }
 
 void SortVisibleItems(CThumbChain& chain, int sortMode) {
@@ -72,11 +76,13 @@ void SortVisibleItems(CThumbChain& chain, int sortMode) {
   }
   if (visible.size() < 2) return;
 
+  // Keys are made once per item: upper-casing in every comparison would dominate the sort.
+  std::vector<SortKey> keys;
+  keys.reserve(visible.size());
+  for (const CThumbItem* item : visible) keys.push_back(SortKeyOf(*item, sortMode));
   std::vector<size_t> byOrder(visible.size());
   for (size_t place = 0; place < byOrder.size(); ++place) byOrder[place] = place;
-  std::stable_sort(byOrder.begin(), byOrder.end(), [&](size_t a, size_t b) {
-    return CompareForSort(*visible[a], *visible[b], sortMode);
-  });
+  std::stable_sort(byOrder.begin(), byOrder.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
   std::vector<CThumbItem*> sorted(visible.size());
   for (size_t place = 0; place < byOrder.size(); ++place) sorted[place] = visible[byOrder[place]];
 

@@ -11,8 +11,9 @@ function(pictavo_add_subdirectories parent)
 endfunction()
 
 # pictavo_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One gtest executable per test folder; each test case becomes a ctest entry. Tests run
-# offscreen and with a private XDG tree so they never touch the developer's own files.
+# One gtest executable per test folder; each test case becomes a ctest entry. The test main
+# makes every test run offscreen, with a private HOME and XDG tree, so they never touch the
+# developer's own files.
 function(pictavo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

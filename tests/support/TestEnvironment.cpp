@@ -1,5 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,9 @@ QByteArray ReadTextFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString BuildDir() { return QString::fromLocal8Bit(qgetenv("PICTAVO_TEST_BIN")); }
+QString BuildDir() {
+  const QString configured = qEnvironmentVariable("PICTAVO_TEST_BIN");
+  return configured.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..") : configured;
+}
 
 }  // namespace testenv

@@ -15,7 +15,8 @@ QString MakeTempDir(const QString& hint);
 void WriteTextFile(const QString& path, const QByteArray& content);
 QByteArray ReadTextFile(const QString& path);
 
-// The build folder (for built tools and libraries).
+// The build folder (for built tools and libraries): $PICTAVO_TEST_BIN, else the folder above
+// the test program's own.
 QString BuildDir();
 
 }  // namespace testenv

@@ -36,18 +36,18 @@ CThumbItem* CThumbChain::PrevVisible(CThumbItem* item) {
 
 CThumbItem* CThumbChain::LastVisible() {
   CThumbItem* last = nullptr;
-  for (CThumbItem* item = VisibleFrom(head_); item; item = VisibleFrom(item->next)) last = item;
+  for (CThumbItem* item : Visible()) last = item;
   return cursor_ = last;
 }
 
 int CThumbChain::CountVisible() const {
   int count = 0;
-  for (CThumbItem* item = VisibleFrom(head_); item; item = VisibleFrom(item->next)) ++count;
+  for ([[maybe_unused]] CThumbItem* item : Visible()) ++count;
   return count;
 }
 
 CThumbItem* CThumbChain::FirstFocused() const {
-  for (CThumbItem* item = VisibleFrom(head_); item; item = VisibleFrom(item->next)) {
+  for (CThumbItem* item : Visible()) {
     if (item->focused == 1) return item;
   }
   return nullptr;
@@ -55,14 +55,14 @@ CThumbItem* CThumbChain::FirstFocused() const {
 
 void CThumbChain::SetAllSelected(int value) {
   if (value == 0) {
-    for (CThumbItem* item = VisibleFrom(head_); item; item = VisibleFrom(item->next)) {
+    for (CThumbItem* item : Visible()) {
       item->selected = 0;
       item->focused = 0;
     }
     return;
   }
   const bool anyFocused = FirstFocused() != nullptr;
-  for (CThumbItem* item = VisibleFrom(head_); item; item = VisibleFrom(item->next)) item->selected = 1;
+  for (CThumbItem* item : Visible()) item->selected = 1;
   if (!anyFocused && head_) head_->focused = 1;
 }
 

@@ -52,11 +52,36 @@ class CThumbChain {
   // Told about every item just before it is deleted, so holders of item pointers can let go.
   void SetRemovalListener(std::function<void(const CThumbItem&)> listener);
 
-  // Visible items from `item` on (or before it), without touching the cursor.
-  CThumbItem* VisibleFrom(CThumbItem* item) const;
-  CThumbItem* VisibleBackFrom(CThumbItem* item) const;
+  // The visible items in chain order, for loops that leave the cursor where it is.
+  class VisibleItems {
+   public:
+    class iterator {
+     public:
+      iterator(const CThumbChain* chain, CThumbItem* item) : chain_(chain), item_(item) {}
+      CThumbItem* operator*() const { return item_; }
+      iterator& operator++() {
+        item_ = chain_->VisibleFrom(item_->next);
+        return *this;
+      }
+      bool operator!=(const iterator& other) const { return item_ != other.item_; }
+
+     private:
+      const CThumbChain* chain_;
+      CThumbItem* item_;
+    };
+    explicit VisibleItems(const CThumbChain* chain) : chain_(chain) {}
+    iterator begin() const { return {chain_, chain_->VisibleFrom(chain_->head_)}; }
+    iterator end() const { return {chain_, nullptr}; }
+
+   private:
+    const CThumbChain* chain_;
+  };
+  VisibleItems Visible() const { return VisibleItems(this); }
 
  private:
+  // The first visible item from `item` on (or back from it).
+  CThumbItem* VisibleFrom(CThumbItem* item) const;
+  CThumbItem* VisibleBackFrom(CThumbItem* item) const;
   void Unlink(CThumbItem* item);
   void LinkAfter(CThumbItem* item, CThumbItem* after);
   void Delete(CThumbItem* item);

@@ -27,7 +27,7 @@ template <typename Predicate>
 int CThumbList::CountVisibleWhere(Predicate predicate) {
   const CThumbChain& chain = CurrentChain();
   int count = 0;
-  for (CThumbItem* item = chain.VisibleFrom(chain.Head()); item; item = chain.VisibleFrom(item->next)) {
+  for (CThumbItem* item : chain.Visible()) {
     if (predicate(*item)) ++count;
   }
   return count;
@@ -59,7 +59,7 @@ BOOL CThumbList::FocusedIsUsable() {
 
 CThumbItem* CThumbList::SelectByPath(const QString& path) {
   const CThumbChain& chain = CurrentChain();
-  for (CThumbItem* item = chain.VisibleFrom(chain.Head()); item; item = chain.VisibleFrom(item->next)) {
+  for (CThumbItem* item : chain.Visible()) {
     if (item->path.compare(path, Qt::CaseInsensitive) == 0) {
       item->selected = 1;
       item->focused = 1;

@@ -22,7 +22,7 @@ CThumbItem* StepVisible(CThumbChain& chain, CThumbItem* item, int steps, bool fo
 
 CThumbItem* CThumbList::ItemAt(POINT point) {
   const CThumbChain& chain = CurrentChain();
-  for (CThumbItem* item = chain.VisibleFrom(chain.Head()); item; item = chain.VisibleFrom(item->next)) {
+  for (CThumbItem* item : chain.Visible()) {
     if (Contains(item->cellRect, point)) return item;
   }
   return nullptr;
@@ -64,7 +64,7 @@ void CThumbList::ToggleSelection(CThumbItem* item) {
     item->selected = 0;
     if (item->focused != 1) return;
     item->focused = 0;
-    for (CThumbItem* other = chain.VisibleFrom(chain.Head()); other; other = chain.VisibleFrom(other->next)) {
+    for (CThumbItem* other : chain.Visible()) {
       if (other->selected == 1) {
         other->focused = 1;
         return;
@@ -72,7 +72,7 @@ void CThumbList::ToggleSelection(CThumbItem* item) {
     }
     return;
   }
-  for (CThumbItem* other = chain.VisibleFrom(chain.Head()); other; other = chain.VisibleFrom(other->next)) {
+  for (CThumbItem* other : chain.Visible()) {
     other->focused = 0;
   }
   SelectAndFocus(item);
@@ -85,7 +85,7 @@ void CThumbList::SelectRangeFromAnchor(CThumbItem* item) {
   const CThumbChain& chain = CurrentChain();
   std::vector<CThumbItem*> range;
   CThumbItem* rangeEnd = nullptr;
-  for (CThumbItem* other = chain.VisibleFrom(chain.Head()); other; other = chain.VisibleFrom(other->next)) {
+  for (CThumbItem* other : chain.Visible()) {
     if (!rangeEnd && (other == rangeAnchor_ || other == item)) rangeEnd = other == item ? rangeAnchor_ : item;
     if (!rangeEnd) continue;
     range.push_back(other);

@@ -80,6 +80,8 @@ QSizeF PdfPageSize(const QString& pdf) {
 
 PrivateServer::PrivateServer(const QStringList& ppdNames) : dir_(QDir::tempPath() + "/vp-XXXXXX") {
   previousServer_ = cupsServer();
+  // The daemon's filters run as another user and read the PPDs below this folder.
+  QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ReadOther);
   QStringList arguments{"start", dir_.path()};
   arguments += ppdNames;
   started_ = running_ = Run(PICTAVO_VIRTUAL_PRINTER, arguments);

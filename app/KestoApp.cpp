@@ -11,6 +11,7 @@
 #include "app/TreePath.h"
 #include "app/WindowsVersion.h"
 #include "app/ZoomMath.h"
+#include "catalogue/KestoDoc.h"
 #include "imaging/SplashWnd.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/instance/SingleInstance.h"
@@ -100,6 +101,7 @@ BOOL CKestoApp::InitInstance(const QStringList& arguments) {
 void CKestoApp::ExitInstance() {
   splash_.reset();
   mainFrame_.reset();
+  document_.reset();
   instance_.reset();
 }
 
@@ -255,6 +257,7 @@ void CKestoApp::ChooseCurrentPrinter() {
 }
 
 bool CKestoApp::CreateMainWindow() {
+  document_ = std::make_unique<CKestoDoc>(CatalogueContext{&m_settings, &m_nViewMode, &m_strWorkDir, &m_nGridColumns});
   mainFrame_ = std::make_unique<CMainFrame>(*this);
   if (!mainFrame_->Create()) {
     mainFrame_.reset();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class CKestoDoc;
 class CMainFrame;
 class CSplashWnd;
 class NetBiosAdapter;
@@ -49,6 +50,7 @@ class CKestoApp {
   int ParseZoomText(const QString& text) const;
 
   CMainFrame* MainFrame() const;
+  CKestoDoc* Document() const { return document_.get(); }
   QString HelpFilePath() const { return m_strHelpFilePath; }
   QString ExeName() const { return m_strExeName; }
 
@@ -115,6 +117,8 @@ class CKestoApp {
   std::unique_ptr<NetBiosAdapter> systemNetBios_;
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<CSplashWnd> splash_;
+  // The single-document template: one document, one frame, one view.
+  std::unique_ptr<CKestoDoc> document_;
   std::unique_ptr<CMainFrame> mainFrame_;
 };
 

@@ -134,6 +134,7 @@ TEST_F(StartupTest, StartsWithTheMainWindowAndTheDefaultPrinter) {
   ASSERT_TRUE(app->InitInstance({}));
   EXPECT_TRUE(presenter.shown.empty());
   ASSERT_NE(app->MainFrame(), nullptr);
+  EXPECT_NE(app->Document(), nullptr);
   EXPECT_TRUE(app->MainFrame()->isVisible());
   EXPECT_EQ(app->MainFrame()->windowTitle(), "Pictavo");
   EXPECT_EQ(app->m_strAppTitle, "Pictavo");

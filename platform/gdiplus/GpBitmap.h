@@ -40,8 +40,6 @@ class GpBitmap {
   // The active frame, turned, as RGB32; at least `atLeast` large when given and the engine can
   // decode smaller. A null image when decoding fails.
   QImage Pixels(QSize atLeast = {}) const;
-  // GdipGetImageThumbnail: the picture scaled to exactly `size`.
-  QImage Thumbnail(QSize size) const { return Pixels(size).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }
 
  private:
   GpBitmap() = default;

@@ -14,7 +14,6 @@ inline constexpr L_INT ERROR_FILE_OPEN = -10;
 inline constexpr L_INT ERROR_FILE_FORMAT = -9;
 inline constexpr L_INT ERROR_INV_PARAMETER = -13;
 inline constexpr L_INT ERROR_NO_BITMAP = -14;
-inline constexpr L_INT ERROR_IMAGE_TOO_LARGE = -802;
 inline constexpr L_INT ERROR_FILE_WRITE = -4;
 
 // Colour orders.

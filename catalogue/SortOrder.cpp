@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -17,7 +18,9 @@ struct HiddenItem {
 };
 
 // The chain's items in their new order: the sorted visible items, each hidden item placed
-// after the longest prefix of them whose items all stood before it.
+// after the longest prefix of them whose items all stood before it. In the bubble sort a hidden
+// item never moves and a visible item only ever passes it from front to back, when a smaller
+// item is carried past; so what stays in front of it is exactly that prefix.
 std::vector<CThumbItem*> MergeHiddenItems(const std::vector<CThumbItem*>& sorted,
                                           const std::vector<size_t>& formerPlaceOfSorted,
                                           const std::vector<HiddenItem>& hidden) {
@@ -38,12 +41,26 @@ std::vector<CThumbItem*> MergeHiddenItems(const std::vector<CThumbItem*>& sorted
   return order;
 }
 
+// The places of the items in sorted order; equal keys keep their order. Keys are made once per
+// item: upper-casing in every comparison would dominate the sort.
+std::vector<size_t> SortedPlaces(const std::vector<CThumbItem*>& items, int sortMode) {
+  std::vector<SortKey> keys;
+  keys.reserve(items.size());
+  for (const CThumbItem* item : items) keys.push_back(SortKeyOf(*item, sortMode));
+  std::vector<size_t> places(items.size());
+  std::iota(places.begin(), places.end(), 0);
+  std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  return places;
+}
+
 }  // namespace
 
 QString UpperCasedForSort(const QString& text) {
   QString upper = text;
   for (QChar& character : upper) {
-    if (!character.isSurrogate()) character = QChar(static_cast<char16_t>(std::towupper(character.unicode())));
+    if (character.isSurrogate()) continue;
+    const wint_t upperCase = std::towupper(character.unicode());
+    if (upperCase <= 0xFFFF) character = QChar(static_cast<char16_t>(upperCase));
   }
   return upper;
 }
@@ -76,17 +93,12 @@ void SortVisibleItems(CThumbChain& chain, int sortMode) {
   }
   if (visible.size() < 2) return;
 
-  // Keys are made once per item: upper-casing in every comparison would dominate the sort.
-  std::vector<SortKey> keys;
-  keys.reserve(visible.size());
-  for (const CThumbItem* item : visible) keys.push_back(SortKeyOf(*item, sortMode));
-  std::vector<size_t> byOrder(visible.size());
-  for (size_t place = 0; place < byOrder.size(); ++place) byOrder[place] = place;
-  std::stable_sort(byOrder.begin(), byOrder.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-  std::vector<CThumbItem*> sorted(visible.size());
-  for (size_t place = 0; place < byOrder.size(); ++place) sorted[place] = visible[byOrder[place]];
+  const std::vector<size_t> sortedPlaces = SortedPlaces(visible, sortMode);
+  std::vector<CThumbItem*> sorted;
+  sorted.reserve(visible.size());
+  for (size_t place : sortedPlaces) sorted.push_back(visible[place]);
 
   CThumbItem* previous = nullptr;
-  for (CThumbItem* item : MergeHiddenItems(sorted, byOrder, hidden)) previous = chain.MoveAfter(item, previous);
+  for (CThumbItem* item : MergeHiddenItems(sorted, sortedPlaces, hidden)) previous = chain.MoveAfter(item, previous);
   chain.SetHeadAndCursor(chain.Head());
 }

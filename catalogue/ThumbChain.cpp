@@ -88,6 +88,7 @@ void CThumbChain::InsertAfter(std::unique_ptr<CThumbItem> item, CThumbItem* afte
 }
 
 CThumbItem* CThumbChain::MoveAfter(CThumbItem* item, CThumbItem* after) {
+  if (item == after) return item;
   Unlink(item);
   LinkAfter(item, after);
   return item;

@@ -136,4 +136,41 @@ TEST_F(KestoDocTest, PointersIntoTheListsDoNotOutliveTheirItems) {
   EXPECT_EQ(images.RangeAnchor(), nullptr);
 }
 
+// The work list's remove and undo commands, as the main frame runs them through the list.
+TEST_F(KestoDocTest, RemovedWorkItemsComeBackFromTheHistoryWithTheirEdits) {
+  viewMode_ = kWorkListMode;
+  CKestoDoc doc(Context());
+  CThumbList& images = doc.m_images;
+  images.AddWorkImage(MakeFile("a.jpg"), 0, 0, 0);
+  images.AddWorkImage(MakeFile("b.kd2"), 3, kEditTurned | kEditCorrected, kEditTurned);
+  images.AddWorkImage(MakeFile("c.jpg"), 1, kEditTurned, 0);
+  Find(images.WorkList(), "b.kd2")->selected = 1;
+  Find(images.WorkList(), "c.jpg")->selected = 1;
+
+  if (images.HistoryGroupCount() > 0) images.PushHistory(kHistoryBorder);
+  for (CThumbItem* item = images.FirstCurrent(); item;) {
+    CThumbItem* next = images.WorkList().NextVisible(item);
+    if (item->selected == 1) {
+      images.PushHistory(FormatHistoryRecord({item->path, item->quarterTurns, item->appliedEdits, item->pendingEdits}));
+      images.WorkList().RemoveItem(item);
+    }
+    item = next;
+  }
+  EXPECT_EQ(Names(images.WorkList()), QStringList({"a.jpg"}));
+  EXPECT_EQ(images.HistoryGroupCount(), 1);
+
+  for (QString entry = images.PopHistory(); !entry.isEmpty() && entry != kHistoryBorder; entry = images.PopHistory()) {
+    const HistoryRecord record = ReadHistoryRecord(entry);
+    images.AddWorkImage(record.path, record.quarterTurns, record.appliedEdits, record.pendingEdits);
+  }
+  doc.SortCurrentList();
+  EXPECT_EQ(Names(images.WorkList()), QStringList({"a.jpg", "b.kd2", "c.jpg"}));
+  const CThumbItem* restored = Find(images.WorkList(), "b.kd2");
+  EXPECT_EQ(restored->quarterTurns, 3);
+  EXPECT_EQ(restored->appliedEdits, kEditTurned | kEditCorrected);
+  EXPECT_EQ(restored->pendingEdits, kEditTurned);
+  EXPECT_EQ(restored->decoderCode, 1);
+  EXPECT_EQ(images.HistoryGroupCount(), 0);
+}
+
 }  // namespace

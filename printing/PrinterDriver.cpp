@@ -32,6 +32,18 @@ bool ReadCapability(const QString& printerName, const QString& port, WORD capabi
   return DeviceCapabilitiesW(printerName, port, capability, output->data(), devMode) == count;
 }
 
+// Fixed-size entries (ids, sizes) of a capability.
+template <typename Entry>
+BOOL ReadCapabilityEntries(const QString& printerName, WORD capability, const DEVMODEW* devMode,
+                           std::vector<Entry>* entries) {
+  entries->clear();
+  std::vector<char> buffer;
+  if (!ReadCapability(printerName, {}, capability, sizeof(Entry), devMode, &buffer)) return FALSE;
+  entries->resize(buffer.size() / sizeof(Entry));
+  std::memcpy(entries->data(), buffer.data(), buffer.size());
+  return TRUE;
+}
+
 QStringList NameEntries(const std::vector<char>& buffer, int charsPerEntry) {
   QStringList names;
   const auto* entries = reinterpret_cast<const char16_t*>(buffer.data());
@@ -279,22 +291,12 @@ BOOL CPrinterDriver::GetCapabilityNames(const QString& printerName, WORD capabil
 }
 
 BOOL CPrinterDriver::GetCapabilityWords(const QString& printerName, WORD capability, std::vector<WORD>* words) const {
-  words->clear();
-  std::vector<char> buffer;
-  if (!ReadCapability(printerName, {}, capability, sizeof(WORD), devMode, &buffer)) return FALSE;
-  words->resize(buffer.size() / sizeof(WORD));
-  std::memcpy(words->data(), buffer.data(), buffer.size());
-  return TRUE;
+  return ReadCapabilityEntries(printerName, capability, devMode, words);
 }
 
 BOOL CPrinterDriver::GetCapabilityPoints(const QString& printerName, WORD capability,
                                          std::vector<POINT>* points) const {
-  points->clear();
-  std::vector<char> buffer;
-  if (!ReadCapability(printerName, {}, capability, sizeof(POINT), devMode, &buffer)) return FALSE;
-  points->resize(buffer.size() / sizeof(POINT));
-  std::memcpy(points->data(), buffer.data(), buffer.size());
-  return TRUE;
+  return ReadCapabilityEntries(printerName, capability, devMode, points);
 }
 
 WORD CPrinterDriver::FindPaperIdByName(const QString& printerName, const QString& port, const QString& formName,

@@ -114,12 +114,24 @@ TEST(PrinterDriverFaults, QueueRemovedAfterEnumerationCannotBeSelected) {
 TEST(PrinterDriverItems, TypedAccessorsReadAndWriteThePrinterSettings) {
   CPrinterDriver driver;
   ASSERT_TRUE(driver.SelectPrinter(kPx4400));
-  int32_t source = 0;
-  ASSERT_TRUE(driver.GetPaperSourceId(&source));
-  EXPECT_EQ(source, 257);
-  EXPECT_TRUE(driver.SetPaperSourceId(258));
-  ASSERT_TRUE(driver.GetPaperSourceId(&source));
-  EXPECT_EQ(source, 258);
+  struct IntSetting {
+    const char* name;
+    BOOL (CPrinterDriver::*get)(int32_t*);
+    BOOL (CPrinterDriver::*set)(int32_t);
+    int32_t initial;
+    int32_t changed;
+  };
+  for (const IntSetting& setting :
+       {IntSetting{"paper source", &CPrinterDriver::GetPaperSourceId, &CPrinterDriver::SetPaperSourceId, 257, 258},
+        IntSetting{"roll width", &CPrinterDriver::GetList2225Value, &CPrinterDriver::SetList2225Value, 1118, 610},
+        IntSetting{"panel mode", &CPrinterDriver::GetMode2242, &CPrinterDriver::SetMode2242, 0, 1}}) {
+    int32_t value = -1;
+    ASSERT_TRUE((driver.*setting.get)(&value)) << setting.name;
+    EXPECT_EQ(value, setting.initial) << setting.name;
+    EXPECT_TRUE((driver.*setting.set)(setting.changed)) << setting.name;
+    ASSERT_TRUE((driver.*setting.get)(&value)) << setting.name;
+    EXPECT_EQ(value, setting.changed) << setting.name;
+  }
 
   EXPECT_TRUE(driver.SetList2219Value(12));
   zrpd::MediaRecord media{};
@@ -132,17 +144,6 @@ TEST(PrinterDriverItems, TypedAccessorsReadAndWriteThePrinterSettings) {
   EXPECT_TRUE(driver.SetList2221Id(4096));
   EXPECT_EQ(driver.GetList2221Id(), 4096);
 
-  int32_t roll = 0;
-  ASSERT_TRUE(driver.GetList2225Value(&roll));
-  EXPECT_EQ(roll, 1118);
-  EXPECT_TRUE(driver.SetList2225Value(610));
-  ASSERT_TRUE(driver.GetList2225Value(&roll));
-  EXPECT_EQ(roll, 610);
-
-  EXPECT_TRUE(driver.SetMode2242(1));
-  int32_t mode = 0;
-  ASSERT_TRUE(driver.GetMode2242(&mode));
-  EXPECT_EQ(mode, 1);
   EXPECT_TRUE(driver.SetOption2243(true));
   int32_t option = 0;
   ASSERT_TRUE(driver.GetItem(zrpd::kDriverOption, &option));

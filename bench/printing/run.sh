@@ -3,7 +3,7 @@
 # program's print path and once with `lp` on the same queue, and compares the wall time until
 # each job is done and the peak memory of each side (the client and CUPS's filters).
 set -euo pipefail
-build=$1
+build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 vp="$here/../../tools/virtual-printer/virtual-printer"
 work=$(mktemp -d /tmp/pictavo-bench-print-XXXXXX)
@@ -16,7 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cmake --build "$build" --target bench_print_page zrpdsdk >/dev/null
+[ -x "$build/bin/bench_print_page" ] || { echo "run.sh: build bench_print_page first" >&2; exit 1; }
 export CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
 export QT_QPA_PLATFORM=offscreen
 

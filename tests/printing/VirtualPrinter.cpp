@@ -12,9 +12,10 @@
 namespace vprinter {
 namespace {
 
-// Tests talk to the daemon of the test fixture unless CUPS_SERVER names another.
+// Tests only ever talk to the daemon of the test fixture (or one of their own), never to a
+// scheduler the environment happens to name.
 const bool kFixtureServerChosen = [] {
-  if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) qputenv("CUPS_SERVER", PICTAVO_VIRTUAL_PRINTER_DIR "/cups.sock");
+  qputenv("CUPS_SERVER", PICTAVO_VIRTUAL_PRINTER_DIR "/cups.sock");
   return true;
 }();
 

@@ -1,11 +1,13 @@
 #include "printing/PrinterDriver.h"
 
+#include "platform/spooler/PrinterDC.h"
 #include "platform/spooler/Spooler.h"
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -232,6 +234,38 @@ TEST(PrinterDriverForms, StartupCleanupRemovesStaleFormsOfTheFirstSupportedPrint
   ASSERT_NE(driver.AddForm(3000, 4000, "Startup"), 0);
   CPrinterDriver::StartupFormCleanup("Startup");
   EXPECT_EQ(CPrinterDriver::FindPaperIdByName(kPx2400, {}, "Startup 00", driver.DevMode()), 0);
+}
+
+TEST(PrinterDriverForms, BorderlessPageOnAFormIsTheFormItself) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  int32_t borderless = 3;
+  ASSERT_TRUE(driver.SetItem(zrpd::kBorderless, &borderless));
+  const WORD form = driver.AddForm(4000, 6000, "Borderless");
+  ASSERT_NE(form, 0);
+  zrpd::PaperSelection paper{form, 0, 0};
+  ASSERT_TRUE(driver.SetItem(zrpd::kPaper, &paper));
+  EXPECT_EQ(static_cast<WORD>(driver.PaperSize()), form);
+
+  QString driverName;
+  ASSERT_TRUE(CPrinterDriver::GetPrinterDriverName(kPx4400, &driverName));
+  std::unique_ptr<PrinterDC> dc = CreateDCW(driverName, kPx4400, {}, driver.DevMode());
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(dc->GetDeviceCaps(PHYSICALOFFSETX), 0);
+  EXPECT_EQ(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(PHYSICALWIDTH));
+  EXPECT_EQ(dc->GetDeviceCaps(PHYSICALWIDTH), 9449);  // 400 mm at 600 dpi
+
+  QFile::remove(vprinter::OutputFile(kPx4400));
+  ASSERT_GT(dc->StartDoc("Pictavo"), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  dc->FillRect({0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)}, qRgb(0, 128, 0));
+  ASSERT_GT(dc->EndPage(), 0);
+  ASSERT_GT(dc->EndDoc(), 0);
+  ASSERT_TRUE(vprinter::WaitUntilIdle(kPx4400));
+  const QSizeF page = vprinter::PdfPageSize(vprinter::OutputFile(kPx4400));
+  EXPECT_NEAR(page.width(), 4000 * 72 / 254.0, 0.01);
+  EXPECT_NEAR(page.height(), 6000 * 72 / 254.0, 0.01);
+  EXPECT_TRUE(driver.DeleteForm("Borderless 00"));
 }
 
 TEST(PrinterDriverState, CopyPrinterStateSelectsTheSourcePrinterAndCopiesItsSettings) {

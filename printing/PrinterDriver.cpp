@@ -3,6 +3,7 @@
 #include "platform/spooler/Spooler.h"
 #include "printing/DriverSdkLoader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 

@@ -1,5 +1,6 @@
 #include "platform/spooler/PpdDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>

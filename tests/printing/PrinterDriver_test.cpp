@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QTimer>
 
@@ -99,6 +102,7 @@ TEST(PrinterDriverFaults, StoppedSchedulerFailsEverything) {
   EXPECT_FALSE(CPrinterDriver::GetPrinterDriverName("Zarno_PX-4400", &driverName));
   CPrinterDriver other;
   EXPECT_FALSE(other.SelectPrinter("Zarno_PX-4400"));
+  EXPECT_EQ(CreateDCW({}, "Zarno_PX-4400", {}, driver.DevMode()), nullptr);
 }
 
 TEST(PrinterDriverFaults, QueueRemovedAfterEnumerationCannotBeSelected) {
@@ -302,6 +306,22 @@ TEST(PrinterDriverState, PropertySheetEditsOrLeavesTheDeviceMode) {
   ASSERT_NE(driver.ShowDriverProperties(&owner), nullptr);
   EXPECT_TRUE(driver.HasSession());
   EXPECT_EQ(driver.GetList2221Id(), 16);
+
+  // Settings the printer cannot take together cannot be accepted.
+  QTimer::singleShot(0, [] {
+    auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    auto* ok = sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_TRUE(ok->isEnabled());
+    auto* source = sheet->findChild<QComboBox*>("InputSlot");
+    source->setCurrentIndex(source->findText("Manual Sheet Feed"));
+    auto* paper = sheet->findChild<QComboBox*>("PageSize");
+    paper->setCurrentIndex(paper->findText("Roll 44 in x 2000 mm"));
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_FALSE(sheet->findChild<QLabel*>("conflict")->text().isEmpty());
+    sheet->reject();
+  });
+  EXPECT_EQ(driver.ShowDriverProperties(&owner), nullptr);
 }
 
 }  // namespace

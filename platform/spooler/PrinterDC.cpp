@@ -24,9 +24,36 @@ struct PlacedPicture {
   cairo_surface_t* surface = nullptr;
 };
 
-QImage AsCairoPixels(const QImage& image) {
-  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) return image;
-  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+// cairo only reads the pixels; the picture keeps them alive until the PDF is finished.
+cairo_surface_t* SurfaceOver(const QImage& pixels) {
+  const cairo_format_t format = pixels.format() == QImage::Format_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+  return cairo_image_surface_create_for_data(const_cast<uchar*>(pixels.constBits()), format, pixels.width(),
+                                             pixels.height(), static_cast<int>(pixels.bytesPerLine()));
+}
+
+PlacedPicture PixelPicture(const QImage& image) {
+  PlacedPicture picture;
+  const bool usable = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+  picture.pixels = usable ? image
+                          : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                           : QImage::Format_RGB32);
+  picture.surface = SurfaceOver(picture.pixels);
+  return picture;
+}
+
+// The PDF embeds the JPEG's own bytes and never reads the surface's pixels. A one-pixel stand-in
+// carries them, so cairo's copy-on-write snapshot of the surface, made when it is released, costs
+// a pixel instead of a second copy of the whole picture.
+PlacedPicture JpegPicture(const QImage& image, const QByteArray& jpeg) {
+  PlacedPicture picture;
+  picture.pixels = QImage(1, 1, QImage::Format_RGB32);
+  picture.pixels.fill(image.pixel(image.width() / 2, image.height() / 2));
+  picture.jpeg = jpeg;
+  picture.surface = SurfaceOver(picture.pixels);
+  cairo_surface_set_mime_data(picture.surface, CAIRO_MIME_TYPE_JPEG,
+                              reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
+                              static_cast<unsigned long>(picture.jpeg.size()), nullptr, nullptr);
+  return picture;
 }
 
 QString MakePageFile() {
@@ -188,25 +215,18 @@ void PrinterDC::BeginDeviceDrawing() {
 void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
                              const QByteArray& encodedJpeg) {
   if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
-  PlacedPicture picture{AsCairoPixels(image), encodedJpeg, nullptr};
-  const cairo_format_t format =
-      picture.pixels.format() == QImage::Format_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
-  // cairo only reads these pixels; the picture stays alive until the PDF is finished.
-  picture.surface = cairo_image_surface_create_for_data(const_cast<uchar*>(picture.pixels.constBits()), format,
-                                                        picture.pixels.width(), picture.pixels.height(),
-                                                        static_cast<int>(picture.pixels.bytesPerLine()));
-  if (!picture.jpeg.isEmpty()) {
-    cairo_surface_set_mime_data(picture.surface, CAIRO_MIME_TYPE_JPEG,
-                                reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
-                                static_cast<unsigned long>(picture.jpeg.size()), nullptr, nullptr);
-  }
+  PlacedPicture picture = encodedJpeg.isEmpty() ? PixelPicture(image) : JpegPicture(image, encodedJpeg);
   cairo_t* cr = state_->cairo;
   BeginDeviceDrawing();
   cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
   cairo_clip(cr);
   cairo_translate(cr, dest.left, dest.top);
   cairo_scale(cr, static_cast<double>(dest.Width()) / source.Width(), static_cast<double>(dest.Height()) / source.Height());
-  cairo_set_source_surface(cr, picture.surface, -source.left, -source.top);
+  cairo_translate(cr, -source.left, -source.top);
+  // Surface pixels to picture pixels (a JPEG's stand-in pixel covers the whole picture).
+  cairo_scale(cr, static_cast<double>(image.width()) / picture.pixels.width(),
+              static_cast<double>(image.height()) / picture.pixels.height());
+  cairo_set_source_surface(cr, picture.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
   cairo_paint(cr);
   cairo_restore(cr);

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -110,20 +111,40 @@ TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {
   EXPECT_FALSE(isRed(245, 250));
 }
 
-TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytes) {
-  const QImage picture = SolidPicture(640, 480, qRgb(0, 0, 255));
+TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
+  // Left half red, right half blue; drawn over 8 x 6 inches, its right half cropped away.
+  QImage picture = SolidPicture(640, 480, qRgb(255, 0, 0));
+  QPainter(&picture).fillRect(320, 0, 320, 480, QColor(0, 0, 255));
   QByteArray jpeg;
   QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
   ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
   std::vector<char> devMode = DefaultDevMode(kPx4400);
   const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
-    dc.StretchImage(picture, {0, 0, 640, 480}, {0, 0, 4800, 3600}, HALFTONE, jpeg);
+    dc.StretchImage(picture, {160, 0, 480, 480}, {0, 0, 2400, 3600}, HALFTONE, jpeg);
   });
   QProcess list;
   list.start("pdfimages", {"-list", pdf});
   list.waitForFinished();
-  EXPECT_TRUE(list.readAllStandardOutput().contains(" jpeg ")) << "the picture was re-encoded";
+  const QByteArray images = list.readAllStandardOutput();
+  EXPECT_TRUE(images.contains(" jpeg ")) << "the picture was re-encoded";
+  EXPECT_EQ(EmbeddedPictureSizes(pdf), QList<QSize>{QSize(640, 480)});
+
+  // At 60 dpi: the printable area starts at 7.1; the picture spans 240 x 360 page pixels, red
+  // in its left half, blue in its right half, nothing beyond.
+  const QImage rendered = vprinter::RenderPdf(pdf, 60);
+  ASSERT_FALSE(rendered.isNull());
+  auto near = [&](int x, int y, QRgb colour) {
+    const QRgb pixel = rendered.pixel(x, y);
+    return std::abs(qRed(pixel) - qRed(colour)) < 40 && std::abs(qGreen(pixel) - qGreen(colour)) < 40 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) < 40;
+  };
+  EXPECT_TRUE(near(20, 200, qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(120, 200, qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(135, 200, qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(240, 360, qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(252, 200, qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(120, 372, qRgb(255, 255, 255)));
 }
 
 TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {

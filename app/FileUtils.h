@@ -2,7 +2,7 @@
 
 #include "platform/base/WinTypes.h"
 #include "platform/registry/Registry.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/UserFolders.h"
 
 #include <QString>
 

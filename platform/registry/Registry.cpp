@@ -1,6 +1,6 @@
 #include "platform/registry/Registry.h"
 
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/UserFolders.h"
 
 #include <QDir>
 #include <QFile>

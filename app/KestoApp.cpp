@@ -32,7 +32,6 @@ CKestoApp theApp;
 
 namespace {
 
-const QString kShellFoldersKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 constexpr int kPathCapacity = 260;
 constexpr int kNetBiosSessions = 16;
 constexpr int kNetBiosNames = 16;

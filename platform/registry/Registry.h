@@ -11,6 +11,10 @@
 // folders instead of files.
 enum class RegistryRoot { LocalMachine, CurrentUser };
 
+// The per-user key whose "Local AppData" and "Local Settings" values name the data folder.
+inline const QString kShellFoldersKey =
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+
 // The string value, or nothing when the key file or the value is missing or unreadable.
 std::optional<QString> RegistryReadString(RegistryRoot root, const QString& subkey, const QString& valueName);
 

@@ -242,9 +242,9 @@ void CKestoApp::ChooseCurrentPrinter() {
   PrinterServices& printers = Printers();
   if (!m_strPrinterName.isEmpty() && printers.IsSupportedPrinter(m_strPrinterName)) return;
   m_strPrinterName.clear();
-  const QString fallback = printers.DefaultPrinter().left(kPathCapacity - 1);
-  if (!fallback.isEmpty() && printers.IsSupportedPrinter(fallback)) {
-    m_strPrinterName = fallback;
+  const QString defaultPrinter = printers.DefaultPrinter().left(kPathCapacity - 1);
+  if (!defaultPrinter.isEmpty() && printers.IsSupportedPrinter(defaultPrinter)) {
+    m_strPrinterName = defaultPrinter;
     return;
   }
   for (const QString& name : printers.LocalPrinters()) {

@@ -10,8 +10,8 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QStatusBar>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace {
 constexpr int kMainMenuId = 128;

@@ -46,7 +46,6 @@ class ImageAccess {
 
  private:
   ImageDecoder* DecoderFor(uint16_t decoderCode);
-  ImageDecoder* ThumbnailDecoderFor(uint16_t decoderCode);
 
   ImageDecoder engineSession_;  // the facade's own start of the built-in engine
   LeadDecoder lead_;

@@ -16,9 +16,14 @@ bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo::exis
 ImageAccess::ImageAccess() = default;
 ImageAccess::~ImageAccess() = default;
 
-void ImageAccess::SetCameraDecoder(std::unique_ptr<CameraDecoder> camera) { camera_ = std::move(camera); }
+void ImageAccess::SetCameraDecoder(std::unique_ptr<CameraDecoder> camera) {
+  camera_ = std::move(camera);
+  // A decoder installed after the print job named its progress bar reports there too.
+  if (camera_) camera_->SetPrintProgress(printProgress_);
+}
 
 void ImageAccess::SetPrintProgress(const PrintProgressSink& sink) {
+  printProgress_ = sink;
   gdiplus_.SetPrintProgress(sink);
   lead_.SetPrintProgress(sink);
   if (camera_) camera_->SetPrintProgress(sink);

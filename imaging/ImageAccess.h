@@ -51,4 +51,5 @@ class ImageAccess {
   LeadDecoder lead_;
   GdiplusDecoder gdiplus_;
   std::unique_ptr<CameraDecoder> camera_;
+  PrintProgressSink printProgress_;
 };

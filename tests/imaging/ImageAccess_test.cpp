@@ -22,6 +22,7 @@ class MockCameraDecoder : public CameraDecoder {
   MOCK_METHOD(BOOL, DrawThumbnail, (DrawRequest), (override));
   MOCK_METHOD(BOOL, ReadRawInfo, (const QString&, ShootingInfo&), (override));
   MOCK_METHOD(BOOL, FillInfoGapsFromRaw, (const QString&, ShootingInfo&), (override));
+  using CameraDecoder::ReportPrintProgress;
 };
 
 class ImageAccessTest : public ::testing::Test {
@@ -86,6 +87,19 @@ TEST_F(ImageAccessTest, CameraCodesAndCodeTwoThumbnailsGoToTheCameraDecoder) {
   EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, 2, 8, 8)), TRUE);
   EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, 8, 8, 8)), TRUE);
   EXPECT_EQ(access_.ReadShootingInfo(jpeg_, 1, info), TRUE);
+}
+
+TEST_F(ImageAccessTest, ACameraDecoderInstalledLaterReportsPrintProgressToo) {
+  std::vector<int> reports;
+  access_.SetPrintProgress([&](int percent) { reports.push_back(percent); });
+  MockCameraDecoder& camera = InstallCamera();
+  EXPECT_CALL(camera, Print(_)).WillOnce([&](DrawRequest) {
+    camera.ReportPrintProgress(50);
+    return TRUE;
+  });
+  BackBuffer page(8, 8);
+  EXPECT_EQ(access_.PrintImage(RequestFor(jpeg_, page.dc, 5, 8, 8)), TRUE);
+  EXPECT_EQ(reports, std::vector<int>{50});
 }
 
 TEST_F(ImageAccessTest, MissingFileNeverReachesADecoder) {

@@ -185,7 +185,10 @@ int PrinterDC::EndDoc() {
   if (!state_->job) return Fail(ERROR_INVALID_PARAMETER);
   if (state_->pageOpen) EndPage();
   cairo_surface_finish(state_->pdf);
-  const bool written = cairo_surface_status(state_->pdf) == CAIRO_STATUS_SUCCESS;
+  // A drawing cairo refused (a picture beyond its 32,767-pixel limit) leaves the context in
+  // error and the page without that drawing: such a page is not printed.
+  const bool written = cairo_status(state_->cairo) == CAIRO_STATUS_SUCCESS &&
+                       cairo_surface_status(state_->pdf) == CAIRO_STATUS_SUCCESS;
   const bool submitted = written && state_->job->Submit(state_->pagePath);
   if (!written) state_->job->Cancel();
   state_->job.reset();

@@ -165,6 +165,23 @@ TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {
   EXPECT_TRUE(info.readAllStandardOutput().simplified().contains("Pages: 2"));
 }
 
+// cairo cannot hold a picture wider than 32,767 pixels; the job must then fail, not print a
+// page without its picture.
+TEST(PrinterPage, PictureThePageCannotHoldFailsTheJob) {
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_TooWide", "zarno-px4400"));
+  QFile::remove(vprinter::OutputFile("Zarno_TooWide"));
+  std::unique_ptr<PrinterDC> dc = CreateDCW({}, "Zarno_TooWide", {}, nullptr);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_GT(dc->StartDoc("Pictavo"), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  dc->StretchImage(SolidPicture(40000, 1, qRgb(255, 0, 0)), {0, 0, 40000, 1}, {0, 0, 4000, 100}, HALFTONE);
+  EXPECT_EQ(dc->EndDoc(), SP_ERROR);
+  EXPECT_NE(dc->LastError(), ERROR_SUCCESS);
+  ASSERT_TRUE(vprinter::WaitUntilIdle("Zarno_TooWide"));
+  EXPECT_FALSE(QFile::exists(vprinter::OutputFile("Zarno_TooWide")));
+  vprinter::RemoveQueue("Zarno_TooWide");
+}
+
 TEST(PrinterPage, AbortedDocumentPrintsNothing) {
   ASSERT_TRUE(vprinter::AddQueue("Zarno_Abort", "zarno-px4400"));
   QFile::remove(vprinter::OutputFile("Zarno_Abort"));

@@ -95,7 +95,7 @@ std::array<ChannelCurve, 3> CurvesFor(const AexAnalysis& analysis) {
 
 bool IsUsable(const CorrectionImage* picture) {
   return picture && picture->data && picture->width > 0 && picture->height > 0 &&
-         picture->stride >= picture->width * LayoutBytesPerPixel(picture->layout);
+         picture->stride >= int64_t(picture->width) * LayoutBytesPerPixel(picture->layout);
 }
 
 }  // namespace

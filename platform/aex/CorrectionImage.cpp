@@ -15,7 +15,8 @@ int32_t CorrectionStride(int32_t width, uint16_t layout) {
   if (granule == 0 || width <= 0) return 0;
   const int64_t rowBytes = int64_t(width) * LayoutBytesPerPixel(layout);
   const int64_t granular = granule * ((rowBytes + granule - 1) / granule);
-  return int32_t((granular + 15) / 16 * 16);
+  const int64_t stride = (granular + 15) / 16 * 16;
+  return stride <= INT32_MAX ? int32_t(stride) : 0;
 }
 
 size_t CorrectionBlockSize(int32_t stride, int32_t height) {

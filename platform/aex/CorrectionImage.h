@@ -26,7 +26,8 @@ bool IsAcceptedLayout(uint16_t layout);
 // The row granule: 12, 16, 24 or 32 bytes; 0 for a refused layout.
 int LayoutGranule(uint16_t layout);
 int LayoutBytesPerPixel(uint16_t layout);
-// Granule × ⌈width × bytes per pixel ÷ granule⌉, rounded up to a multiple of 16.
+// Granule × ⌈width × bytes per pixel ÷ granule⌉, rounded up to a multiple of 16; 0 for a refused
+// layout, a width below 1 or a row too long for 32 bits.
 int32_t CorrectionStride(int32_t width, uint16_t layout);
 // stride × 4 × ((height + 4) ÷ 4) + 28: room for whole groups of four rows and the alignment.
 size_t CorrectionBlockSize(int32_t stride, int32_t height);

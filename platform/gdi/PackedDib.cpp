@@ -6,7 +6,7 @@
 
 std::unique_ptr<PackedDib> PackedDib::Create24(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  const qint64 size = qint64(RowBytes(width, 24)) * height + qint64(sizeof(BITMAPINFOHEADER));
+  const qint64 size = RowBytes(width, 24) * height + qint64(sizeof(BITMAPINFOHEADER));
   if (size > std::numeric_limits<int32_t>::max()) return nullptr;
   QByteArray block;
   try {

@@ -35,13 +35,15 @@ class PackedDib {
   // The picture as a 24-bit DIB (B, G, R bytes); null when it cannot be made.
   static std::unique_ptr<PackedDib> FromImage(const QImage& picture);
 
-  static int RowBytes(int width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }
+  // Bytes of one stored row. Worked out in 64 bits: a width read from a file can make
+  // width × bits overflow 32; Create24 refuses any DIB whose rows do not fit.
+  static int64_t RowBytes(int width, int bitCount) { return ((int64_t(width) * bitCount + 31) / 32) * 4; }
 
   const BITMAPINFOHEADER& Header() const { return *reinterpret_cast<const BITMAPINFOHEADER*>(block_.constData()); }
   int Width() const { return Header().biWidth; }
   int Height() const { return Header().biHeight; }
   int BitCount() const { return Header().biBitCount; }
-  int Stride() const { return RowBytes(Width(), BitCount()); }
+  int Stride() const { return int(RowBytes(Width(), BitCount())); }
   // Where the rows start: after the header and, for 8 bits or fewer, the colour table.
   int PixelOffset() const;
   // Row `index` counted from the bottom of the picture, as stored.

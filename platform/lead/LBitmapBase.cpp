@@ -121,7 +121,7 @@ L_INT LBitmapBase::ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t*
   if (!header || !bits || header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight == 0)
     return ERROR_INV_PARAMETER;
   const int width = header->biWidth, height = std::abs(header->biHeight);
-  const int stride = PackedDib::RowBytes(width, 24);
+  const int64_t stride = PackedDib::RowBytes(width, 24);
   try {
     std::vector<uint8_t> rgb(size_t(width) * height * 3);
     for (int y = 0; y < height; ++y) {

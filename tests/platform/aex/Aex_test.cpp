@@ -18,6 +18,7 @@ TEST(CorrectionImageGeometry, StridesFollowGranulesAndSixteenByteRows) {
     EXPECT_FALSE(IsAcceptedLayout(refused));
     EXPECT_EQ(CorrectionStride(10, refused), 0);
   }
+  EXPECT_EQ(CorrectionStride(800000000, kLayoutBgr16), 0);  // 4.8 GB rows do not fit the record
   EXPECT_EQ(CorrectionBlockSize(16, 1), 16u * 4 * 1 + 28);
   EXPECT_EQ(CorrectionBlockSize(16, 4), 16u * 4 * 2 + 28);
 }

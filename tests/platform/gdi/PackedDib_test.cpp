@@ -20,4 +20,10 @@ TEST(PackedDib, StoresBottomRowFirstInBlueGreenRedWithPaddedRows) {
   EXPECT_EQ(dib->ToImage(), picture);
 }
 
+TEST(PackedDib, RefusesRowsBeyondTwoGigabytes) {
+  // 24 × this width wraps a 32-bit product around to a few bytes.
+  EXPECT_EQ(PackedDib::Create24(178956971, 4), nullptr);
+  EXPECT_EQ(PackedDib::RowBytes(178956971, 24), 536870916);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/lead/VipsPicture.h"
 
+#include <memory>
+
 namespace lead_internal {
 
 bool IsJpeg(const QString& path) {
@@ -46,13 +48,12 @@ vips::VImage AsRgb8(const vips::VImage& image) {
 QImage ToQImage(const vips::VImage& image) {
   const vips::VImage rgb = AsRgb8(image);
   size_t size = 0;
-  void* memory = rgb.write_to_memory(&size);
+  // Freed however the conversion below ends: it can throw when the copy finds no memory.
+  const std::unique_ptr<void, decltype(&g_free)> memory(rgb.write_to_memory(&size), g_free);
   if (!memory) throw vips::VError("out of memory");
-  const QImage packed(static_cast<const uchar*>(memory), rgb.width(), rgb.height(), rgb.width() * 3,
+  const QImage packed(static_cast<const uchar*>(memory.get()), rgb.width(), rgb.height(), rgb.width() * 3,
                       QImage::Format_RGB888);
-  QImage result = packed.convertToFormat(QImage::Format_RGB32);
-  g_free(memory);
-  return result;
+  return packed.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace lead_internal

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 FormDatabase::FormDatabase(const QString& queue) {
   const QString folder =
@@ -49,21 +50,15 @@ std::vector<PaperForm> FormDatabase::Forms() const {
   return Load(&forms) ? forms : std::vector<PaperForm>{};
 }
 
-std::optional<PaperForm> FormDatabase::Find(WORD id) const {
-  for (const PaperForm& form : Forms())
-    if (form.id == id) return form;
-  return std::nullopt;
-}
-
 std::optional<PaperForm> FormDatabase::Add(const QString& name, int width, int length) {
   if (name.isEmpty() || name.size() > kMaxNameChars || width <= 0 || length <= 0) return std::nullopt;
   std::vector<PaperForm> forms;
   if (!Load(&forms)) return std::nullopt;
   if (std::any_of(forms.begin(), forms.end(), [&](const PaperForm& f) { return f.name == name; })) return std::nullopt;
-  WORD id = kFirstFormId;
-  for (const PaperForm& form : forms) id = std::max<WORD>(id, form.id + 1);
-  if (id == 0) return std::nullopt;  // the id space has wrapped round
-  const PaperForm added{id, name, width, length};
+  int id = kFirstFormId;
+  for (const PaperForm& form : forms) id = std::max(id, form.id + 1);
+  if (id > std::numeric_limits<WORD>::max()) return std::nullopt;  // no paper id left above the others
+  const PaperForm added{static_cast<WORD>(id), name, width, length};
   forms.push_back(added);
   if (!Save(forms)) return std::nullopt;
   return added;

@@ -27,10 +27,10 @@ class FormDatabase {
   explicit FormDatabase(const QString& queue);
 
   std::vector<PaperForm> Forms() const;
-  std::optional<PaperForm> Find(WORD id) const;
 
   // Fails when the name is empty, longer than kMaxNameChars or already taken, when a size is
-  // not positive, or when the state file cannot be read or written.
+  // not positive, when no paper id is left above the forms' ids, or when the state file cannot
+  // be read or written.
   std::optional<PaperForm> Add(const QString& name, int width, int length);
   bool Remove(const QString& name);
 

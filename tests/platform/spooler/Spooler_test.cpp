@@ -186,6 +186,11 @@ TEST(SpoolerForms, StateFileIsReplacedWholeOrNotAtAll) {
   EXPECT_FALSE(forms.Add("Poster 02", 3000, 4000));
   EXPECT_FALSE(forms.Remove("Poster 00"));
   EXPECT_EQ(testenv::ReadTextFile(forms.FilePath()), "{ not json");
+
+  // A form holding the highest paper id leaves no id for another.
+  testenv::WriteTextFile(forms.FilePath(), R"({"forms": [{"id": 65535, "name": "Last", "width": 3000, "length": 4000}]})");
+  EXPECT_FALSE(forms.Add("Poster 03", 3000, 4000));
+  EXPECT_EQ(forms.Forms().size(), 1u);
   QFile::remove(forms.FilePath());
   EXPECT_TRUE(forms.Forms().empty());
 }

@@ -19,7 +19,10 @@ void Thumbnails(benchmark::State& state, uint16_t code) {
   ImageAccess access;
   qsizetype next = 0;
   for (auto _ : state) {
-    if (!MakeThumbnail(access, pictures[next++ % pictures.size()], code)) state.SkipWithError("not drawn");
+    if (!MakeThumbnail(access, pictures[next++ % pictures.size()], code)) {
+      state.SkipWithError("not drawn");
+      break;  // a skipped run must leave the loop itself
+    }
   }
   state.SetItemsProcessed(state.iterations());
 }

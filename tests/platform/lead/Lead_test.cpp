@@ -6,6 +6,7 @@
 #include "tools/fixtures/Fixtures.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ TEST_F(LeadTest, DibRoundTripKeepsPixels) {
 TEST_F(LeadTest, RefusesHugeHeadersBeforeDecoding) {
   const QString path = dir_ + "/huge.tif";
   ASSERT_TRUE(fixtures::WriteHugeTiffHeader(path, 100000, 100000));
+  ASSERT_EQ(QImageReader(path).size(), QSize(100000, 100000));  // a header other readers take
   LBitmapBase bitmap;
   EXPECT_NE(bitmap.Load(path), SUCCESS);
   EXPECT_FALSE(bitmap.IsAllocated());

@@ -1,6 +1,7 @@
 #include "platform/spooler/DriverExtra.h"
 #include "platform/spooler/PrinterDC.h"
 #include "platform/spooler/Spooler.h"
+#include "tests/printing/DefaultDevMode.h"
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QBuffer>
@@ -13,18 +14,9 @@
 
 namespace {
 
+using vprinter::AsDevMode;
+using vprinter::DefaultDevMode;
 using vprinter::kPx4400;
-
-std::vector<char> DefaultDevMode(const QString& queue) {
-  std::vector<char> buffer(kDevModeSize, 0);
-  const std::unique_ptr<PrinterHandle> printer = OpenPrinterW(queue);
-  EXPECT_EQ(DocumentPropertiesW(nullptr, printer.get(), queue, reinterpret_cast<DEVMODEW*>(buffer.data()), nullptr,
-                                DM_OUT_BUFFER),
-            IDOK);
-  return buffer;
-}
-
-DEVMODEW* AsDevMode(std::vector<char>& buffer) { return reinterpret_cast<DEVMODEW*>(buffer.data()); }
 
 QImage SolidPicture(int width, int height, QRgb colour) {
   QImage picture(width, height, QImage::Format_RGB32);

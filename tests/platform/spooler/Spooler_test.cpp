@@ -1,6 +1,7 @@
 #include "platform/spooler/DriverExtra.h"
 #include "platform/spooler/FormDatabase.h"
 #include "platform/spooler/Spooler.h"
+#include "tests/printing/DefaultDevMode.h"
 #include "tests/printing/VirtualPrinter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -12,21 +13,11 @@
 
 namespace {
 
+using vprinter::AsDevMode;
+using vprinter::DefaultDevMode;
 using vprinter::kOtherMaker;
 using vprinter::kPx2400;
 using vprinter::kPx4400;
-
-std::vector<char> DefaultDevMode(const QString& queue) {
-  std::vector<char> buffer(kDevModeSize, 0);
-  const std::unique_ptr<PrinterHandle> printer = OpenPrinterW(queue);
-  EXPECT_NE(printer, nullptr);
-  EXPECT_EQ(DocumentPropertiesW(nullptr, printer.get(), queue, reinterpret_cast<DEVMODEW*>(buffer.data()), nullptr,
-                                DM_OUT_BUFFER),
-            IDOK);
-  return buffer;
-}
-
-DEVMODEW* AsDevMode(std::vector<char>& buffer) { return reinterpret_cast<DEVMODEW*>(buffer.data()); }
 
 template <typename T>
 std::vector<T> Capability(const QString& queue, WORD capability, const DEVMODEW* devMode, int entryUnits = 1) {

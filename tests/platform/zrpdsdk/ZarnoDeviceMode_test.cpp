@@ -1,6 +1,7 @@
 #include "platform/spooler/DriverExtra.h"
 #include "platform/spooler/Spooler.h"
 #include "printing/DriverSdkLoader.h"
+#include "tests/printing/DefaultDevMode.h"
 #include "tests/printing/VirtualPrinter.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace {
 
+using vprinter::AsDevMode;
+using vprinter::DefaultDevMode;
 using vprinter::kOtherMaker;
 using vprinter::kPx2400;
 using vprinter::kPx4400;
@@ -26,16 +29,8 @@ class Sdk : public ::testing::Test {
     UnloadDriverSdk(&sdk_);
   }
 
-  std::vector<char> DefaultDevMode(const QString& queue) {
-    std::vector<char> buffer(kDevModeSize, 0);
-    const std::unique_ptr<PrinterHandle> printer = OpenPrinterW(queue);
-    if (printer)
-      DocumentPropertiesW(nullptr, printer.get(), queue, reinterpret_cast<DEVMODEW*>(buffer.data()), nullptr, DM_OUT_BUFFER);
-    return buffer;
-  }
-
   void* Init(const QString& queue, std::vector<char>& devMode) {
-    return sdk_.initFn(0, reinterpret_cast<const char16_t*>(queue.utf16()), 0, reinterpret_cast<DEVMODEW*>(devMode.data()));
+    return sdk_.initFn(0, reinterpret_cast<const char16_t*>(queue.utf16()), 0, AsDevMode(devMode));
   }
 
   bool Open(const QString& queue) {
@@ -85,7 +80,7 @@ class Sdk : public ::testing::Test {
     return Ex(kSetValue, kPaper, &selection);
   }
 
-  DEVMODEW* DevMode() { return reinterpret_cast<DEVMODEW*>(devMode_.data()); }
+  DEVMODEW* DevMode() { return AsDevMode(devMode_); }
 
   DriverSdkEntryPoints sdk_;
   void* session_ = nullptr;
@@ -110,7 +105,7 @@ TEST_F(Sdk, DeviceModeOfTheWrongSizeOrPrinterIsRefused) {
   ASSERT_TRUE(Open(kPx4400));
   std::vector<char> px2400 = DefaultDevMode(kPx2400);
   int32_t value = 0;
-  EXPECT_NE(sdk_.exFn(session_, kGetValue, kPrinterClass, reinterpret_cast<DEVMODEW*>(px2400.data()), &value), 0);
+  EXPECT_NE(sdk_.exFn(session_, kGetValue, kPrinterClass, AsDevMode(px2400), &value), 0);
   DevMode()->dmDriverExtra = 16;
   EXPECT_NE(Ex(kGetValue, kPrinterClass, &value), 0);
   EXPECT_NE(Ex(kValidate, kDevModeCheck, nullptr), 0);
@@ -212,7 +207,7 @@ TEST_F(Sdk, SettingsAreWrittenIntoTheDeviceMode) {
   // The settings survive the spooler's merge of the device mode.
   const std::unique_ptr<PrinterHandle> printer = OpenPrinterW(kPx4400);
   std::vector<char> merged(kDevModeSize, 0);
-  ASSERT_EQ(DocumentPropertiesW(nullptr, printer.get(), kPx4400, reinterpret_cast<DEVMODEW*>(merged.data()), DevMode(),
+  ASSERT_EQ(DocumentPropertiesW(nullptr, printer.get(), kPx4400, AsDevMode(merged), DevMode(),
                                 DM_IN_BUFFER | DM_OUT_BUFFER),
             IDOK);
   EXPECT_EQ(std::memcmp(merged.data(), devMode_.data(), kDevModeSize), 0);

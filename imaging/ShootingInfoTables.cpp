@@ -1,6 +1,5 @@
 #include "imaging/ShootingInfoTables.h"
 
-#include "imaging/ShootingInfo.h"
 #include "platform/resources/ResourceLibrary.h"
 
 namespace {
@@ -63,5 +62,3 @@ QString ResourceString(uint32_t id) {
   const ResourceLibrary* library = CurrentResources();
   return library ? library->String(id) : QString();
 }
-
-void ClearShootingInfo(ShootingInfo& info) { info = ShootingInfo{}; }

@@ -1,0 +1,3 @@
+#include "imaging/ShootingInfo.h"
+
+void ClearShootingInfo(ShootingInfo& info) { info = ShootingInfo{}; }

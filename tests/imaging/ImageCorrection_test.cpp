@@ -45,6 +45,7 @@ TEST(CorrectionRecords, OnePixelStridesAndSampleScaling) {
   QImage pixel(1, 1, QImage::Format_RGB32);
   pixel.setPixel(0, 0, qRgb(255, 128, 1));  // B, G, R = 1, 128, 255
   const auto dib = DibOf(pixel);
+  ASSERT_NE(dib, nullptr);
   CorrectionImage* shallow = DibToImage(*dib);
   CorrectionImage* deep = DibToDeepImage(*dib);
   ASSERT_NE(shallow, nullptr);
@@ -59,6 +60,7 @@ TEST(CorrectionRecords, OnePixelStridesAndSampleScaling) {
   deep->data[0] = 0xAB;  // a corrected sample of 0x12AB keeps its high byte
   deep->data[1] = 0x12;
   const auto back = ImageToDib(*deep);
+  ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->StoredRow(0)[0], 0x12);
   FreeCorrectionImage(shallow);
   FreeCorrectionImage(deep);
@@ -68,10 +70,12 @@ TEST(CorrectionRecords, OnePixelStridesAndSampleScaling) {
 TEST(CorrectionRecords, OddWidthsRoundTripThroughBothLayouts) {
   const QImage picture = fixtures::QuadrantPicture(5, 3);
   const auto dib = DibOf(picture);
+  ASSERT_NE(dib, nullptr);
   for (auto toRecord : {DibToImage, DibToDeepImage}) {
     CorrectionImage* record = toRecord(*dib);
     ASSERT_NE(record, nullptr);
     const auto back = ImageToDib(*record);
+    ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Bytes(), dib->Bytes());
     FreeCorrectionImage(record);
   }
@@ -82,6 +86,7 @@ TEST(ApplyImageCorrection, APictureNeedingNothingKeepsItsDib) {
   for (int x = 0; x < 256; ++x)
     for (int y = 0; y < 4; ++y) ramp.setPixel(x, y, qRgb(x, x, x));
   auto dib = DibOf(ramp);
+  ASSERT_NE(dib, nullptr);
   const PackedDib* before = dib.get();
   const QByteArray bytes = dib->Bytes();
   EXPECT_EQ(ApplyImageCorrection(dib), TRUE);

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
+
 namespace imagingtest {
 
 // A black back buffer of the given size.

@@ -98,10 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles),
                            return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
                          });
 
-}  // namespace
-
-namespace {
-
 // Cut inside the picture data, the header is whole: the size is known, the built-in engine
 // shows what arrived (as photo viewers do) and the second engine, which decodes strictly,
 // refuses.

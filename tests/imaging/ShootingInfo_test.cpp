@@ -7,13 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-using namespace fixtures;
-
-}  // namespace
-
-// Failures show the record field by field.
+// Failures show the record field by field (beside ShootingInfo, where gtest looks for it).
 void PrintTo(const ShootingInfo& info, std::ostream* out) {
   const QStringList texts = {info.make, info.model, info.dateTaken, info.exposureTimeText, info.fNumberText,
                              info.meteringModeText, info.exposureBiasText, info.focalLengthText,
@@ -27,6 +21,8 @@ void PrintTo(const ShootingInfo& info, std::ostream* out) {
 }
 
 namespace {
+
+using namespace fixtures;
 
 TEST(ShootingInfoFormat, TextsFollowTheExifAndCameraRules) {
   struct Case {

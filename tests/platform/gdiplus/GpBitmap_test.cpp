@@ -134,10 +134,6 @@ TEST_F(GdiplusTest, RefusesFilesThatAreNotPictures) {
   EXPECT_EQ(status, FileNotFound);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(GdiplusTest, ColourManagedLoadingConvertsEmbeddedProfilesToSrgb) {
   QImage wide = fixtures::SolidPicture(16, 16, QColor(40, 200, 60));
   wide.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));

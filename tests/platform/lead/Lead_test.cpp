@@ -131,10 +131,6 @@ TEST_F(LeadTest, RefusesHugeHeadersBeforeDecoding) {
   EXPECT_FALSE(bitmap.IsAllocated());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(LeadTest, LoadsJpegAtAReducedScaleThatStillCoversTheTarget) {
   const QString path = dir_ + "/large.jpg";
   fixtures::PictureOptions options;

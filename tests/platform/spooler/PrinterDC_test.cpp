@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using vprinter::AsDevMode;
@@ -24,18 +26,28 @@ QImage SolidPicture(int width, int height, QRgb colour) {
   return picture;
 }
 
-// "pdfimages -list": the pixel sizes of the pictures the PDF embeds.
-QList<QSize> EmbeddedPictureSizes(const QString& pdf) {
+struct EmbeddedPicture {
+  QSize size;
+  QByteArray encoding;  // "jpeg" for a JPEG's own bytes, "image" for lossless pixels
+  bool operator==(const EmbeddedPicture&) const = default;
+};
+
+void PrintTo(const EmbeddedPicture& picture, std::ostream* out) {
+  *out << picture.size.width() << " x " << picture.size.height() << " " << picture.encoding.toStdString();
+}
+
+// "pdfimages -list": the pictures the PDF embeds, with their pixel sizes and encodings.
+QList<EmbeddedPicture> EmbeddedPictures(const QString& pdf) {
   QProcess process;
   process.start("pdfimages", {"-list", pdf});
   process.waitForFinished();
-  QList<QSize> sizes;
+  QList<EmbeddedPicture> pictures;
   const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
   for (int i = 2; i < lines.size(); ++i) {
     const QList<QByteArray> columns = lines[i].simplified().split(' ');
-    if (columns.size() > 4) sizes << QSize(columns[3].toInt(), columns[4].toInt());
+    if (columns.size() > 8) pictures.append({QSize(columns[3].toInt(), columns[4].toInt()), columns[8]});
   }
-  return sizes;
+  return pictures;
 }
 
 // Prints one page on `queue` through `draw` and answers the PDF that came out of the queue.
@@ -89,7 +101,7 @@ TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {
   const QSizeF page = vprinter::PdfPageSize(pdf);
   EXPECT_NEAR(page.width(), 595.28, 0.01);
   EXPECT_NEAR(page.height(), 841.89, 0.01);
-  EXPECT_EQ(EmbeddedPictureSizes(pdf), QList<QSize>{QSize(300, 200)});
+  EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(300, 200), "image"}}));
 
   // At 60 dpi one page pixel is ten device pixels; the printable area starts at 7.1.
   const QImage rendered = vprinter::RenderPdf(pdf, 60);
@@ -115,12 +127,7 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
     dc.StretchImage(picture, {160, 0, 480, 480}, {0, 0, 2400, 3600}, HALFTONE, jpeg);
   });
-  QProcess list;
-  list.start("pdfimages", {"-list", pdf});
-  list.waitForFinished();
-  const QByteArray images = list.readAllStandardOutput();
-  EXPECT_TRUE(images.contains(" jpeg ")) << "the picture was re-encoded";
-  EXPECT_EQ(EmbeddedPictureSizes(pdf), QList<QSize>{QSize(640, 480)});
+  EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(640, 480), "jpeg"}}));
 
   // At 60 dpi: the printable area starts at 7.1; the picture spans 240 x 360 page pixels, red
   // in its left half, blue in its right half, nothing beyond.

@@ -302,7 +302,7 @@ std::optional<QString> FormName(const char16_t* text) {
 }
 
 int32_t AddForm(const Call& call) {
-  if (call.operation != kExecute || !call.value) return kUnsupported;
+  if (call.operation != kExecute) return kUnsupported;
   const FormRecord& record = call.As<FormRecord>();
   const std::optional<QString> name = FormName(record.name);
   const SIZE maximum = call.driver.CustomMaximum();
@@ -313,7 +313,7 @@ int32_t AddForm(const Call& call) {
 }
 
 int32_t DeleteForm(const Call& call) {
-  if (call.operation != kExecute || !call.value) return kUnsupported;
+  if (call.operation != kExecute) return kUnsupported;
   const std::optional<QString> name = FormName(static_cast<const char16_t*>(call.value));
   return name && call.driver.Forms().Remove(*name) ? kOk : kRefused;
 }
@@ -322,6 +322,7 @@ int32_t DeleteForm(const Call& call) {
 
 int32_t RunItem(PpdDriver& driver, int32_t operation, int32_t item, DEVMODEW* devMode, void* value) {
   const Call call{driver, operation, devMode, value};
+  // Validation alone takes no value; every other operation reads or writes one.
   if (!value && operation != kValidate) return kUnsupported;
   switch (item) {
     case kDevModeCheck: return Validate(call);

@@ -27,8 +27,6 @@ class Session {
 
   int32_t Run(int32_t operation, int32_t item, DEVMODEW* devMode, void* value);
 
-  PpdDriver& Driver() { return *driver_; }
-
  private:
   explicit Session(std::unique_ptr<PpdDriver> driver) : driver_(std::move(driver)) {}
   std::unique_ptr<PpdDriver> driver_;

@@ -45,7 +45,6 @@ L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, int shr
   }
 }
 
-void LBitmapBase::Clear() { image_.reset(); }
 void LBitmapBase::Free() { image_.reset(); }
 bool LBitmapBase::IsAllocated() const { return image_ != nullptr; }
 

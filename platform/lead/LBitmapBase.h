@@ -30,7 +30,6 @@ class LBitmapBase {
   // the smallest reduced scale that still covers it (the resolution follows, so the physical
   // size stays). For screen drawing only: printing wants every pixel.
   L_INT LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY);
-  void Clear();  // forgets the bitmap without freeing anything shared
   void Free();
   bool IsAllocated() const;
 
@@ -72,7 +71,6 @@ class LBitmapBase {
 class LBitmapList {
  public:
   L_INT Load(const QString& path, L_INT bitsPerPixel = 0, L_INT order = ORDER_BGR);
-  L_INT GetItemsCount() const { return pages_; }
   // Loads page `index` (from 0) into `bitmap`.
   L_INT GetItem(L_INT index, LBitmapBase* bitmap) const;
 

@@ -12,6 +12,32 @@ QString ExtensionOf(const QString& fileName) {
   return dot < 0 ? QString() : fileName.mid(dot);
 }
 
+// What an item is sorted by: the upper-cased name or extension, or the size or date. Keys
+// compare text first, then number; an unknown order gives every item the same key.
+struct SortKey {
+  QString text;
+  int64_t number = 0;
+  // Texts compare UTF-16 code by code.
+  friend bool operator<(const SortKey& a, const SortKey& b) {
+    return a.text < b.text || (a.text == b.text && a.number < b.number);
+  }
+};
+
+SortKey SortKeyOf(const CThumbItem& item, int sortMode) {
+  switch (sortMode) {
+    case kSortByName:
+      return {UpperCasedForSort(item.fileName), 0};
+    case kSortByExtension:
+      return {UpperCasedForSort(ExtensionOf(item.fileName)), 0};
+    case kSortBySize:
+      return {QString(), item.sizeKiB};
+    case kSortByDate:
+      return {QString(), item.lastWriteTime};
+    default:
+      return {};
+  }
+}
+
 struct HiddenItem {
   CThumbItem* item;
   size_t visibleBefore;  // visible items in front of it before the sort
@@ -63,21 +89,6 @@ QString UpperCasedForSort(const QString& text) {
     if (upperCase <= 0xFFFF) character = QChar(static_cast<char16_t>(upperCase));
   }
   return upper;
-}
-
-SortKey SortKeyOf(const CThumbItem& item, int sortMode) {
-  switch (sortMode) {
-    case kSortByName:
-      return {UpperCasedForSort(item.fileName), 0};
-    case kSortByExtension:
-      return {UpperCasedForSort(ExtensionOf(item.fileName)), 0};
-    case kSortBySize:
-      return {QString(), item.sizeKiB};
-    case kSortByDate:
-      return {QString(), item.lastWriteTime};
-    default:
-      return {};
-  }
 }
 
 bool CompareForSort(const CThumbItem& a, const CThumbItem& b, int sortMode) {

@@ -5,26 +5,12 @@
 
 #include <QString>
 
-#include <cstdint>
-
 // The settings' sort orders.
 enum SortMode : int { kSortByName = 0, kSortByExtension = 1, kSortBySize = 2, kSortByDate = 3 };
 
 // Upper-cased one character at a time with the process's C locale (set to the user's at
 // start-up), so the names compare code by code as the user's language cases them.
 QString UpperCasedForSort(const QString& text);
-
-// What an item is sorted by: the upper-cased name or extension, or the size or date. Keys
-// compare text first, then number; an unknown order gives every item the same key.
-struct SortKey {
-  QString text;
-  int64_t number = 0;
-  // Texts compare UTF-16 code by code.
-  friend bool operator<(const SortKey& a, const SortKey& b) {
-    return a.text < b.text || (a.text == b.text && a.number < b.number);
-  }
-};
-SortKey SortKeyOf(const CThumbItem& item, int sortMode);
 
 // Whether `a` goes before `b` in the sort order; never for an unknown order.
 bool CompareForSort(const CThumbItem& a, const CThumbItem& b, int sortMode);

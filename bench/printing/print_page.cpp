@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {

@@ -11,8 +11,9 @@ namespace {
 QStringList RunProbe(const QStringList& arguments, int* exitCode) {
   QProcess probe;
   probe.start(testenv::BuildDir() + "/bin/pictavo-probe", arguments);
-  probe.waitForFinished(60000);
-  *exitCode = probe.exitCode();
+  // A probe that did not start, hung or crashed has no exit code worth comparing.
+  const bool exited = probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit;
+  *exitCode = exited ? probe.exitCode() : -1;
   return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 

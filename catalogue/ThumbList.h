@@ -52,7 +52,6 @@ class CThumbList {
   void PushHistory(const QString& entry) { history_.Push(entry); }
   QString PopHistory() { return history_.Pop(); }
   void ClearHistory() { history_.Clear(); }
-  const QStringList& HistoryEntries() const { return history_.Entries(); }
 
   CThumbItem* RangeAnchor() const { return rangeAnchor_; }
   CThumbItem* LoadCursor() const { return loadCursor_; }

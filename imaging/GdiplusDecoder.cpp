@@ -86,7 +86,12 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
     auto dib = PackedDib::FromImage(bitmap->Pixels(target.size()));
     const BOOL corrected = dib ? ApplyImageCorrection(dib) : FALSE;
     if (!corrected && !printing) return FALSE;
-    if (dib) bitmap = GpBitmap::FromPixels(dib->ToImage());
+    if (dib) {
+      // No memory for the picture's pixels: nothing to draw, the same answer as a failed draw.
+      auto picture = GpBitmap::FromPixels(dib->ToImage());
+      if (!picture) return FALSE;
+      bitmap = std::move(picture);
+    }
   }
   const GpStatus status = graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height());
   ProgressIfPrinting(printing, 75);

@@ -164,36 +164,41 @@ TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {
   EXPECT_TRUE(info.readAllStandardOutput().simplified().contains("Pages: 2"));
 }
 
+// A page begun on a queue of its own, whose output file does not exist yet; null on failure.
+std::unique_ptr<PrinterDC> BeginPageOnOwnQueue(const QString& queue) {
+  if (!vprinter::AddQueue(queue, "zarno-px4400")) return nullptr;
+  QFile::remove(vprinter::OutputFile(queue));
+  std::unique_ptr<PrinterDC> dc = CreateDCW({}, queue, {}, nullptr);
+  if (!dc || dc->StartDoc("Pictavo") <= 0 || dc->StartPage() <= 0) return nullptr;
+  return dc;
+}
+
+// Whether the queue, once idle, had printed nothing; the queue is removed.
+bool PrintedNothing(const QString& queue) {
+  const bool idle = vprinter::WaitUntilIdle(queue);
+  const bool printed = QFile::exists(vprinter::OutputFile(queue));
+  vprinter::RemoveQueue(queue);
+  return idle && !printed;
+}
+
 // cairo cannot hold a picture wider than 32,767 pixels; the job must then fail, not print a
 // page without its picture.
 TEST(PrinterPage, PictureThePageCannotHoldFailsTheJob) {
-  ASSERT_TRUE(vprinter::AddQueue("Zarno_TooWide", "zarno-px4400"));
-  QFile::remove(vprinter::OutputFile("Zarno_TooWide"));
-  std::unique_ptr<PrinterDC> dc = CreateDCW({}, "Zarno_TooWide", {}, nullptr);
+  std::unique_ptr<PrinterDC> dc = BeginPageOnOwnQueue("Zarno_TooWide");
   ASSERT_NE(dc, nullptr);
-  ASSERT_GT(dc->StartDoc("Pictavo"), 0);
-  ASSERT_GT(dc->StartPage(), 0);
   dc->StretchImage(SolidPicture(40000, 1, qRgb(255, 0, 0)), {0, 0, 40000, 1}, {0, 0, 4000, 100}, HALFTONE);
   EXPECT_EQ(dc->EndDoc(), SP_ERROR);
   EXPECT_NE(dc->LastError(), ERROR_SUCCESS);
-  ASSERT_TRUE(vprinter::WaitUntilIdle("Zarno_TooWide"));
-  EXPECT_FALSE(QFile::exists(vprinter::OutputFile("Zarno_TooWide")));
-  vprinter::RemoveQueue("Zarno_TooWide");
+  EXPECT_TRUE(PrintedNothing("Zarno_TooWide"));
 }
 
 TEST(PrinterPage, AbortedDocumentPrintsNothing) {
-  ASSERT_TRUE(vprinter::AddQueue("Zarno_Abort", "zarno-px4400"));
-  QFile::remove(vprinter::OutputFile("Zarno_Abort"));
-  std::unique_ptr<PrinterDC> dc = CreateDCW({}, "Zarno_Abort", {}, nullptr);
+  std::unique_ptr<PrinterDC> dc = BeginPageOnOwnQueue("Zarno_Abort");
   ASSERT_NE(dc, nullptr);
-  ASSERT_GT(dc->StartDoc("Pictavo"), 0);
-  ASSERT_GT(dc->StartPage(), 0);
   dc->FillRect({0, 0, 100, 100}, qRgb(0, 0, 0));
   EXPECT_GT(dc->AbortDoc(), 0);
   EXPECT_EQ(dc->EndDoc(), SP_ERROR);
-  ASSERT_TRUE(vprinter::WaitUntilIdle("Zarno_Abort"));
-  EXPECT_FALSE(QFile::exists(vprinter::OutputFile("Zarno_Abort")));
-  vprinter::RemoveQueue("Zarno_Abort");
+  EXPECT_TRUE(PrintedNothing("Zarno_Abort"));
 }
 
 TEST(PrinterPage, QueueThatRefusesJobsFailsToStart) {

@@ -28,7 +28,8 @@ class PrinterDC : public DeviceContext {
 
   // StartDoc answers the job id (SP_ERROR when the queue refuses the job or the page file
   // cannot be made); the others answer a positive value on success, SP_ERROR otherwise.
-  // EndDoc submits the page; AbortDoc submits nothing. LastError() tells why a call failed.
+  // EndDoc submits the page, or fails and submits nothing when a drawing could not be
+  // recorded; AbortDoc submits nothing. LastError() tells why a call failed.
   int StartDoc(const QString& docName);
   int StartPage();
   int EndPage();

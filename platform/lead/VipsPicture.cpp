@@ -12,13 +12,14 @@ bool IsJpeg(const QString& path) {
 
 std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink) {
   try {
-    auto options = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
     const QByteArray name = path.toLocal8Bit();
     const char* loader = vips_foreign_find_load(name.constData());
     if (!loader) {
       vips_error_clear();
       return std::nullopt;
     }
+    // Made only now: the options belong to the loading call, which alone releases them.
+    auto options = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
     if (page > 0) options->set("page", page);
     if (jpegShrink > 1) options->set("shrink", jpegShrink);
     vips::VImage image = vips::VImage::new_from_file(name.constData(), options);

@@ -1,11 +1,11 @@
 #include "catalogue/RemovalHistory.h"
 
 QString FormatHistoryRecord(const HistoryRecord& record) {
+  // One substitution for all four fields: chained arg() calls would take a "%2" inside the path
+  // (as in a downloaded "a%2Cb.jpg") for a place of the next number.
   return QStringLiteral("%1|%2|%3|%4")
-      .arg(record.path)
-      .arg(record.quarterTurns)
-      .arg(record.appliedEdits)
-      .arg(record.pendingEdits);
+      .arg(record.path, QString::number(record.quarterTurns), QString::number(record.appliedEdits),
+           QString::number(record.pendingEdits));
 }
 
 HistoryRecord ReadHistoryRecord(const QString& entry) {

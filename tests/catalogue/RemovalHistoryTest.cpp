@@ -54,6 +54,8 @@ TEST(RemovalHistory, RecordsReadBackIntoPathTurnsAndEdits) {
       {"/photos/b.kd2|0|0|0", "/photos/b.kd2", 0, 0, 0},
       // A Linux file name may hold "|": the numbers are the last three fields.
       {"/photos/x|y.jpg|1|3|2", "/photos/x|y.jpg", 1, 3, 2},
+      // Percent signs of downloaded names are text, not places for the numbers.
+      {"/photos/a%2Cb%3A%1.jpg|2|1|0", "/photos/a%2Cb%3A%1.jpg", 2, 1, 0},
   };
   for (const Case& c : cases) {
     const HistoryRecord record = ReadHistoryRecord(c.entry);

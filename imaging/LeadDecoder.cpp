@@ -6,6 +6,8 @@
 #include "platform/lead/LFile.h"
 #include "platform/lead/LPaint.h"
 
+#include <optional>
+
 namespace {
 
 constexpr L_UINT kLibraryFlags = 255;

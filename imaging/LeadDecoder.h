@@ -7,8 +7,6 @@
 
 #include <QSize>
 
-#include <optional>
-
 class LBitmapBase;
 struct FILEINFO;
 

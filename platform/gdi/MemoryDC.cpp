@@ -1,6 +1,5 @@
 #include "platform/gdi/MemoryDC.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>

@@ -21,6 +21,9 @@ struct BadFile {
   std::function<bool(const QString&)> make;
 };
 
+// Failure messages name the file instead of dumping the record's bytes.
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+
 bool ValidJpeg(const QString& path) { return fixtures::WriteJpeg(path, fixtures::QuadrantPicture(64, 64)); }
 bool ValidTiff(const QString& path) { return fixtures::WriteTiff(path, {fixtures::QuadrantPicture(64, 64)}); }
 

@@ -14,8 +14,9 @@ constexpr int kFormAttempts = 51;   // suffixes 00 to 50
 constexpr int kFormsCleaned = 50;   // suffixes 00 to 49
 constexpr int kFormMargin = 30;     // tenths of a millimetre on each side
 
+// The base name is joined as it is: a "%1" in it is text, not a place for the number.
 QString FormName(const QString& baseName, int index) {
-  return QStringLiteral("%1 %2").arg(baseName).arg(index, 2, 10, QLatin1Char('0'));
+  return baseName + QStringLiteral(" %1").arg(index, 2, 10, QLatin1Char('0'));
 }
 
 bool VersionAtLeast(WORD version, int major, int minor) {

@@ -211,6 +211,12 @@ TEST(PrinterDriverForms, AddedFormIsFoundByNameAndCleanupLeavesSuffix50) {
   EXPECT_NE(CPrinterDriver::FindPaperIdByName(kPx4400, {}, "Pictavo 50", driver.DevMode()), 0);
   EXPECT_TRUE(driver.DeleteForm("Pictavo 50"));
   EXPECT_FALSE(driver.DeleteForm("Pictavo 50"));
+
+  // The base name is plain text: a "%1" in it stays as it is.
+  const WORD percent = driver.AddForm(3000, 4000, "50%1 off");
+  ASSERT_NE(percent, 0);
+  EXPECT_EQ(CPrinterDriver::FindPaperIdByName(kPx4400, {}, "50%1 off 00", driver.DevMode()), percent);
+  EXPECT_TRUE(driver.DeleteForm("50%1 off 00"));
 }
 
 TEST(PrinterDriverForms, RefusedAndHiddenFormsGiveNoPaper) {

@@ -32,7 +32,8 @@ class ImageAccess {
   BOOL DrawImage(DrawRequest request);
   // The page count through the code's decoder; 0 when unknown.
   int32_t GetPageCount(QString path, uint16_t decoderCode);
-  // Replaces `bitmap` with a black 32-bit bitmap of the rectangle's size selected into `dc`.
+  // Replaces `bitmap` with a black 32-bit bitmap of the rectangle's size selected into `dc`;
+  // when none can be made (empty rectangle, no memory) `bitmap` is left null and the answer is 0.
   BOOL PrepareOffscreenBitmap(std::shared_ptr<GdiBitmap>& bitmap, MemoryDC& dc, int left, int top, int right,
                               int bottom);
 

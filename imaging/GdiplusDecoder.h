@@ -6,8 +6,6 @@
 #include "imaging/ImageDecoder.h"
 #include "imaging/ShootingInfo.h"
 
-class GpBitmap;
-
 class GdiplusDecoder : public ImageDecoder {
  public:
   // The frame count of the first frame dimension; 0 when the file cannot be opened.

@@ -23,6 +23,15 @@ RotateFlipType TurnsFor(const GpBitmap& bitmap, int32_t requestedTurns) {
   return RotateFlipType((total + 4) % 4);
 }
 
+// The pixels the correction works on. The screen shows the picture at the target's size, so
+// a larger picture is reduced to it first; a printer gets every pixel.
+QImage PictureToCorrect(const GpBitmap& bitmap, QSize target, bool printing) {
+  const QImage pixels = bitmap.Pixels(target);
+  const bool larger = pixels.width() >= target.width() && pixels.height() >= target.height() && pixels.size() != target;
+  if (printing || !larger) return pixels;
+  return pixels.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 int32_t GdiplusDecoder::GetPageCount(const QString& path) {
@@ -83,7 +92,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   ProgressIfPrinting(printing, 50);
   const QRect target = PictureRect(draw);
   if (request.WantsCorrection()) {
-    auto dib = PackedDib::FromImage(bitmap->Pixels(target.size()));
+    auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, target.size(), printing));
     const BOOL corrected = dib ? ApplyImageCorrection(dib) : FALSE;
     if (!corrected && !printing) return FALSE;
     if (dib) {

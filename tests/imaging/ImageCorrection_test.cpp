@@ -124,13 +124,17 @@ TEST(CorrectLeadBitmap, RebuildsTheBitmapCorrectedWithItsResolution) {
 }
 
 TEST(CorrectedDrawing, BothEnginesDrawTheCorrectedPicture) {
-  const QString path = testenv::MakeTempDir("correct-draw") + "/cast.tif";
+  const QString path = testenv::MakeTempDir("correct-draw") + "/cast.tif", large = path + ".large.tif";
   ASSERT_TRUE(fixtures::WriteTiff(path, {CastRamp(60, 200, 1.25, 0.6)}));
+  // Four times the rectangle each way: the screen path corrects it at the rectangle's size.
+  ASSERT_TRUE(fixtures::WriteTiff(large, {CastRamp(60, 200, 1.25, 0.6).scaled(256, 64)}));
   GdiplusDecoder gdiplus;
   LeadDecoder lead;
-  for (ImageDecoder* decoder : std::initializer_list<ImageDecoder*>{&gdiplus, &lead}) {
+  for (const auto& [decoder, picture] : std::initializer_list<std::pair<ImageDecoder*, QString>>{
+           {&gdiplus, path}, {&lead, path}, {&gdiplus, large}}) {
+    SCOPED_TRACE(picture.toStdString());
     imagingtest::BackBuffer plain(64, 16), corrected(64, 16);
-    DrawRequest request = imagingtest::RequestFor(path, plain.dc, 7, 64, 16);
+    DrawRequest request = imagingtest::RequestFor(picture, plain.dc, 7, 64, 16);
     ASSERT_EQ(decoder->Draw(request), TRUE);
     request.dc = &corrected.dc;
     request.flags = kDrawWithCorrection;

@@ -22,11 +22,13 @@ constexpr ErrorTableRow kErrorTable[] = {
     {20, 5186, MB_OK, MB_ICONHAND},         {21, 5187, MB_OK, MB_ICONHAND},
 };
 
+// A message shown without details still goes through the formatter, so that a place meant for a
+// detail shows nothing instead of a bare "%s".
 QString MessageText(const ErrorTableRow& row, const QString& detail1, const QString& detail2) {
   const QString text = LoadResString(row.stringId);
-  if (!detail1.isEmpty() && detail2.isEmpty()) return FormatResText(text, {detail1});
-  if (!detail1.isEmpty() && !detail2.isEmpty()) return FormatResText(text, {detail1, detail2});
-  return text;
+  if (detail1.isEmpty()) return FormatResText(text, {});
+  if (detail2.isEmpty()) return FormatResText(text, {detail1});
+  return FormatResText(text, {detail1, detail2});
 }
 
 }  // namespace

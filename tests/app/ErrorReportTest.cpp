@@ -78,7 +78,8 @@ TEST_F(ErrorReportTest, EveryRowShowsItsStringButtonsAndIcon) {
     presenter.shown.clear();
     ReportError(ErrorCode(row.number));
     ASSERT_EQ(presenter.shown.size(), 1u) << row.number;
-    EXPECT_EQ(presenter.shown[0].text, LoadResString(row.string)) << row.number;
+    EXPECT_EQ(presenter.shown[0].text, FormatResText(LoadResString(row.string), {})) << row.number;
+    EXPECT_FALSE(presenter.shown[0].text.contains("%s")) << row.number;
     EXPECT_FALSE(presenter.shown[0].text.isEmpty()) << row.number;
     EXPECT_EQ(presenter.shown[0].type, row.type) << row.number;
   }

@@ -183,7 +183,8 @@ TEST_F(StartupTest, BadCommandLinesReportErrorEleven) {
     presenter.shown.clear();
     app = MakeApp();
     EXPECT_FALSE(app->InitInstance(arguments));
-    ExpectOneError(LoadResString(5021));
+    ExpectOneError(FormatResText(LoadResString(5021), {}));
+    EXPECT_FALSE(presenter.shown[0].text.contains('%'));
     EXPECT_FALSE(QFile::exists(IniPath()));
   }
 }

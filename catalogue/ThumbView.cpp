@@ -18,12 +18,15 @@ CThumbView::CThumbView(QWidget* parent) : QWidget(parent) {
 }
 
 void CThumbView::RebuildBackBuffer() {
+  DrawBackBuffer();
+  repaint();
+}
+
+void CThumbView::DrawBackBuffer() {
   backBuffer_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   backBuffer_.fill(palette().color(QPalette::Base));
   QPainter painter(&backBuffer_);
   DrawEmptyListHint(painter);
-  painter.end();
-  repaint();
 }
 
 void CThumbView::DrawEmptyListHint(QPainter& painter) {
@@ -39,9 +42,10 @@ void CThumbView::DrawEmptyListHint(QPainter& painter) {
 }
 
 void CThumbView::paintEvent(QPaintEvent*) {
-  if (backBuffer_.size() != size()) RebuildBackBuffer();
+  if (backBuffer_.size() != size()) DrawBackBuffer();
   QPainter painter(this);
   painter.drawImage(0, 0, backBuffer_);
 }
 
-void CThumbView::resizeEvent(QResizeEvent*) { RebuildBackBuffer(); }
+// A paint follows every resize; the buffer only has to be ready for it.
+void CThumbView::resizeEvent(QResizeEvent*) { DrawBackBuffer(); }

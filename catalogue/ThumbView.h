@@ -18,6 +18,7 @@ class CThumbView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void DrawBackBuffer();
   void DrawEmptyListHint(QPainter& painter);
 
   QImage backBuffer_;

@@ -262,11 +262,11 @@ bool CKestoApp::CreateMainWindow() {
     mainFrame_.reset();
     return false;
   }
-  m_bShowMaximized = m_settings.mainWindow.state == kWindowStateMaximised;
-  if (m_bShowMaximized) m_nLowerPaneHeight = 53;
+  // The lower pane is one launcher row (53 pixels) high until the launcher bar measures itself.
+  const bool maximised = m_settings.mainWindow.state == kWindowStateMaximised;
+  if (maximised) m_nLowerPaneHeight = 53;
   mainFrame_->setWindowTitle(m_strAppTitle);
-  mainFrame_->ShowAtStart(m_bShowMaximized);
-  m_nLowerPaneHeight = mainFrame_->LauncherRows() * 53;
+  mainFrame_->ShowAtStart(maximised);
   return true;
 }
 

@@ -86,9 +86,6 @@ class CKestoApp {
   QStringList m_serverNames;
   QString m_strAppTitle;
 
-  // Framework state the program sets.
-  bool m_bShowMaximized = false;
-
  private:
   struct StartupError {
     uint16_t number = 0;

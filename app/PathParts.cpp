@@ -6,6 +6,13 @@
 
 namespace {
 
+// The extension with its dot, as the file name has it ("" without one).
+QString FindExtension(const QString& path) {
+  const QString name = path.mid(path.lastIndexOf('/') + 1);
+  const qsizetype dot = name.lastIndexOf('.');
+  return dot < 0 ? QString() : name.mid(dot);
+}
+
 // The type bit an extension needs; 0 for extensions that are no image type.
 uint32_t TypeBitOf(const QString& extension) {
   const QString lower = extension.toLower();
@@ -17,12 +24,6 @@ uint32_t TypeBitOf(const QString& extension) {
 }
 
 }  // namespace
-
-QString FindExtension(const QString& path) {
-  const QString name = path.mid(path.lastIndexOf('/') + 1);
-  const qsizetype dot = name.lastIndexOf('.');
-  return dot < 0 ? QString() : name.mid(dot);
-}
 
 BOOL IsImageFile(const QString& path) { return TypeBitOf(FindExtension(path)) != 0; }
 

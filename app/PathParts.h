@@ -14,9 +14,6 @@ BOOL IsImageFile(const QString& path);
 // KD2 0x20); other extensions never match.
 BOOL MatchesTypeMask(const QString& path, uint32_t mask);
 
-// The extension with its dot, as the file name has it ("" without one).
-QString FindExtension(const QString& path);
-
 // The last non-empty component.
 QString GetFileNamePart(const QString& path);
 // The text before the last separator; "" without one.

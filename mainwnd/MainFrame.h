@@ -19,8 +19,6 @@ class CMainFrame : public QMainWindow {
   void ShowAtStart(bool maximised);
   // Shows, raises and activates the window (a second start asks for this).
   void BringToFront();
-  // Rows of the launcher toolbar in the lower pane.
-  int LauncherRows() const { return 1; }
 
   CThumbView* ThumbView() const { return thumbView_; }
 

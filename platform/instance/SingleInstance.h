@@ -26,14 +26,13 @@ class SingleInstance : public QObject {
 
   Outcome Acquire();
 
-  QString LockPath() const;
-  QString SocketName() const;
-
  signals:
   // Emitted in the first instance when a later start asks it to show its window.
   void activationRequested();
 
  private:
+  QString LockPath() const;
+  QString SocketName() const;
   bool TryLock();
   bool ListenForActivation();
   bool AskFirstInstance() const;

@@ -56,8 +56,6 @@ QString ResourceLibrary::String(uint32_t id) const {
   return entry ? QString::fromUtf8(entry->text) : QString();
 }
 
-bool ResourceLibrary::HasString(uint32_t id) const { return FindString(table_, id) != nullptr; }
-
 QByteArray ResourceLibrary::DialogTemplate(uint32_t id) const { return FindBlob(table_->dialogs, id); }
 QByteArray ResourceLibrary::MenuTemplate(uint32_t id) const { return FindBlob(table_->menus, id); }
 QByteArray ResourceLibrary::Bitmap(uint32_t id) const { return FindBlob(table_->bitmaps, id); }

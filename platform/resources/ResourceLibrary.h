@@ -23,7 +23,6 @@ class ResourceLibrary {
   QString LanguageCode() const;
   // "" when the library has no string with this number.
   QString String(uint32_t id) const;
-  bool HasString(uint32_t id) const;
   QByteArray DialogTemplate(uint32_t id) const;
   QByteArray MenuTemplate(uint32_t id) const;
   QByteArray Bitmap(uint32_t id) const;

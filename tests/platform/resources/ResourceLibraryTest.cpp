@@ -37,7 +37,6 @@ TEST(ResourceLibrary, MissingLibrariesAndStringsAreReportedAsMissing) {
   const std::unique_ptr<ResourceLibrary> library = ResourceLibrary::Load("409");
   ASSERT_NE(library, nullptr);
   EXPECT_EQ(library->String(4242), "");
-  EXPECT_FALSE(library->HasString(4242));
   EXPECT_TRUE(library->DialogTemplate(4242).isEmpty());
   EXPECT_EQ(CreateFromDialogTemplate(*library, 4242, nullptr), nullptr);
 }

@@ -1,0 +1,32 @@
+#include "mainwnd/DisComboFind.h"
+
+#include "mainwnd/ComboListNoFind.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+
+CDisComboFind::CDisComboFind() { QCoreApplication::instance()->installEventFilter(this); }
+
+CDisComboFind::~CDisComboFind() {
+  if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+}
+
+void CDisComboFind::Apply(QComboBox* combo) {
+  // Inline completion would fill in the first entry that begins with the typed text.
+  if (combo->isEditable()) combo->setCompleter(nullptr);
+  if (qobject_cast<CComboListNoFind*>(combo->view())) return;
+  auto* list = new CComboListNoFind(combo);
+  combo->setView(list);
+  // The new list shows the same entries as the one it replaces.
+  list->setRootIndex(combo->rootModelIndex());
+  list->setModelColumn(combo->modelColumn());
+}
+
+bool CDisComboFind::eventFilter(QObject* watched, QEvent* event) {
+  // Polish comes once, before a combo box is first shown or measured.
+  if (event->type() == QEvent::Polish) {
+    if (auto* combo = qobject_cast<QComboBox*>(watched)) Apply(combo);
+  }
+  return QObject::eventFilter(watched, event);
+}

@@ -21,10 +21,7 @@ CBitmapSwitch::CBitmapSwitch(QWidget* parent) : QPushButton(parent) {
 }
 
 bool CBitmapSwitch::SetBitmaps(int normalId, int pressedId, int focusId, int disabledId) {
-  normalId_ = normalId;
-  pressedId_ = pressedId;
-  focusId_ = focusId;
-  disabledId_ = disabledId;
+  ids_ = {normalId, pressedId, focusId, disabledId};
   statePictures_ = {LoadPicture(normalId), LoadPicture(pressedId), LoadPicture(focusId),
                     LoadPicture(disabledId)};
   update();
@@ -41,7 +38,7 @@ void CBitmapSwitch::ShowState(bool pressed, int pictureId) {
   ShowBitmap(pictureId);
 }
 
-int CBitmapSwitch::RestingPictureId() const { return isEnabled() ? normalId_ : disabledId_; }
+int CBitmapSwitch::RestingPictureId() const { return isEnabled() ? ids_.normal : ids_.disabled; }
 
 const QPixmap& CBitmapSwitch::StatePicture() const {
   if (isDown() && !statePictures_.pressed.isNull()) return statePictures_.pressed;
@@ -67,7 +64,7 @@ void CBitmapSwitch::paintEvent(QPaintEvent*) {
 }
 
 void CBitmapSwitch::focusInEvent(QFocusEvent* event) {
-  ShowState(false, focusId_);
+  ShowState(false, ids_.focus);
   QPushButton::focusInEvent(event);
 }
 
@@ -78,7 +75,7 @@ void CBitmapSwitch::focusOutEvent(QFocusEvent* event) {
 
 void CBitmapSwitch::mousePressEvent(QMouseEvent* event) {
   QPushButton::mousePressEvent(event);
-  if (event->button() == Qt::LeftButton) ShowState(true, pressedId_);
+  if (event->button() == Qt::LeftButton) ShowState(true, ids_.pressed);
 }
 
 void CBitmapSwitch::mouseReleaseEvent(QMouseEvent* event) {
@@ -92,13 +89,13 @@ void CBitmapSwitch::mouseReleaseEvent(QMouseEvent* event) {
 void CBitmapSwitch::mouseMoveEvent(QMouseEvent* event) {
   QPushButton::mouseMoveEvent(event);
   const bool inside = rect().contains(event->position().toPoint());
-  ShowState(inside, inside ? pressedId_ : focusId_);
+  ShowState(inside, inside ? ids_.pressed : ids_.focus);
   repaint();
 }
 
 void CBitmapSwitch::leaveEvent(QEvent* event) {
   QPushButton::leaveEvent(event);
-  ShowState(false, focusId_);
+  ShowState(false, ids_.focus);
   repaint();
 }
 

@@ -42,8 +42,9 @@ class CBitmapSwitch : public QPushButton {
   void changeEvent(QEvent* event) override;
 
  private:
-  struct Pictures {
-    QPixmap normal, pressed, focus, disabled;
+  template <typename T>
+  struct PerState {
+    T normal, pressed, focus, disabled;
   };
 
   void ShowState(bool pressed, int pictureId);
@@ -55,10 +56,7 @@ class CBitmapSwitch : public QPushButton {
   int lastDrawState_ = 0;
   int stateWord_ = 0;
   bool pressed_ = false;
-  int normalId_ = 0;
-  int disabledId_ = 0;
-  int pressedId_ = 0;
-  int focusId_ = 0;
+  PerState<int> ids_{};
+  PerState<QPixmap> statePictures_;
   QPixmap current_;
-  Pictures statePictures_;
 };

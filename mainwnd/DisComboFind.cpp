@@ -15,7 +15,8 @@ CDisComboFind::~CDisComboFind() {
 void CDisComboFind::Apply(QComboBox* combo) {
   // Inline completion would fill in the first entry that begins with the typed text.
   if (combo->isEditable()) combo->setCompleter(nullptr);
-  if (qobject_cast<CComboListNoFind*>(combo->view())) return;
+  // Only the list a combo box comes with is replaced: a list its owner chose stays theirs.
+  if (qstrcmp(combo->view()->metaObject()->className(), "QComboBoxListView") != 0) return;
   auto* list = new CComboListNoFind(combo);
   combo->setView(list);
   // The new list shows the same entries as the one it replaces.

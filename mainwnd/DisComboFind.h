@@ -4,9 +4,9 @@
 
 class QComboBox;
 
-// While it lives, every combo box of the application gets a CComboListNoFind as its list, and
-// an editable one no inline completion: typed text selects an entry only when it is the whole
-// entry. Made once at start-up, before the first window.
+// While it lives, every combo box of the application gets a CComboListNoFind in place of the
+// list it comes with, and an editable one no inline completion: typed text selects an entry
+// only when it is the whole entry. Made once at start-up, before the first window.
 class CDisComboFind : public QObject {
   Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "mainwnd/BitmapSwitch.h"
 
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/mainwnd/ActiveWindow.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -33,9 +34,7 @@ class BitmapSwitchTest : public ::testing::Test {
     other_->setGeometry(120, 10, 80, 30);
     ASSERT_TRUE(button_->SetBitmaps(562, 564, 563, 565));
     ASSERT_TRUE(button_->ShowBitmap(562));
-    window_.show();
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(ShowActive(window_));
     other_->setFocus();
   }
   void TearDown() override { SetCurrentResources(nullptr); }

@@ -1,10 +1,12 @@
 #include "mainwnd/ComboListNoFind.h"
 #include "mainwnd/DisComboFind.h"
+#include "tests/mainwnd/ActiveWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 #include <memory>
@@ -26,9 +28,7 @@ class ComboFindTest : public ::testing::Test {
     combo->setEditable(editable);
     combo->addItems(entries);
     combo->setGeometry(10, 10, 120, 24);
-    window_.show();
-    window_.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+    EXPECT_TRUE(ShowActive(window_));
     combo->setFocus();
     return combo;
   }
@@ -74,6 +74,14 @@ TEST_F(ComboFindTest, EditableComboBoxDoesNotCompleteTypedText) {
   combo->lineEdit()->clear();
   QTest::keyClicks(combo->lineEdit(), "10");
   EXPECT_EQ(combo->lineEdit()->text(), "10");
+}
+
+TEST_F(ComboFindTest, ListChosenByTheOwnerIsKept) {
+  auto* combo = new QComboBox(&window_);
+  auto* ownList = new QListView;
+  combo->setView(ownList);
+  ASSERT_TRUE(ShowActive(window_));
+  EXPECT_EQ(combo->view(), ownList);
 }
 
 TEST_F(ComboFindTest, RemovedFilterLeavesNewComboBoxesAlone) {

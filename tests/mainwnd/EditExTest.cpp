@@ -1,5 +1,7 @@
 #include "mainwnd/EditEx.h"
 
+#include "tests/mainwnd/ActiveWindow.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -18,9 +20,7 @@ class EditExTest : public ::testing::Test {
     edit_->setGeometry(10, 10, 80, 24);
     other_ = new QLineEdit(&window_);
     other_->setGeometry(100, 10, 80, 24);
-    window_.show();
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(ShowActive(window_));
     edit_->setFocus();
   }
 

@@ -2,6 +2,7 @@
 
 #include "mainwnd/ComboListNoFind.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -17,8 +18,13 @@ void CDisComboFind::Apply(QComboBox* combo) {
   if (combo->isEditable()) combo->setCompleter(nullptr);
   // Only the list a combo box comes with is replaced: a list its owner chose stays theirs.
   if (qstrcmp(combo->view()->metaObject()->className(), "QComboBoxListView") != 0) return;
+  // The stock list's delegate draws the entries the way the style draws a combo box's list:
+  // it moves to the new list instead of going with the old one.
+  QAbstractItemDelegate* delegate = combo->itemDelegate();
+  delegate->setParent(combo);
   auto* list = new CComboListNoFind(combo);
   combo->setView(list);
+  list->setItemDelegate(delegate);
   // The new list shows the same entries as the one it replaces.
   list->setRootIndex(combo->rootModelIndex());
   list->setModelColumn(combo->modelColumn());

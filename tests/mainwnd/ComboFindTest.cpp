@@ -37,9 +37,12 @@ class ComboFindTest : public ::testing::Test {
   QWidget window_;
 };
 
-TEST_F(ComboFindTest, EveryComboBoxGetsTheWholeEntryList) {
-  QComboBox* combo = MakeCombo({"a", "b"});
+TEST_F(ComboFindTest, EveryComboBoxGetsTheWholeEntryListDrawnAsBefore) {
+  auto* combo = new QComboBox(&window_);
+  const QByteArray stockDelegate = combo->itemDelegate()->metaObject()->className();
+  ASSERT_TRUE(ShowActive(window_));
   EXPECT_NE(qobject_cast<CComboListNoFind*>(combo->view()), nullptr);
+  EXPECT_EQ(combo->itemDelegate()->metaObject()->className(), stockDelegate);
 }
 
 TEST_F(ComboFindTest, TypingSelectsOnlyAnEntryItEqualsWhole) {

@@ -67,15 +67,17 @@ std::unique_ptr<GpBitmap> GpBitmap::FromPixels(QImage pixels) {
   return bitmap;
 }
 
-// Size and resolution of the active frame. Resolution: a JPEG's JFIF density, else the
+// Size and resolution of the active frame, kept only when the frame is one the engine takes:
+// a refused frame leaves the picture as it was. Resolution: a JPEG's JFIF density, else the
 // resolution items, else the engine's 96 dpi default.
 bool GpBitmap::ReadFrameHeader() {
   QImageReader reader(path_, format_);
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return false;
-  storedSize_ = reader.size();
-  if (!storedSize_.isValid() || storedSize_.isEmpty()) return false;
-  const qint64 decodedBytes = qint64(storedSize_.width()) * storedSize_.height() * 4;
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) return false;
+  const qint64 decodedBytes = qint64(size.width()) * size.height() * 4;
   if (decodedBytes > (qint64(kDecodeLimitMiB) << 20)) return false;
+  storedSize_ = size;
   const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
   const auto items = stated_resolution::BothPlausible(ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296)),
                                                       ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296)));

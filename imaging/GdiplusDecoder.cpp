@@ -104,7 +104,8 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   const GpStatus status = graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height());
   ProgressIfPrinting(printing, 75);
   ProgressIfPrinting(printing, 100);
-  return printing ? status != OutOfMemory : TRUE;
+  // Pixels that cannot be decoded leave a white rectangle: a failure, not a drawn picture.
+  return printing ? status != OutOfMemory : status == Ok;
 }
 
 BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {

@@ -16,8 +16,8 @@ L_INT LFile::GetInfo(FILEINFO* info, L_UINT, L_UINT) const {
   FILEINFO result;
   result.Width = image->width();
   result.Height = image->height();
-  // Grey with alpha is reported as colour with alpha, the way the engine loads it: "16 bits
-  // with grey order" stays a 16-bit grey picture, never an 8-bit one with its alpha band.
+  // Grey with alpha counts four samples, as colour with alpha does: 16 bits per pixel in grey
+  // order then always means 16-bit grey, never 8-bit grey with its alpha.
   const int bands = image->bands() == 2 ? 4 : image->bands();
   result.BitsPerPixel = bands * BitsPerSample(image->format());
   result.Order = bands == 1 ? ORDER_GRAY : ORDER_BGR;

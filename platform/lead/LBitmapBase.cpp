@@ -70,6 +70,9 @@ L_INT LBitmapBase::Rotate(L_INT angle, L_UINT, uint32_t) {
   }
   try {
     *image_ = image_->rot(turn);
+    // A turned picture is saved as it now stands: no reader may turn it again by the
+    // orientation its source carried.
+    image_->set(VIPS_META_ORIENTATION, 1);
     if (turn != VIPS_ANGLE_D180) std::swap(xDpi_, yDpi_);
     return SUCCESS;
   } catch (const vips::VError&) {

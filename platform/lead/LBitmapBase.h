@@ -40,7 +40,8 @@ class LBitmapBase {
   L_INT GetYResolution() const { return yDpi_; }
   void SetResolution(L_INT xDpi, L_INT yDpi);
 
-  // Turns the whole picture clockwise by 9000, 18000 or 27000 hundredths of a degree.
+  // Turns the whole picture clockwise by 9000, 18000 or 27000 hundredths of a degree; the
+  // turned picture carries orientation 1 (upright as stored).
   L_INT Rotate(L_INT angle, L_UINT flags = ROTATE_RESIZE, uint32_t fill = 0);
 
   L_INT SetDstRect(const LRect& rect);

@@ -1,6 +1,11 @@
 #include "platform/lead/VipsPicture.h"
 
+#include "platform/base/StatedResolution.h"
+
+#include <QFile>
+
 #include <memory>
+#include <string>
 
 namespace lead_internal {
 
@@ -8,6 +13,20 @@ bool IsJpeg(const QString& path) {
   const char* loader = vips_foreign_find_load(path.toLocal8Bit().constData());
   if (!loader) vips_error_clear();
   return loader && QByteArray(loader).contains("Jpeg");
+}
+
+// libvips lets a JPEG's Exif resolution replace its JFIF density; the engines' rule puts a
+// JFIF density with a unit first.
+static vips::VImage WithJfifResolution(const QString& path, const vips::VImage& image) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return image;
+  const QByteArray head = file.read(stated_resolution::kJfifHeadBytes);
+  const auto density = stated_resolution::JfifDotsPerInch(std::string_view(head.constData(), size_t(head.size())));
+  if (!density) return image;
+  vips::VImage stated =
+      image.copy(vips::VImage::option()->set("xres", density->first / 25.4)->set("yres", density->second / 25.4));
+  stated.set("resolution-unit", "in");
+  return stated;
 }
 
 std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink) {
@@ -24,20 +43,33 @@ std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShri
     if (jpegShrink > 1) options->set("shrink", jpegShrink);
     vips::VImage image = vips::VImage::new_from_file(name.constData(), options);
     if (double(image.width()) * image.height() > kMaxPixels) return std::nullopt;
-    return image;
+    return WithJfifResolution(path, image);
   } catch (const vips::VError&) {
     vips_error_clear();
     return std::nullopt;
   }
 }
 
-static double DotsPerInch(const vips::VImage& image, double pixelsPerMillimetre) {
-  if (image.get_typeof("resolution-unit") == 0 || pixelsPerMillimetre <= 0) return 96.0;
-  return pixelsPerMillimetre * 25.4;
+// Dots per inch as libvips read them: believed only with a unit (libvips states one for inches
+// and centimetres, none for unit "none" or no tags).
+static std::optional<std::pair<double, double>> StatedDotsPerInch(const vips::VImage& image) {
+  if (image.get_typeof("resolution-unit") == 0) return std::nullopt;
+  const std::string unit = image.get_string("resolution-unit");
+  if (unit != "in" && unit != "cm") return std::nullopt;
+  // libvips keeps pixels per millimetre whichever unit the file used.
+  return stated_resolution::BothPlausible(stated_resolution::Plausible(image.xres() * 25.4),
+                                          stated_resolution::Plausible(image.yres() * 25.4));
 }
 
-double DotsPerInchX(const vips::VImage& image) { return DotsPerInch(image, image.xres()); }
-double DotsPerInchY(const vips::VImage& image) { return DotsPerInch(image, image.yres()); }
+double DotsPerInchX(const vips::VImage& image) {
+  const auto stated = StatedDotsPerInch(image);
+  return stated ? stated->first : stated_resolution::kUnstatedDpi;
+}
+
+double DotsPerInchY(const vips::VImage& image) {
+  const auto stated = StatedDotsPerInch(image);
+  return stated ? stated->second : stated_resolution::kUnstatedDpi;
+}
 
 vips::VImage AsRgb8(const vips::VImage& image) {
   vips::VImage rgb = image.colourspace(VIPS_INTERPRETATION_sRGB);

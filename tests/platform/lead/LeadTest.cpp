@@ -76,6 +76,27 @@ TEST_F(LeadTest, RotateTurnsTheWholePictureClockwise) {
   EXPECT_EQ(bitmap.Rotate(4500), ERROR_INV_PARAMETER);
 }
 
+TEST_F(LeadTest, APictureTurnedAndSavedIsNotTurnedAgainByItsSourceOrientation) {
+  const QString source = dir_ + "/orientation6.jpg";
+  fixtures::PictureOptions options;
+  options.orientation = 6;
+  ASSERT_TRUE(fixtures::WriteJpeg(source, fixtures::QuadrantPicture(40, 20), options));
+  ASSERT_EQ(QImageReader(source).transformation(), QImageIOHandler::TransformationRotate90);
+  LBitmapBase bitmap;
+  ASSERT_EQ(bitmap.Load(source), SUCCESS);
+  ASSERT_EQ(bitmap.Rotate(9000), SUCCESS);
+  for (const auto& [name, format] : {std::pair{"upright.jpg", FILE_JPEG}, std::pair{"upright.tif", FILE_TIF}}) {
+    const QString saved = dir_ + "/" + name;
+    ASSERT_EQ(bitmap.Save(saved, format, 24, 2), SUCCESS);
+    QImageReader reader(saved);
+    EXPECT_EQ(reader.transformation(), QImageIOHandler::TransformationNone) << name;
+    reader.setAutoTransform(true);
+    const QImage seen = reader.read();
+    ASSERT_EQ(seen.size(), QSize(20, 40)) << name;
+    EXPECT_GT(qRed(seen.pixel(15, 5)), 200) << name;  // the top-left quadrant stands at the top right
+  }
+}
+
 TEST_F(LeadTest, PaintsIntoTheDestinationRectangle) {
   const QString path = dir_ + "/quad.tif";
   ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::QuadrantPicture(100, 100)}));

@@ -63,7 +63,8 @@ void CThumbChain::SetAllSelected(int value) {
   }
   const bool anyFocused = FirstFocused() != nullptr;
   for (CThumbItem* item : Visible()) item->selected = 1;
-  if (!anyFocused && head_) head_->focused = 1;
+  CThumbItem* first = VisibleFrom(head_);
+  if (!anyFocused && first) first->focused = 1;
 }
 
 void CThumbChain::AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits,

@@ -35,7 +35,7 @@ class CThumbChain {
   int CountVisible() const;
   CThumbItem* FirstFocused() const;
   // 0 clears selection and focus of every visible item; 1 selects every visible item and,
-  // when no visible item has the focus, focuses the head item.
+  // when no visible item has the focus, focuses the first visible item.
   void SetAllSelected(int value);
 
   // A new item for the file (decoder code and file information read now), inserted after the

@@ -69,6 +69,7 @@ class CThumbList {
   CThumbItem* ItemAt(POINT point);
   void ToggleSelection(CThumbItem* item);
   void SelectRangeFromAnchor(CThumbItem* item);
+  bool IsVisibleInCurrent(const CThumbItem* item);
   CThumbItem* KeyTarget(int virtualKey);
   void SelectAndFocus(CThumbItem* item);
   void ForgetItem(const CThumbItem& item);

@@ -117,8 +117,8 @@ void CThumbChain::SetHeadAndCursor(CThumbItem* item) {
   cursor_ = item;
 }
 
-void CThumbChain::SetRemovalListener(std::function<void(const CThumbItem&)> listener) {
-  removalListener_ = std::move(listener);
+void CThumbChain::AddRemovalListener(std::function<void(const CThumbItem&)> listener) {
+  removalListeners_.push_back(std::move(listener));
 }
 
 void CThumbChain::Unlink(CThumbItem* item) {
@@ -138,6 +138,6 @@ void CThumbChain::LinkAfter(CThumbItem* item, CThumbItem* after) {
 }
 
 void CThumbChain::Delete(CThumbItem* item) {
-  if (removalListener_) removalListener_(*item);
+  for (const auto& listener : removalListeners_) listener(*item);
   delete item;
 }

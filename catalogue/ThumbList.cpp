@@ -3,8 +3,8 @@
 CThumbList::CThumbList(const CatalogueContext& context)
     : context_(context), folderList_(*context.settings), workList_(*context.settings) {
   const auto forget = [this](const CThumbItem& item) { ForgetItem(item); };
-  folderList_.SetRemovalListener(forget);
-  workList_.SetRemovalListener(forget);
+  folderList_.AddRemovalListener(forget);
+  workList_.AddRemovalListener(forget);
 }
 
 CThumbChain& CThumbList::CurrentChain() {

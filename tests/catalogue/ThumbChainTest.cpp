@@ -171,6 +171,22 @@ TEST_F(ThumbChainTest, MovingAndRemovingKeepTheLinksWhole) {
   EXPECT_EQ(Names(chain), QStringList({"g.jpg"}));
 }
 
+TEST_F(ThumbChainTest, AVisibleItemsLoopMayRemoveTheItemItIsGiven) {
+  CThumbChain chain(settings_);
+  for (const QString& path : MakeFiles({"a.jpg", "b.jpg", "c.txt", "d.jpg", "e.jpg"})) chain.AddItem(path, 0, 0, 0);
+  Find(chain, "b.jpg")->selected = 1;
+  Find(chain, "d.jpg")->selected = 1;
+  Find(chain, "e.jpg")->selected = 1;
+  QStringList visited;
+  for (CThumbItem* item : chain.Visible()) {
+    visited << item->fileName;
+    if (item->selected == 1) chain.RemoveItem(item);
+  }
+  EXPECT_EQ(visited, QStringList({"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+  EXPECT_EQ(Names(chain), QStringList({"a.jpg", "c.txt"}));
+  ExpectConsistentLinks(chain);
+}
+
 TEST_F(ThumbChainTest, ARemovedItemTakesItsThumbnailsAlong) {
   CThumbChain chain(settings_);
   chain.AddItem(MakeFile("a.jpg"), 0, 0, 0);
@@ -182,7 +198,7 @@ TEST_F(ThumbChainTest, ARemovedItemTakesItsThumbnailsAlong) {
   const std::weak_ptr<GdiBitmap> thumbnail = item->thumbDC->SelectedBitmap();
 
   int told = 0;
-  chain.SetRemovalListener([&](const CThumbItem& removed) { told += &removed == item; });
+  chain.AddRemovalListener([&](const CThumbItem& removed) { told += &removed == item; });
   chain.RemoveItem(item);
   EXPECT_EQ(told, 1);
   EXPECT_TRUE(bitmap.expired());

@@ -145,6 +145,24 @@ TEST_F(KestoDocTest, PointersIntoTheListsDoNotOutliveTheirItems) {
   EXPECT_EQ(told, QStringList({"w1.jpg", "w3.jpg"}));
 }
 
+TEST_F(KestoDocTest, SelectingByPathPrefersTheExactName) {
+  CKestoDoc doc(Context());
+  doc.FillFolderList(MakeFiles({"IMG.JPG", "img.jpg"}));
+  ASSERT_EQ(Names(doc.m_images.FolderList()), QStringList({"IMG.JPG", "img.jpg"}));
+  struct Case {
+    const char* asked;
+    const char* found;
+  };
+  for (const Case& c : {Case{"img.jpg", "img.jpg"}, Case{"IMG.JPG", "IMG.JPG"}, Case{"Img.Jpg", "IMG.JPG"}}) {
+    SCOPED_TRACE(c.asked);
+    doc.m_images.SelectAll(0);
+    const CThumbItem* found = doc.m_images.SelectByPath(folder_ + "/" + c.asked);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->fileName, c.found);
+    EXPECT_EQ(SelectedNames(doc.m_images.FolderList()), QStringList({c.found}));
+  }
+}
+
 // The work list's remove and undo commands, as the main frame runs them through the list.
 TEST_F(KestoDocTest, RemovedWorkItemsComeBackFromTheHistoryWithTheirEdits) {
   viewMode_ = kWorkListMode;

@@ -65,6 +65,25 @@ QImage PixelsOf(const libraw_processed_image_t& image, bool sixteenBits) {
   return pixels;
 }
 
+// The developed picture written by LibRaw straight into the image's rows.
+QImage DevelopedPixels8(LibRaw& raw) {
+  int width = 0, height = 0, colours = 0, bits = 0;
+  raw.get_mem_image_format(&width, &height, &colours, &bits);
+  if (colours != 3 || bits != 8) return {};
+  QImage pixels(width, height, QImage::Format_RGB888);
+  if (pixels.isNull() || raw.copy_mem_image(pixels.bits(), int(pixels.bytesPerLine()), 0) != LIBRAW_SUCCESS) return {};
+  return pixels;
+}
+
+QImage DevelopedPixels16(LibRaw& raw) {
+  int status = LIBRAW_SUCCESS;
+  libraw_processed_image_t* image = raw.dcraw_make_mem_image(&status);
+  if (!image) return {};
+  QImage pixels = PixelsOf(*image, true);
+  LibRaw::dcraw_clear_mem(image);
+  return pixels;
+}
+
 }  // namespace
 
 std::optional<RawFacts> IdentifyRaw(const QString& path) {
@@ -85,18 +104,15 @@ QImage DevelopRaw(const QString& path, bool halfSize, bool sixteenBits, const De
     if (!raw) return {};
     libraw_output_params_t& params = raw->imgdata.params;
     params.half_size = halfSize ? 1 : 0;
+    // Each half-size pixel is one 2 × 2 block of the colour filter: its two greens need no mixing.
+    params.four_color_rgb = halfSize ? 1 : 0;
     params.use_camera_wb = 1;
     params.output_color = kSrgb;
     params.output_bps = sixteenBits ? 16 : 8;
     params.user_flip = 0;  // stored layout: the caller turns the picture
     raw->set_progress_handler(&ReportStage, const_cast<DevelopProgress*>(&progress));
     if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return {};
-    int status = LIBRAW_SUCCESS;
-    libraw_processed_image_t* image = raw->dcraw_make_mem_image(&status);
-    if (!image) return {};
-    QImage pixels = PixelsOf(*image, sixteenBits);
-    LibRaw::dcraw_clear_mem(image);
-    return pixels;
+    return sixteenBits ? DevelopedPixels16(*raw) : DevelopedPixels8(*raw);
   } catch (const std::exception&) {
     return {};
   }

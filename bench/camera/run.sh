@@ -30,19 +30,7 @@ for i in $(seq 1 "$raw_count"); do
   raws+=("$raw")
 done
 
-# Wall-clock milliseconds of the command, best of three.
-best_ms() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    local ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/../best-ms.sh"
 
 # LibRaw's extraction writes each preview beside its RAW file: work on copies in the work folder.
 extract_and_decode() {

@@ -21,19 +21,7 @@ for i in $(seq 1 "$count"); do
   pictures+=("$picture")
 done
 
-# Wall-clock milliseconds of the command, best of three.
-best_ms() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    local ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/../best-ms.sh"
 
 imagemagick_all() {
   for picture in "${pictures[@]}"; do

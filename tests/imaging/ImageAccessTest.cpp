@@ -71,7 +71,7 @@ TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {
     EXPECT_EQ(access_.DrawImage(RequestFor(turned, buffer.dc, code, 64, 48)), TRUE) << code;
     EXPECT_EQ(buffer.QuadrantAt(10, 10), builtIn ? 2 : 0) << code;
   }
-  // Without the camera decoder, its codes fail like a decoder that cannot open the file.
+  // A JPEG is no camera RAW: the camera codes fail for it, and it carries no Exif thumbnail.
   BackBuffer buffer(64, 48);
   for (uint16_t code : {1, 5, 8}) {
     EXPECT_TRUE(access_.GetPhysicalSize(jpeg_, code, 0).IsEmpty());

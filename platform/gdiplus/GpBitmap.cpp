@@ -1,10 +1,13 @@
 #include "platform/gdiplus/GpBitmap.h"
 
+#include "platform/base/DecodeBudget.h"
+#include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 #include <QtEndian>
 
@@ -36,6 +39,26 @@ std::optional<std::pair<double, double>> JfifDensity(const QString& path) {
   if ((unit != 1 && unit != 2) || x == 0 || y == 0) return std::nullopt;
   const double perInch = unit == 2 ? 2.54 : 1.0;
   return std::make_pair(x * perInch, y * perInch);
+}
+
+// Transparent parts show white paper, on screen as on a print.
+QImage OverWhite(const QImage& layer) {
+  if (!layer.hasAlphaChannel()) return layer;
+  QImage flat(layer.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, layer);
+  return flat;
+}
+
+// The reader's own pixels and, when they are not already RGB32, the RGB32 copy made of them.
+// JPEG is counted at its full size even when decoded at a reduced scale: the decoder still
+// works through every block.
+int64_t DecodedBytesPerPixel(QImage::Format decoded) {
+  if (decoded == QImage::Format_Invalid) return 4;
+  const bool final = decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32_Premultiplied;
+  const int64_t own = std::max(1, QImage::toPixelFormat(decoded).bitsPerPixel() / 8);
+  return final ? own : own + 4;
 }
 
 QImage Turned(const QImage& image, int quarterTurns) {
@@ -79,8 +102,10 @@ bool GpBitmap::ReadFrameHeader() {
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return false;
   storedSize_ = reader.size();
   if (!storedSize_.isValid() || storedSize_.isEmpty()) return false;
-  const qint64 decodedBytes = qint64(storedSize_.width()) * storedSize_.height() * 4;
-  if (decodedBytes > (qint64(kDecodeLimitMiB) << 20)) return false;
+  decodedFormat_ = reader.imageFormat();
+  greyAlphaTiff_ = format_ == "tiff" && IsGreyAlphaTiff(path_, int(frame_));
+  if (greyAlphaTiff_) decodedFormat_ = QImage::Format_ARGB32_Premultiplied;
+  transparent_ = QImage::toPixelFormat(decodedFormat_).alphaUsage() == QPixelFormat::UsesAlpha;
   const auto xResolution = ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296));
   const auto yResolution = ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296));
   const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
@@ -120,7 +145,9 @@ std::optional<PropertyItem> GpBitmap::GetPropertyItem(uint32_t tag) const {
   return found->second;
 }
 
-QImage GpBitmap::Pixels(QSize atLeast) const {
+QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
+
+QImage GpBitmap::Layer(QSize atLeast) const {
   if (!inMemory_.isNull()) return Turned(inMemory_, quarterTurns_);
   const QSize storedTarget = quarterTurns_ % 2 ? atLeast.transposed() : atLeast;
   return Turned(Decode(storedTarget), quarterTurns_);
@@ -129,6 +156,7 @@ QImage GpBitmap::Pixels(QSize atLeast) const {
 // JPEG is decoded at a reduced scale when the target is no more than half the picture's width
 // and height: a quarter of its pixels or fewer.
 QImage GpBitmap::Decode(QSize storedTarget) const {
+  if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
   QImageReader reader(path_, format_);
   reader.setAutoTransform(false);
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return {};
@@ -136,9 +164,9 @@ QImage GpBitmap::Decode(QSize storedTarget) const {
                       storedTarget.height() > 0 && storedTarget.width() * 2 <= storedSize_.width() &&
                       storedTarget.height() * 2 <= storedSize_.height();
   if (reduce) reader.setScaledSize(storedTarget);
-  QImage pixels = reader.read();
+  QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader.read();
   if (pixels.isNull()) return {};
   if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))
     pixels.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-  return pixels.convertToFormat(QImage::Format_RGB32);
+  return pixels.convertToFormat(pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }

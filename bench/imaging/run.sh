@@ -55,3 +55,5 @@ PICTAVO_BENCH_PICTURES=$(IFS=:; echo "${pictures[*]}") "$build/bin/bench_imaging
 
 echo "thumbnail_vs_vipsthumbnail $(ratio "$ours" "$vips")"
 echo "thumbnail_vs_imagemagick $(ratio "$ours" "$magick")"
+
+bash "$(dirname "$0")/large.sh" "$build"

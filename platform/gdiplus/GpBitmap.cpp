@@ -3,6 +3,7 @@
 #include "platform/base/DecodeBudget.h"
 #include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
+#include "platform/lead/ReducedTiff.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -153,17 +154,19 @@ QImage GpBitmap::Layer(QSize atLeast) const {
   return Turned(Decode(storedTarget), quarterTurns_);
 }
 
-// JPEG is decoded at a reduced scale when the target is no more than half the picture's width
+// JPEG and TIFF are decoded reduced when the target is no more than half the picture's width
 // and height: a quarter of its pixels or fewer.
 QImage GpBitmap::Decode(QSize storedTarget) const {
+  const bool reduce = storedTarget.isValid() && storedTarget.width() > 0 && storedTarget.height() > 0 &&
+                      storedTarget.width() * 2 <= storedSize_.width() && storedTarget.height() * 2 <= storedSize_.height();
+  // Qt's TIFF reader has no reduced reads: a TIFF shown at a small size is read from its
+  // reduced-resolution levels or reduced while it streams.
+  if (reduce && format_ == "tiff") return ReadTiffForSize(path_, int(frame_), storedTarget);
   if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
   QImageReader reader(path_, format_);
   reader.setAutoTransform(false);
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return {};
-  const bool reduce = format_ == "jpeg" && storedTarget.isValid() && storedTarget.width() > 0 &&
-                      storedTarget.height() > 0 && storedTarget.width() * 2 <= storedSize_.width() &&
-                      storedTarget.height() * 2 <= storedSize_.height();
-  if (reduce) reader.setScaledSize(storedTarget);
+  if (reduce && format_ == "jpeg") reader.setScaledSize(storedTarget);
   QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader.read();
   if (pixels.isNull()) return {};
   if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))

@@ -20,10 +20,10 @@ L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT pa
   return Adopt(*opened, bitsPerPixel, 1, QSize(opened->width(), opened->height()));
 }
 
-L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order) {
+L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order, L_INT page) {
   if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
-  if (atLeast.isEmpty()) return Load(path, bitsPerPixel, order);
-  if (!lead_internal::IsJpeg(path)) return LoadReducedTiff(path, atLeast, bitsPerPixel);
+  if (atLeast.isEmpty()) return Load(path, bitsPerPixel, order, page);
+  if (!lead_internal::IsJpeg(path)) return LoadReducedTiff(path, std::max(0, page - 1), atLeast, bitsPerPixel);
   const auto header = lead_internal::OpenPage(path, 0);
   if (!header) return ERROR_FILE_FORMAT;
   int shrink = 8;
@@ -37,12 +37,12 @@ L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPer
 
 // Scanners and large-format tools store smaller copies of a big picture beside it (sub-IFDs,
 // largest first); the smallest that still covers the target is read instead of the picture.
-L_INT LBitmapBase::LoadReducedTiff(const QString& path, QSize atLeast, L_INT bitsPerPixel) {
-  const auto full = lead_internal::OpenPage(path, 0);
+L_INT LBitmapBase::LoadReducedTiff(const QString& path, int page, QSize atLeast, L_INT bitsPerPixel) {
+  const auto full = lead_internal::OpenPage(path, page);
   if (!full) return ERROR_FILE_FORMAT;
   const int levels = full->get_typeof("n-subifds") ? full->get_int("n-subifds") : 0;
   for (int level = levels - 1; level >= 0; --level) {
-    const auto reduced = lead_internal::OpenPage(path, 0, 1, level);
+    const auto reduced = lead_internal::OpenPage(path, page, 1, level);
     if (!reduced || reduced->width() < atLeast.width() || reduced->height() < atLeast.height()) continue;
     const QSize size(reduced->width(), reduced->height());
     const L_INT adopted = Adopt(*reduced, bitsPerPixel, 1, size);

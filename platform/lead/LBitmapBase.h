@@ -30,7 +30,8 @@ class LBitmapBase {
   // the smallest reduced scale that still covers it, a TIFF read from its smallest
   // reduced-resolution level that still covers it (the resolution follows, so the physical
   // size stays). For screen drawing only: printing wants every pixel.
-  L_INT LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY);
+  L_INT LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY,
+                    L_INT page = 1);
   void Free();
   bool IsAllocated() const;
 
@@ -65,7 +66,7 @@ class LBitmapBase {
   // `scale`: the opened picture's size against the file's (its resolution follows); `decoded`:
   // the pixels the decoder works through to produce it.
   L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded);
-  L_INT LoadReducedTiff(const QString& path, QSize atLeast, L_INT bitsPerPixel);
+  L_INT LoadReducedTiff(const QString& path, int page, QSize atLeast, L_INT bitsPerPixel);
   bool FitsBudget(QSize output) const;
 
   std::unique_ptr<vips::VImage> image_;

@@ -43,11 +43,24 @@ const BadFile kBadFiles[] = {
     {"directory.jpg", [](const QString& p) { return QDir().mkpath(p); }},
 };
 
-class BadInputTest : public ::testing::TestWithParam<BadFile> {
+class BadFileTest : public ::testing::TestWithParam<BadFile> {
  protected:
+  // The case's file, made in the test's private folder.
+  QString MadeFile() {
+    const QString path = dir_ + "/" + GetParam().name;
+    EXPECT_TRUE(GetParam().make(path));
+    return path;
+  }
   QString dir_ = testenv::MakeTempDir("bad-input");
   ImageAccess access_;
 };
+
+class BadInputTest : public BadFileTest {};
+
+std::string CaseName(const ::testing::TestParamInfo<BadFile>& info) {
+  QString name = info.param.name;
+  return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+}
 
 TEST_P(BadInputTest, EveryFacadeOperationFailsCleanly) {
   const QString path = dir_ + "/" + GetParam().name;
@@ -96,11 +109,7 @@ TEST_P(BadInputTest, ProbeReportsEveryOperationFailing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) {
-                           QString name = info.param.name;
-                           return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles), CaseName);
 
 bool DamagedStrips(const QString& path) {
   fixtures::PictureOptions options;
@@ -126,16 +135,11 @@ const BadFile kBadPixelFiles[] = {
     {"huge.jpg", [](const QString& p) { return fixtures::WriteHugeJpegHeader(p, 65000, 65000); }},
 };
 
-class BadPixelsTest : public ::testing::TestWithParam<BadFile> {
- protected:
-  QString dir_ = testenv::MakeTempDir("bad-pixels");
-  ImageAccess access_;
-};
+class BadPixelsTest : public BadFileTest {};
 
 // Both engines measure the file and answer 0 for the work that needs its pixels.
 TEST_P(BadPixelsTest, MeasuredButNeitherThumbnailedNorPrinted) {
-  const QString path = dir_ + "/" + GetParam().name;
-  ASSERT_TRUE(GetParam().make(path));
+  const QString path = MadeFile();
   const uint16_t builtIn = ClassifyImageFile(path), second = builtIn == kCodeJpeg ? 3 : 6;
   for (uint16_t code : {builtIn, second}) {
     SCOPED_TRACE(code);
@@ -151,8 +155,7 @@ TEST_P(BadPixelsTest, MeasuredButNeitherThumbnailedNorPrinted) {
 }
 
 TEST_P(BadPixelsTest, ProbeMeasuresButDrawsNoThumbnail) {
-  const QString path = dir_ + "/" + GetParam().name;
-  ASSERT_TRUE(GetParam().make(path));
+  const QString path = MadeFile();
   QProcess probe;
   probe.start(testenv::BuildDir() + "/bin/pictavo-probe", {path});
   ASSERT_TRUE(probe.waitForFinished(60000));
@@ -163,11 +166,7 @@ TEST_P(BadPixelsTest, ProbeMeasuresButDrawsNoThumbnail) {
   EXPECT_TRUE(lines.filter(QRegularExpression("^code\\d+\\.physical_size\t0,0,0,0$")).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadPixelsTest, ::testing::ValuesIn(kBadPixelFiles),
-                         [](const auto& info) {
-                           QString name = info.param.name;
-                           return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, BadPixelsTest, ::testing::ValuesIn(kBadPixelFiles), CaseName);
 
 // Cut inside the picture data, the header is whole: the size is known, the built-in engine
 // shows what arrived (as photo viewers do) and the second engine, which decodes strictly,

@@ -13,6 +13,11 @@ using imagingtest::BackBuffer;
 
 constexpr uint16_t kBuiltIn = 7, kSecond = 6;
 
+// A print of the whole picture at its own pixel size; the page shows its top-left corner.
+DrawRequest PrintAtPixelSize(const QString& path, BackBuffer& page, uint16_t code, int side) {
+  return imagingtest::RequestFor(path, page.dc, code, side, side);
+}
+
 class DecodeBudgetTest : public ::testing::Test {
  protected:
   QString Write(const QString& name, const fixtures::FlatTiff& picture) {
@@ -50,7 +55,7 @@ TEST_F(DecodeBudgetTest, HundredMegapixelPictureStillPrintsInBothEngines) {
   for (uint16_t code : {kBuiltIn, kSecond}) {
     SCOPED_TRACE(code);
     BackBuffer page(100, 100);
-    ASSERT_EQ(access_.PrintImage(imagingtest::RequestFor(path, page.dc, code, 100, 100)), TRUE);
+    ASSERT_EQ(access_.PrintImage(PrintAtPixelSize(path, page, code, 10000)), TRUE);
     EXPECT_EQ(page.At(50, 50), picture.colour);
   }
 }
@@ -64,24 +69,26 @@ TEST_F(DecodeBudgetTest, MemoryBudgetRefusesWhatThePixelBudgetAllows) {
   picture.alpha = true;
   const QString path = Write("100mp-deep.tif", picture);
   BackBuffer page(100, 100);
-  EXPECT_EQ(access_.PrintImage(imagingtest::RequestFor(path, page.dc, kBuiltIn, 100, 100)), FALSE);
-  EXPECT_EQ(access_.DrawThumbnail(imagingtest::RequestFor(path, page.dc, kBuiltIn, 100, 100)), FALSE);
+  EXPECT_EQ(access_.PrintImage(PrintAtPixelSize(path, page, kBuiltIn, 10000)), FALSE);
 }
 
 // Read in full the picture is past the pixel budget; its reduced-resolution levels are not.
-TEST_F(DecodeBudgetTest, SecondEngineDrawsAHugeTiffFromItsReducedLevels) {
+TEST_F(DecodeBudgetTest, BothEnginesDrawAHugeTiffFromItsReducedLevels) {
   fixtures::FlatTiff picture;
   picture.width = picture.height = 16000;
   picture.reducedLevels = true;
   const QString path = Write("pyramid.tif", picture);
-  BackBuffer buffer(158, 158);
-  const DrawRequest request = imagingtest::RequestFor(path, buffer.dc, kSecond, 158, 158);
-  ASSERT_EQ(access_.DrawThumbnail(request), TRUE);
-  EXPECT_EQ(buffer.At(79, 79), picture.colour);
-  buffer.dc.FillRect({0, 0, 158, 158}, qRgb(0, 0, 0));
-  ASSERT_EQ(access_.DrawImage(request), TRUE);
-  EXPECT_EQ(buffer.At(79, 79), picture.colour);
-  EXPECT_EQ(access_.PrintImage(request), FALSE);  // a print wants every pixel
+  for (uint16_t code : {kBuiltIn, kSecond}) {
+    SCOPED_TRACE(code);
+    BackBuffer buffer(158, 158);
+    const DrawRequest request = imagingtest::RequestFor(path, buffer.dc, code, 158, 158);
+    ASSERT_EQ(access_.DrawThumbnail(request), TRUE);
+    EXPECT_EQ(buffer.At(79, 79), picture.colour);
+    buffer.dc.FillRect({0, 0, 158, 158}, qRgb(0, 0, 0));
+    ASSERT_EQ(access_.DrawImage(request), TRUE);
+    EXPECT_EQ(buffer.At(79, 79), picture.colour);
+    EXPECT_EQ(access_.PrintImage(PrintAtPixelSize(path, buffer, code, 16000)), FALSE);
+  }
 }
 
 }  // namespace

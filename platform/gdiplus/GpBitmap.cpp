@@ -158,7 +158,8 @@ QImage GpBitmap::Layer(QSize atLeast) const {
 // and height: a quarter of its pixels or fewer.
 QImage GpBitmap::Decode(QSize storedTarget) const {
   const bool reduce = storedTarget.isValid() && storedTarget.width() > 0 && storedTarget.height() > 0 &&
-                      storedTarget.width() * 2 <= storedSize_.width() && storedTarget.height() * 2 <= storedSize_.height();
+                      storedTarget.width() * 2 <= storedSize_.width() &&
+                      storedTarget.height() * 2 <= storedSize_.height();
   // Qt's TIFF reader has no reduced reads: a TIFF shown at a small size is read from its
   // reduced-resolution levels or reduced while it streams.
   if (reduce && format_ == "tiff") return ReadTiffForSize(path_, int(frame_), storedTarget);

@@ -117,6 +117,9 @@ BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
     GpGraphics graphics(*request.dc);
     graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
     const QRect target = PictureRect(request.drawRect);
+    // A thumbnail is not filled, but a picture with transparency lies on white as it would print.
+    if (bitmap->HasTransparency())
+      graphics.FillRectangle(kOpaqueWhite, target.x(), target.y(), target.width(), target.height());
     return BOOL(graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height()) == Ok);
   });
 }

@@ -2,7 +2,7 @@
 # Thumbnails of 24-megapixel JPEGs into the 158-pixel box: the program's path beside
 # vipsthumbnail and ImageMagick on the same files, each tool run over all of them in one
 # process, best of three runs. Ends with one "<what>_vs_<peer> <ratio>" line per peer (below 1:
-# faster than the peer).
+# faster than the peer). Then large.sh: 16000 x 16000 pictures and decompression bombs.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 count=${PICTAVO_BENCH_COUNT:-8}
@@ -43,3 +43,5 @@ PICTAVO_BENCH_PICTURES=$(IFS=:; echo "${pictures[*]}") "$build/bin/bench_imaging
 
 echo "thumbnail_vs_vipsthumbnail $(ratio "$ours" "$vips")"
 echo "thumbnail_vs_imagemagick $(ratio "$ours" "$magick")"
+
+bash "$(dirname "$0")/large.sh" "$build"

@@ -89,7 +89,9 @@ class MemoryDC : public DeviceContext {
 
  private:
   void PreparePainter(QPainter& painter) const;
-  void DrawImageAt(const QImage& image, int x, int y);
+  // Replaces the pixels under `image`; with `blendTransparency` a picture with transparency
+  // lies over them instead, as on paper.
+  void DrawImageAt(const QImage& image, int x, int y, bool blendTransparency = false);
   void PlotLine(QPainter& painter, int x0, int y0, int x1, int y1);
 
   std::shared_ptr<GdiBitmap> bitmap_;

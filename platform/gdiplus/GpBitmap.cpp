@@ -1,11 +1,15 @@
 #include "platform/gdiplus/GpBitmap.h"
 
+#include "platform/base/DecodeBudget.h"
 #include "platform/base/StatedResolution.h"
+#include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
+#include "platform/lead/ReducedTiff.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 #include <QtEndian>
 
@@ -31,6 +35,26 @@ std::optional<std::pair<double, double>> JfifDensity(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray head = file.read(stated_resolution::kJfifHeadBytes);
   return stated_resolution::JfifDotsPerInch(std::string_view(head.constData(), size_t(head.size())));
+}
+
+// Transparent parts show white paper, on screen as on a print.
+QImage OverWhite(const QImage& layer) {
+  if (!layer.hasAlphaChannel()) return layer;
+  QImage flat(layer.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, layer);
+  return flat;
+}
+
+// The reader's own pixels and, when they are not already RGB32, the RGB32 copy made of them.
+// JPEG is counted at its full size even when decoded at a reduced scale: the decoder still
+// works through every block.
+int64_t DecodedBytesPerPixel(QImage::Format decoded) {
+  if (decoded == QImage::Format_Invalid) return 4;
+  const bool final = decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32_Premultiplied;
+  const int64_t own = std::max(1, QImage::toPixelFormat(decoded).bitsPerPixel() / 8);
+  return final ? own : own + 4;
 }
 
 QImage Turned(const QImage& image, int quarterTurns) {
@@ -75,9 +99,11 @@ bool GpBitmap::ReadFrameHeader() {
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return false;
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) return false;
-  const qint64 decodedBytes = qint64(size.width()) * size.height() * 4;
-  if (decodedBytes > (qint64(kDecodeLimitMiB) << 20)) return false;
   storedSize_ = size;
+  decodedFormat_ = reader.imageFormat();
+  greyAlphaTiff_ = format_ == "tiff" && IsGreyAlphaTiff(path_, int(frame_));
+  if (greyAlphaTiff_) decodedFormat_ = QImage::Format_ARGB32_Premultiplied;
+  transparent_ = QImage::toPixelFormat(decodedFormat_).alphaUsage() == QPixelFormat::UsesAlpha;
   const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
   const auto items = stated_resolution::BothPlausible(ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296)),
                                                       ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296)));
@@ -118,25 +144,31 @@ std::optional<PropertyItem> GpBitmap::GetPropertyItem(uint32_t tag) const {
   return found->second;
 }
 
-QImage GpBitmap::Pixels(QSize atLeast) const {
+QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
+
+QImage GpBitmap::Layer(QSize atLeast) const {
   if (!inMemory_.isNull()) return Turned(inMemory_, quarterTurns_);
   const QSize storedTarget = quarterTurns_ % 2 ? atLeast.transposed() : atLeast;
   return Turned(Decode(storedTarget), quarterTurns_);
 }
 
-// JPEG is decoded at a reduced scale when the target is no more than half the picture's width
+// JPEG and TIFF are decoded reduced when the target is no more than half the picture's width
 // and height: a quarter of its pixels or fewer.
 QImage GpBitmap::Decode(QSize storedTarget) const {
+  const bool reduce = storedTarget.isValid() && storedTarget.width() > 0 && storedTarget.height() > 0 &&
+                      storedTarget.width() * 2 <= storedSize_.width() &&
+                      storedTarget.height() * 2 <= storedSize_.height();
+  // Qt's TIFF reader has no reduced reads: a TIFF shown at a small size is read from its
+  // reduced-resolution levels or reduced while it streams.
+  if (reduce && format_ == "tiff") return ReadTiffForSize(path_, int(frame_), storedTarget);
+  if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
   QImageReader reader(path_, format_);
   reader.setAutoTransform(false);
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return {};
-  const bool reduce = format_ == "jpeg" && storedTarget.isValid() && storedTarget.width() > 0 &&
-                      storedTarget.height() > 0 && storedTarget.width() * 2 <= storedSize_.width() &&
-                      storedTarget.height() * 2 <= storedSize_.height();
-  if (reduce) reader.setScaledSize(storedTarget);
-  QImage pixels = reader.read();
+  if (reduce && format_ == "jpeg") reader.setScaledSize(storedTarget);
+  QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader.read();
   if (pixels.isNull()) return {};
   if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))
     pixels.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-  return pixels.convertToFormat(QImage::Format_RGB32);
+  return pixels.convertToFormat(pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }

@@ -29,7 +29,7 @@ static vips::VImage WithJfifResolution(const QString& path, const vips::VImage& 
   return stated;
 }
 
-std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink) {
+std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink, int subIfd) {
   try {
     const QByteArray name = path.toLocal8Bit();
     const char* loader = vips_foreign_find_load(name.constData());
@@ -41,9 +41,8 @@ std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShri
     auto options = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
     if (page > 0) options->set("page", page);
     if (jpegShrink > 1) options->set("shrink", jpegShrink);
-    vips::VImage image = vips::VImage::new_from_file(name.constData(), options);
-    if (double(image.width()) * image.height() > kMaxPixels) return std::nullopt;
-    return WithJfifResolution(path, image);
+    if (subIfd >= 0) options->set("subifd", subIfd);
+    return WithJfifResolution(path, vips::VImage::new_from_file(name.constData(), options));
   } catch (const vips::VError&) {
     vips_error_clear();
     return std::nullopt;
@@ -71,8 +70,16 @@ double DotsPerInchY(const vips::VImage& image) {
   return stated ? stated->second : stated_resolution::kUnstatedDpi;
 }
 
+// Transparent parts show white paper, on screen as on a print.
+static vips::VImage OverWhite(const vips::VImage& image) {
+  const double white = image.format() == VIPS_FORMAT_USHORT ? 65535.0 : 255.0;
+  return image.flatten(vips::VImage::option()
+                           ->set("background", std::vector<double>(size_t(image.bands() - 1), white))
+                           ->set("max_alpha", white));
+}
+
 vips::VImage AsRgb8(const vips::VImage& image) {
-  vips::VImage rgb = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  vips::VImage rgb = (image.has_alpha() ? OverWhite(image) : image).colourspace(VIPS_INTERPRETATION_sRGB);
   if (rgb.bands() > 3) rgb = rgb.extract_band(0, vips::VImage::option()->set("n", 3));
   if (rgb.format() != VIPS_FORMAT_UCHAR) rgb = rgb.cast(VIPS_FORMAT_UCHAR);
   return rgb;

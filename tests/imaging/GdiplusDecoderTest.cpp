@@ -3,6 +3,7 @@
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+#include "tools/fixtures/TransparentPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,10 @@ TEST_F(GdiplusDecoderTest, DrawAddsTheOrientationToTheRequestedTurns) {
   }
 }
 
+// The bottom-right quadrant is transparent: the white there is the fill's.
 TEST_F(GdiplusDecoderTest, DrawFillsWhiteAndGrowsThePictureOnePixelLeftAndUp) {
-  const QString path = Jpeg("plain.jpg", 64, 64);
+  const QString path = dir_ + "/transparent.tif";
+  ASSERT_TRUE(fixtures::WriteTransparentTiff(path, fixtures::TransparentQuadrantPicture(64, 64), false));
   BackBuffer buffer(60, 60);
   DrawRequest request = RequestFor(path, buffer.dc, 4, 0, 0);
   request.drawRect = {10, 10, 50, 50};

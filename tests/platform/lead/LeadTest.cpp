@@ -143,13 +143,18 @@ TEST_F(LeadTest, DibRoundTripKeepsPixels) {
   EXPECT_EQ(rebuilt.Render(), fixtures::QuadrantPicture(5, 3));
 }
 
-TEST_F(LeadTest, RefusesHugeHeadersBeforeDecoding) {
+// The header is read whatever it claims; the pixels of a picture past the decode budget are
+// refused before any is decoded.
+TEST_F(LeadTest, MeasuresHugeHeadersButRefusesToDecodeThem) {
   const QString path = dir_ + "/huge.tif";
   ASSERT_TRUE(fixtures::WriteHugeTiffHeader(path, 100000, 100000));
   ASSERT_EQ(QImageReader(path).size(), QSize(100000, 100000));  // a header other readers take
   LBitmapBase bitmap;
-  EXPECT_NE(bitmap.Load(path), SUCCESS);
-  EXPECT_FALSE(bitmap.IsAllocated());
+  ASSERT_EQ(bitmap.Load(path), SUCCESS);
+  EXPECT_EQ(bitmap.GetWidth(), 100000);
+  EXPECT_TRUE(bitmap.Render().isNull());
+  EXPECT_TRUE(bitmap.Render(QSize(100, 100)).isNull());
+  EXPECT_EQ(bitmap.ConvertToDIB(), nullptr);
 }
 
 TEST_F(LeadTest, LoadsJpegAtAReducedScaleThatStillCoversTheTarget) {

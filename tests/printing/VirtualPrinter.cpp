@@ -34,6 +34,10 @@ bool Run(const QString& program, const QStringList& arguments, QByteArray* outpu
 
 bool RunCupsTool(const QString& program, const QStringList& arguments) { return Run(program, arguments); }
 
+bool RunVirtualPrinter(const QStringList& arguments) { return Run(PICTAVO_VIRTUAL_PRINTER, arguments); }
+
+QString ServerFolder() { return QString::fromUtf8(cupsServer()).section('/', 0, -2); }
+
 bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacements& replacements) {
   QFile source(QStringLiteral(PICTAVO_PPD_DIR) + "/" + ppdName + ".ppd");
   if (!source.open(QIODevice::ReadOnly)) return false;
@@ -49,9 +53,7 @@ bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacemen
 
 bool RemoveQueue(const QString& queue) { return Run("lpadmin", {"-x", queue}); }
 
-QString OutputFile(const QString& queue) {
-  return QString::fromUtf8(cupsServer()).section('/', 0, -2) + "/out/" + queue + ".pdf";
-}
+QString OutputFile(const QString& queue) { return ServerFolder() + "/out/" + queue + ".pdf"; }
 
 bool WaitUntilIdle(const QString& queue) {
   for (int attempt = 0; attempt < 600; ++attempt) {
@@ -81,16 +83,12 @@ QSizeF PdfPageSize(const QString& pdf) {
 
 PrivateServer::PrivateServer(const QStringList& ppdNames) : dir_(QDir::tempPath() + "/vp-XXXXXX") {
   previousServer_ = cupsServer();
-  // The daemon's filters run as another user and read the PPDs below this folder.
-  QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ReadOther);
-  QStringList arguments{"start", dir_.path()};
-  arguments += ppdNames;
-  started_ = running_ = Run(PICTAVO_VIRTUAL_PRINTER, arguments);
+  started_ = running_ = RunVirtualPrinter(QStringList{"start", dir_.path()} + ppdNames);
   if (started_) cupsSetServer((dir_.path() + "/cups.sock").toUtf8().constData());
 }
 
 void PrivateServer::Stop() {
-  if (running_) Run(PICTAVO_VIRTUAL_PRINTER, {"stop", dir_.path()});
+  if (running_) RunVirtualPrinter({"stop", dir_.path()});
   running_ = false;
 }
 

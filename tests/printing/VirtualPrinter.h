@@ -24,6 +24,10 @@ bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacemen
 bool RemoveQueue(const QString& queue);
 // Runs a CUPS command-line tool against the current scheduler.
 bool RunCupsTool(const QString& program, const QStringList& arguments);
+// Runs tools/virtual-printer with `arguments`; true when it succeeded.
+bool RunVirtualPrinter(const QStringList& arguments);
+// The folder of the current scheduler's daemon (its socket's folder).
+QString ServerFolder();
 
 // The file a queue writes its jobs to; removed before a test prints.
 QString OutputFile(const QString& queue);
@@ -41,6 +45,7 @@ class PrivateServer {
   explicit PrivateServer(const QStringList& ppdNames);
   ~PrivateServer();
   bool Started() const { return started_; }
+  QString Folder() const { return dir_.path(); }
   // Stops the daemon early (libcups keeps pointing at its dead socket).
   void Stop();
 

@@ -188,6 +188,30 @@ TEST_F(Sdk, SourceRefusedForThePaperAndPaperRefusedForTheSource) {
   EXPECT_EQ(GetInt(kPaperSource), 14);
 }
 
+TEST_F(Sdk, RollTakesNoPageWiderThanItself) {
+  ASSERT_TRUE(Open(kPx4400));  // roll 1, 44 in wide
+  constexpr WORD kA2 = 66;     // 420 mm wide
+  constexpr WORD kA3 = 8;      // 297 mm wide
+  ASSERT_EQ(SelectPaper(kA2), 0);
+  EXPECT_NE(SetInt(kRollWidth, 406), 0);
+  EXPECT_EQ(SetInt(kRollWidth, 432), 0);
+
+  ASSERT_EQ(SelectPaper(DMPAPER_A4), 0);
+  ASSERT_EQ(SetInt(kRollWidth, 254), 0);
+  EXPECT_NE(SelectPaper(kA3), 0);
+  std::vector<WORD> papers(DeviceCapabilitiesW(kPx4400, {}, DC_PAPERS, nullptr, DevMode()));
+  DeviceCapabilitiesW(kPx4400, {}, DC_PAPERS, papers.data(), DevMode());
+  const std::vector<int32_t> flags = List<int32_t>(kPaperFlags);
+  ASSERT_EQ(flags.size(), papers.size());
+  auto flagsOf = [&](WORD id) { return flags[std::find(papers.begin(), papers.end(), id) - papers.begin()]; };
+  EXPECT_EQ(flagsOf(kA3), kPaperUnusableWithSource);
+  EXPECT_EQ(flagsOf(DMPAPER_A4), 0);
+
+  // Sheets fed by hand do not come from the roll.
+  ASSERT_EQ(SetInt(kPaperSource, 4), 0);
+  EXPECT_EQ(SelectPaper(kA3), 0);
+}
+
 TEST_F(Sdk, SettingsAreWrittenIntoTheDeviceMode) {
   ASSERT_TRUE(Open(kPx4400));
   EXPECT_EQ(SetInt(kBorderless, 6), 0);
@@ -211,6 +235,22 @@ TEST_F(Sdk, SettingsAreWrittenIntoTheDeviceMode) {
                                 DM_IN_BUFFER | DM_OUT_BUFFER),
             IDOK);
   EXPECT_EQ(std::memcmp(merged.data(), devMode_.data(), kDevModeSize), 0);
+}
+
+TEST_F(Sdk, BorderlessTakesEveryValueOfTheDialog) {
+  ASSERT_TRUE(Open(kPx4400));
+  struct Case {
+    int32_t written;
+    int32_t held;
+  };
+  for (const Case& c : {Case{1, 3}, Case{4, 6}, Case{5, 6}, Case{0, 0}, Case{3, 3}, Case{6, 6}}) {
+    EXPECT_EQ(SetInt(kBorderless, c.written), 0) << c.written;
+    EXPECT_EQ(GetInt(kBorderless), c.held) << c.written;
+  }
+  for (const int32_t unknown : {2, 7, -1}) EXPECT_NE(SetInt(kBorderless, unknown), 0) << unknown;
+  ASSERT_EQ(SetInt(kBorderless, 0), 0);
+  ASSERT_EQ(SetInt(kPaperSource, 4), 0);
+  EXPECT_NE(SetInt(kBorderless, 4), 0);  // no borderless from the manual feed, whatever the value
 }
 
 TEST_F(Sdk, FormsAreAddedAndDeletedByName) {

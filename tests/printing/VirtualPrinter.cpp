@@ -55,6 +55,24 @@ bool RemoveQueue(const QString& queue) { return Run("lpadmin", {"-x", queue}); }
 
 QString OutputFile(const QString& queue) { return ServerFolder() + "/out/" + queue + ".pdf"; }
 
+QMap<QByteArray, QByteArray> JobAttributes(int jobId) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  QMap<QByteArray, QByteArray> attributes;
+  for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute; attribute = ippNextAttribute(response)) {
+    if (!ippGetName(attribute) || ippGetGroupTag(attribute) != IPP_TAG_JOB) continue;
+    char value[1024];
+    ippAttributeString(attribute, value, sizeof value);
+    attributes.insert(ippGetName(attribute), value);
+  }
+  ippDelete(response);
+  return attributes;
+}
+
 bool WaitUntilIdle(const QString& queue) {
   for (int attempt = 0; attempt < 600; ++attempt) {
     cups_job_t* jobs = nullptr;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ QString ServerFolder();
 
 // The file a queue writes its jobs to; removed before a test prints.
 QString OutputFile(const QString& queue);
+// The job's attributes as the scheduler holds them (Get-Job-Attributes), each value as text.
+QMap<QByteArray, QByteArray> JobAttributes(int jobId);
 // Waits until the queue has no pending or processing job.
 bool WaitUntilIdle(const QString& queue);
 // The first page of a PDF rendered at `dpi`.

@@ -78,19 +78,19 @@ TEST_F(GdiplusDecoderTest, PhysicalSizeFollowsOrientationAndResolution) {
   EXPECT_EQ(decoder_.GetPhysicalSize(upright, 0), (RECT{0, 0, 381, 84}));
 }
 
-TEST_F(GdiplusDecoderTest, ARefusedPageLeavesNoSizeBehind) {
-  // The second page claims 20000 x 20000 pixels, more than the engine decodes.
+TEST_F(GdiplusDecoderTest, APageTooLargeToDecodeIsMeasuredButNeverDrawnAsAnother) {
+  // The second page claims 20000 x 20000 pixels: its header measures it, its pixels are over
+  // the decode budget, and drawing it must not show the first page in its place.
   const QString path = dir_ + "/huge-second-page.tif";
   ASSERT_TRUE(fixtures::WriteTiffWithHugeSecondPage(path, fixtures::SolidPicture(40, 20, Qt::red), 20000, 20000));
   ASSERT_EQ(decoder_.GetPageCount(path), 2);
-  const RECT firstPage{0, 0, 141, 70};
-  ASSERT_EQ(decoder_.GetPhysicalSize(path, 0), firstPage);
-  EXPECT_EQ(decoder_.GetPhysicalSize(path, 1), firstPage);  // the page that is drawn instead
+  EXPECT_EQ(decoder_.GetPhysicalSize(path, 0), (RECT{0, 0, 141, 70}));
+  EXPECT_EQ(decoder_.GetPhysicalSize(path, 1), (RECT{0, 0, 70555, 70555}));
   BackBuffer buffer(40, 20);
   DrawRequest request = RequestFor(path, buffer.dc, 4, 40, 20);
   request.frameIndex = 1;
-  ASSERT_EQ(decoder_.Draw(request), TRUE);
-  EXPECT_EQ(buffer.At(20, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(decoder_.Draw(request), FALSE);
+  EXPECT_NE(buffer.At(20, 10), qRgb(255, 0, 0));
 }
 
 TEST_F(GdiplusDecoderTest, PixelsThatCannotBeDecodedAreAFailureEverywhere) {

@@ -163,6 +163,9 @@ bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX
   if (!pixels || !Surface() || sourceWidth <= 0 || sourceHeight <= 0) return false;
   // The turn follows from where the source's top edge goes.
   const int edgeX = points[1].x - points[0].x, edgeY = points[1].y - points[0].y;
+  const int sideX = points[2].x - points[0].x, sideY = points[2].y - points[0].y;
+  if ((edgeX != 0 && edgeY != 0) || (sideX != 0 && sideY != 0))
+    return MapOntoParallelogram(points, *pixels, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
   QTransform turn;
   if (edgeY > 0 && edgeX == 0) turn.rotate(90);
   else if (edgeX < 0 && edgeY == 0) turn.rotate(180);
@@ -176,6 +179,39 @@ bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX
   if (right - left != turned.width() || bottom - top != turned.height())
     turned = turned.scaled(right - left, bottom - top, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   DrawImageAt(turned, left, top);
+  return true;
+}
+
+// Each target pixel whose centre falls inside the parallelogram takes the source pixel its
+// centre maps back to (nearest pixel, no smoothing).
+bool MemoryDC::MapOntoParallelogram(const POINT points[3], const QImage& source, const QRect& from) {
+  const double ax = points[1].x - points[0].x, ay = points[1].y - points[0].y;  // source's top edge
+  const double bx = points[2].x - points[0].x, by = points[2].y - points[0].y;  // source's left edge
+  const double determinant = ax * by - ay * bx;
+  if (determinant == 0) return false;
+  const POINT fourth{points[1].x + points[2].x - points[0].x, points[1].y + points[2].y - points[0].y};
+  const int left = std::min({points[0].x, points[1].x, points[2].x, fourth.x});
+  const int top = std::min({points[0].y, points[1].y, points[2].y, fourth.y});
+  const int right = std::max({points[0].x, points[1].x, points[2].x, fourth.x});
+  const int bottom = std::max({points[0].y, points[1].y, points[2].y, fourth.y});
+  const QRect bounds(left, top, right - left, bottom - top);
+  QImage mapped(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+  mapped.fill(Qt::transparent);
+  const QImage pixels = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < mapped.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(mapped.scanLine(y));
+    for (int x = 0; x < mapped.width(); ++x) {
+      const double px = bounds.left() + x + 0.5 - points[0].x, py = bounds.top() + y + 0.5 - points[0].y;
+      const double u = (px * by - py * bx) / determinant, v = (ax * py - ay * px) / determinant;
+      if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+      const int sx = from.left() + int(u * from.width()), sy = from.top() + int(v * from.height());
+      row[x] = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy))[sx];
+    }
+  }
+  QImage* surface = Surface();
+  QPainter painter(surface);
+  PreparePainter(painter);
+  painter.drawImage(bounds.topLeft(), mapped);
   return true;
 }
 

@@ -65,6 +65,18 @@ TEST(MemoryDC, PlgBltTurnsExactlyByQuarterTurns) {
   EXPECT_EQ(upsideDown.At(0, 0), kBlack);
 }
 
+// The grid's half turn names corners one pixel off a plain rectangle: the picture still comes
+// out turned, on the slightly sheared parallelogram.
+TEST(MemoryDC, PlgBltOntoAShearedParallelogramTurnsThePicture) {
+  BackBuffer source(4, 2);
+  source.dc.FillRect({0, 0, 1, 1}, kRed);  // top-left marker
+  BackBuffer target(8, 8);
+  const POINT halfTurn[3] = {{6, 3}, {1, 4}, {6, 1}};
+  ASSERT_TRUE(target.dc.PlgBlt(halfTurn, source.dc, 0, 0, 4, 2));
+  EXPECT_EQ(target.At(5, 2), kRed);
+  EXPECT_EQ(target.At(1, 1), kBlack);
+}
+
 TEST(MemoryDC, StretchModesResampleNearestOrSmooth) {
   BackBuffer source(2, 1);
   source.dc.FillRect({0, 0, 1, 1}, kBlack);

@@ -116,9 +116,31 @@ BOOL CThumbGrid::DrawCell(CThumbItem& item, BOOL excludeThumb, BOOL noInvalidate
   if (ViewMode() == kWorkListMode) DrawMarkers(*dc, item, cell);
   DrawCaption(*dc, item, cell);
   if (item.thumbDC) DrawShadowOf(*dc, item);
+  RememberDrawn(item);
   if (!noInvalidate) surface_->InvalidateAndUpdate(*dc->ClipRegion());
   dc->SelectClipRgn(std::nullopt);
   return TRUE;
+}
+
+CThumbGrid::CellLook CThumbGrid::LookOf(const CThumbItem& item) const {
+  return {item.cellRect,     item.thumbRect,   item.selected,     item.focused,         item.appliedEdits,
+          item.quarterTurns, item.decoderCode, item.thumbDC != nullptr, item.fileName,       item.sizeKiB,
+          item.lastWriteTime, ViewMode(),      ThumbMode()};
+}
+
+// A cell drawn only in part (a scroll's strip) shows its look whole only when the rest of it
+// showed the same look already.
+void CThumbGrid::RememberDrawn(const CThumbItem& item) {
+  if (!limit_ || ShowsCurrentLook(item)) {
+    drawn_.insert_or_assign(&item, LookOf(item));
+  } else {
+    drawn_.erase(&item);
+  }
+}
+
+bool CThumbGrid::ShowsCurrentLook(const CThumbItem& item) const {
+  const auto found = drawn_.find(&item);
+  return found != drawn_.end() && found->second == LookOf(item);
 }
 
 void CThumbGrid::DrawFrames(MemoryDC& dc, const CThumbItem& item, const RECT& cell) {
@@ -177,7 +199,14 @@ void CThumbGrid::DrawCaption(MemoryDC& dc, const CThumbItem& item, const RECT& c
 BOOL CThumbGrid::DrawAllCells(BOOL excludeThumb) {
   if (Columns() == 0) return TRUE;
   if (!surface_) return FALSE;
-  for (CThumbItem* item : list_.CurrentChain().Visible()) DrawCell(*item, excludeThumb, TRUE);
+  for (CThumbItem* item : list_.CurrentChain().Visible()) {
+    // Around its thumbnail, a cell that already shows its current look would come out the same.
+    if (excludeThumb && !limit_) {
+      PlaceThumbnail(*item);
+      if (ShowsCurrentLook(*item)) continue;
+    }
+    DrawCell(*item, excludeThumb, TRUE);
+  }
   return TRUE;
 }
 
@@ -189,6 +218,7 @@ BOOL CThumbGrid::ScrollIntoView(const CThumbItem& item) {
   const int by = item.cellRect.top < scroll.y ? item.cellRect.top - scroll.y
                                               : item.cellRect.bottom - (scroll.y + height);
   surface_->ScrollTo({scroll.x, scroll.y + by});
+  ForgetDrawnCells();
   if (MemoryDC* dc = Target(); dc && dc->Surface()) {
     dc->SelectClipRgn(std::nullopt);
     dc->FillRect({0, 0, dc->Surface()->width(), dc->Surface()->height()}, GridBackground(ViewMode()));

@@ -8,6 +8,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <unordered_map>
 
 struct DrawRequest;
 class GridSurface;
@@ -45,6 +46,9 @@ class CThumbGrid {
   // caller's redraw; FALSE when it was visible already.
   BOOL ScrollIntoView(const CThumbItem& item);
 
+  // The back buffer was painted over: no cell shows what it last drew.
+  void ForgetDrawnCells() { drawn_.clear(); }
+
   // Drawing below is limited to this region of the view (none: the whole back buffer), so that
   // a scroll redraws only the strip it uncovered.
   void LimitDrawingTo(std::optional<QRegion> region) { limit_ = std::move(region); }
@@ -68,11 +72,29 @@ class CThumbGrid {
   void MakePlaceholder(CThumbItem& item);
   const QImage& Marker(int bitmapId);
 
+  // Everything a cell's pixels around its thumbnail depend on.
+  struct CellLook {
+    RECT cellRect, thumbRect;
+    int32_t selected, focused, appliedEdits, quarterTurns;
+    uint16_t decoderCode;
+    bool hasThumbnail;
+    QString fileName;
+    int32_t sizeKiB;
+    int64_t lastWriteTime;
+    int viewMode, thumbMode;
+    bool operator==(const CellLook&) const = default;
+  };
+  CellLook LookOf(const CThumbItem& item) const;
+  // What DrawCell drew around each thumbnail, for the cells whose pixels still show it whole.
+  void RememberDrawn(const CThumbItem& item);
+  bool ShowsCurrentLook(const CThumbItem& item) const;
+
   CThumbList& list_;
   CatalogueContext context_;
   ImageAccess& imageAccess_;
   GridSurface* surface_ = nullptr;
   std::optional<QRegion> limit_;
+  std::unordered_map<const CThumbItem*, CellLook> drawn_;
   QImage turnedMarker_;
   QImage correctedMarker_;
 };

@@ -112,6 +112,7 @@ void CThumbGrid::CopyThumbnail(MemoryDC& dc, const CThumbItem& item) {
     case 2: {
       const POINT corners[3] = {{x + r, y + b - 1}, {x + l - 1, y + b}, {x + r, y + t - 1}};
       dc.PlgBlt(corners, *item.thumbDC, 0, 0, r - l, b - t);
+      drawn_.erase(&item);  // the copy reaches a pixel beyond the thumbnail, into the cell
       return;
     }
     case 3: {

@@ -91,7 +91,11 @@ int CThumbView::RecalcColumns() {
 
 BOOL CThumbView::RebuildBackBuffer() {
   backDC_.SelectClipRgn(std::nullopt);
-  backDC_.SelectBitmap(CreateDibSection32(viewport()->width(), viewport()->height()));
+  grid_.ForgetDrawnCells();
+  // A buffer of the right size is painted over whole; only a new size needs new memory.
+  const QImage* current = backDC_.Surface();
+  if (!current || current->size() != viewport()->size())
+    backDC_.SelectBitmap(CreateDibSection32(viewport()->width(), viewport()->height()));
   if (!backDC_.Surface()) return FALSE;
   const QRgb background = GridBackground(ViewMode());
   const RECT client{0, 0, viewport()->width(), viewport()->height()};

@@ -253,3 +253,26 @@ TEST_F(ThumbViewTest, TheGridTakesTypingAwayFromInputMethodsWhileItHasTheFocus) 
   ASSERT_FALSE(view_->hasFocus());
   EXPECT_TRUE(view_->testAttribute(Qt::WA_InputMethodEnabled));
 }
+
+// Clicks redraw the cells around their thumbnails; the result is the picture a full redraw of
+// the new selection makes.
+TEST_F(ThumbViewTest, ClicksLeaveTheBufferAFullRedrawWouldDraw) {
+  viewMode_ = kWorkListMode;
+  AddNumbered(2);
+  CThumbItem* picture = AddLoaded(MakePicture("p.jpg", 300, 200));
+  AddNumbered(4);
+  ShowView(600, 900);
+  ASSERT_EQ(Render(*picture), 0);
+  view_->RedrawAll();
+  const struct {
+    const char* item;
+    Qt::KeyboardModifiers modifiers;
+  } clicks[] = {{"p.jpg", {}}, {"1.jpg", Qt::ControlModifier}, {"4.jpg", Qt::ShiftModifier}, {"2.jpg", {}}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.item);
+    Click(*view_, CellCentre(*Item(click.item)), click.modifiers);
+    const QImage clicked = *view_->BackBufferImage();
+    view_->RedrawAll();
+    EXPECT_EQ(clicked, *view_->BackBufferImage());
+  }
+}

@@ -29,49 +29,35 @@ bool RectHasColour(const QImage& image, const QRect& rect, QRgb colour) {
 
 }  // namespace
 
-TEST_F(ThumbViewTest, LargeThumbnailOfA3000By2000PictureSitsCentredWithItsShadow) {
-  viewMode_ = kWorkListMode;
-  ShowView(600, 400);
-  CThumbItem* item = AddLoaded(MakePicture("wide.jpg", 3000, 2000));
-  ASSERT_EQ(Render(*item), 0);
-  EXPECT_EQ(item->thumbRect, (RECT{11, 53, 169, 158}));
-  view_->RedrawAll();
-  EXPECT_EQ(QuadrantOf(Pixel(13, 55)), Quadrant::Red);
-  EXPECT_EQ(QuadrantOf(Pixel(166, 55)), Quadrant::Green);
-  EXPECT_EQ(QuadrantOf(Pixel(13, 155)), Quadrant::Blue);
-  EXPECT_EQ(QuadrantOf(Pixel(166, 155)), Quadrant::White);
-  // Three shadow lines under and right of the thumbnail, darkest first.
-  EXPECT_EQ(Pixel(12, 158), qRgb(63, 63, 63));
-  EXPECT_EQ(Pixel(13, 159), qRgb(75, 75, 75));
-  EXPECT_EQ(Pixel(14, 160), qRgb(84, 84, 84));
-  EXPECT_EQ(Pixel(169, 54), qRgb(63, 63, 63));
-  EXPECT_EQ(Pixel(11, 158), qRgb(88, 88, 88));  // the shadow starts one pixel in
-}
-
-// Each quarter turn shows the picture's corners where the turn takes them.
-TEST_F(ThumbViewTest, QuarterTurnedCopiesShowTheTurnedCorners) {
+// Each size and quarter turn: where the thumbnail sits in its cell and which corner of the
+// picture shows where.
+TEST_F(ThumbViewTest, ThumbnailsSitCentredInTheirBoxAndShowTheTurnedCorners) {
   struct Case {
-    int turns;
+    int thumbMode, width, height, turns;
     RECT thumb;
     Quadrant topLeft, topRight, bottomLeft, bottomRight;
   };
   const Case cases[] = {
-      {1, {38, 26, 143, 184}, Quadrant::Blue, Quadrant::Red, Quadrant::White, Quadrant::Green},
-      {2, {11, 53, 169, 158}, Quadrant::White, Quadrant::Blue, Quadrant::Green, Quadrant::Red},
-      {3, {38, 26, 143, 184}, Quadrant::Green, Quadrant::White, Quadrant::Red, Quadrant::Blue},
+      {0, 3000, 2000, 0, {11, 53, 169, 158}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
+      {0, 3000, 2000, 1, {38, 26, 143, 184}, Quadrant::Blue, Quadrant::Red, Quadrant::White, Quadrant::Green},
+      {0, 3000, 2000, 2, {11, 53, 169, 158}, Quadrant::White, Quadrant::Blue, Quadrant::Green, Quadrant::Red},
+      {0, 3000, 2000, 3, {38, 26, 143, 184}, Quadrant::Green, Quadrant::White, Quadrant::Red, Quadrant::Blue},
+      {2, 1000, 1000, 0, {11, 26, 91, 106}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
   };
   viewMode_ = kWorkListMode;
-  ShowView(600, 400);
-  CThumbItem* item = AddLoaded(MakePicture("wide.jpg", 3000, 2000));
+  const QString wide = MakePicture("wide.jpg", 3000, 2000), square = MakePicture("square.jpg", 1000, 1000);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.turns);
+    SCOPED_TRACE(testing::Message() << "size " << c.thumbMode << " turns " << c.turns);
+    settings_.thumbnailSize = c.thumbMode;
+    document_->m_images.WorkList().RemoveAll();
+    ShowView(600, 400);
+    CThumbItem* item = AddLoaded(c.width == c.height ? square : wide);
     item->quarterTurns = c.turns;
-    item->thumbDC.reset();
-    item->thumbCopyDC.reset();
     ASSERT_EQ(Render(*item), 0);
     EXPECT_EQ(item->thumbRect, c.thumb);
     // The thumbnail itself is made unturned; the grid turns its copy.
-    EXPECT_EQ(item->thumbDC->Surface()->size(), QSize(158, 105));
+    const QSize unturned = c.turns % 2 ? QSize(c.thumb.Height(), c.thumb.Width()) : QSize(c.thumb.Width(), c.thumb.Height());
+    EXPECT_EQ(item->thumbDC->Surface()->size(), unturned);
     view_->RedrawAll();
     const RECT& t = c.thumb;
     EXPECT_EQ(QuadrantOf(Pixel(t.left + 4, t.top + 4)), c.topLeft);
@@ -81,15 +67,18 @@ TEST_F(ThumbViewTest, QuarterTurnedCopiesShowTheTurnedCorners) {
   }
 }
 
-TEST_F(ThumbViewTest, SmallModeFitsASquarePictureIntoTheWholeBox) {
-  settings_.thumbnailSize = 2;
+TEST_F(ThumbViewTest, AThumbnailCastsThreeShadowLinesDarkestFirst) {
+  viewMode_ = kWorkListMode;
   ShowView(600, 400);
-  CThumbItem* item = AddLoaded(MakePicture("square.jpg", 1000, 1000));
+  CThumbItem* item = AddLoaded(MakePicture("wide.jpg", 3000, 2000));
   ASSERT_EQ(Render(*item), 0);
-  EXPECT_EQ(item->thumbRect, (RECT{11, 26, 91, 106}));
   view_->RedrawAll();
-  EXPECT_EQ(QuadrantOf(Pixel(12, 27)), Quadrant::Red);
-  EXPECT_EQ(QuadrantOf(Pixel(89, 104)), Quadrant::White);
+  EXPECT_EQ(Pixel(12, 158), qRgb(63, 63, 63));  // under the thumbnail (11, 53, 169, 158)
+  EXPECT_EQ(Pixel(13, 159), qRgb(75, 75, 75));
+  EXPECT_EQ(Pixel(14, 160), qRgb(84, 84, 84));
+  EXPECT_EQ(Pixel(169, 54), qRgb(63, 63, 63));  // right of it
+  EXPECT_EQ(Pixel(171, 56), qRgb(84, 84, 84));
+  EXPECT_EQ(Pixel(11, 158), qRgb(88, 88, 88));  // the shadow starts one pixel in
 }
 
 TEST_F(ThumbViewTest, SevenCellsInThreeColumnsFillThreeRows) {
@@ -177,19 +166,16 @@ TEST_F(ThumbViewTest, FocusFrameIsTwoPixelsInsetTwoOnTheLeftAndTopAndOneOnTheRig
   document_->m_images.FirstCurrent()->focused = 1;
   ShowView(600, 400);
   const QRgb fill = qRgb(88, 88, 88);
-  EXPECT_EQ(Pixel(1, 100), kInnerFrame);
-  EXPECT_EQ(Pixel(2, 100), kFocus);
-  EXPECT_EQ(Pixel(3, 100), kFocus);
-  EXPECT_EQ(Pixel(4, 100), fill);
-  EXPECT_EQ(Pixel(100, 2), kFocus);
-  EXPECT_EQ(Pixel(100, 4), fill);
-  EXPECT_EQ(Pixel(179, 100), kOuterFrame);
-  EXPECT_EQ(Pixel(178, 100), kFocus);
-  EXPECT_EQ(Pixel(177, 100), kFocus);
-  EXPECT_EQ(Pixel(176, 100), fill);
-  EXPECT_EQ(Pixel(100, 264), kOuterFrame);
-  EXPECT_EQ(Pixel(100, 263), kFocus);
-  EXPECT_EQ(Pixel(100, 261), fill);
+  const struct {
+    int x, y;
+    QRgb colour;
+  } pixels[] = {
+      {1, 100, kInnerFrame}, {2, 100, kFocus},   {3, 100, kFocus},   {4, 100, fill},    // left
+      {100, 2, kFocus},      {100, 4, fill},                                            // top
+      {179, 100, kOuterFrame}, {178, 100, kFocus}, {177, 100, kFocus}, {176, 100, fill},  // right
+      {100, 264, kOuterFrame}, {100, 263, kFocus}, {100, 261, fill},                    // bottom
+  };
+  for (const auto& pixel : pixels) EXPECT_EQ(Pixel(pixel.x, pixel.y), pixel.colour) << pixel.x << ", " << pixel.y;
 }
 
 // Turned and corrected images carry their marks in the work list only.

@@ -4,6 +4,7 @@
 #include "mainwnd/DlgMSGBox.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "tests/catalogue/ThumbViewFixture.h"
+#include "tests/support/RecordingPresenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,15 +18,6 @@
 #include <deque>
 
 namespace {
-
-class RecordingPresenter : public MessageBoxPresenter {
- public:
-  int Show(QWidget*, const QString& text, const QString&, unsigned) override {
-    texts << text;
-    return IDOK;
-  }
-  QStringList texts;
-};
 
 // Answers each duplicate question that comes up with the next button of the queue, and keeps
 // the questions' texts.

@@ -83,6 +83,26 @@ class ThumbViewTest : public CatalogueTest {
     return cell.center() - QPoint(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
   }
 
+  // A shown work list of `before` numbered items, one loaded picture and `after` more numbered
+  // items; the picture's item.
+  CThumbItem* ShowWorkListWithPicture(int before, int after, int viewHeight) {
+    viewMode_ = kWorkListMode;
+    AddNumbered(before);
+    CThumbItem* picture = AddLoaded(MakePicture("p.jpg", 300, 200));
+    AddNumbered(after);
+    ShowView(600, viewHeight);
+    EXPECT_EQ(Render(*picture), 0);
+    view_->RedrawAll();
+    return picture;
+  }
+
+  // Whatever drew the buffer last (a scroll, a click, a key) drew what a full redraw draws.
+  void ExpectSameAsFullRedraw() {
+    const QImage drawn = *view_->BackBufferImage();
+    view_->RedrawAll();
+    EXPECT_EQ(drawn, *view_->BackBufferImage());
+  }
+
   int loading_ = 0;
   ImageAccess imageAccess_;
   std::unique_ptr<CKestoDoc> document_;

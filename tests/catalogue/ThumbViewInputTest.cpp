@@ -124,9 +124,7 @@ TEST_F(ThumbViewTest, AKeyMovingOutOfSightScrollsTheCellIntoView) {
   document_->m_images.SelectByPath(Item("4.jpg")->path);
   QTest::keyClick(view_.get(), Qt::Key_Down);  // to 7.jpg, row 3: 530 … 795
   EXPECT_EQ(view_->verticalScrollBar()->value(), 795 - view_->viewport()->height());
-  const QImage scrolled = *view_->BackBufferImage();
-  view_->RedrawAll();
-  EXPECT_EQ(scrolled, *view_->BackBufferImage());
+  ExpectSameAsFullRedraw();
 }
 
 TEST_F(ThumbViewTest, InputIsIgnoredWhileThumbnailsLoad) {
@@ -165,13 +163,7 @@ TEST_F(ThumbViewTest, EnterAndDoubleClickOpenThePreviewInTheWorkListOnly) {
 // The scroll moves the buffer's pixels and draws only the uncovered strip; the result must be
 // the picture a full redraw makes.
 TEST_F(ThumbViewTest, OneWheelNotchScrolls120PixelsAndDrawsWhatAFullRedrawDraws) {
-  viewMode_ = kWorkListMode;
-  AddNumbered(4);
-  CThumbItem* picture = AddLoaded(MakePicture("p.jpg", 300, 200));
-  AddNumbered(20);
-  ShowView(600, 400);
-  ASSERT_EQ(Render(*picture), 0);
-  view_->RedrawAll();
+  ShowWorkListWithPicture(4, 20, 400);
   for (int delta : {-120, -120, 120}) {
     SCOPED_TRACE(delta);
     const int before = view_->verticalScrollBar()->value();
@@ -179,9 +171,7 @@ TEST_F(ThumbViewTest, OneWheelNotchScrolls120PixelsAndDrawsWhatAFullRedrawDraws)
                       Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view_->viewport(), &wheel);
     EXPECT_EQ(view_->verticalScrollBar()->value(), before - delta);
-    const QImage scrolled = *view_->BackBufferImage();
-    view_->RedrawAll();
-    EXPECT_EQ(scrolled, *view_->BackBufferImage());
+    ExpectSameAsFullRedraw();
   }
 }
 
@@ -257,13 +247,7 @@ TEST_F(ThumbViewTest, TheGridTakesTypingAwayFromInputMethodsWhileItHasTheFocus) 
 // Clicks redraw the cells around their thumbnails; the result is the picture a full redraw of
 // the new selection makes.
 TEST_F(ThumbViewTest, ClicksLeaveTheBufferAFullRedrawWouldDraw) {
-  viewMode_ = kWorkListMode;
-  AddNumbered(2);
-  CThumbItem* picture = AddLoaded(MakePicture("p.jpg", 300, 200));
-  AddNumbered(4);
-  ShowView(600, 900);
-  ASSERT_EQ(Render(*picture), 0);
-  view_->RedrawAll();
+  ShowWorkListWithPicture(2, 4, 900);
   const struct {
     const char* item;
     Qt::KeyboardModifiers modifiers;
@@ -271,8 +255,6 @@ TEST_F(ThumbViewTest, ClicksLeaveTheBufferAFullRedrawWouldDraw) {
   for (const auto& click : clicks) {
     SCOPED_TRACE(click.item);
     Click(*view_, CellCentre(*Item(click.item)), click.modifiers);
-    const QImage clicked = *view_->BackBufferImage();
-    view_->RedrawAll();
-    EXPECT_EQ(clicked, *view_->BackBufferImage());
+    ExpectSameAsFullRedraw();
   }
 }

@@ -216,8 +216,9 @@ bool MemoryDC::MapOntoParallelogram(const POINT points[3], const QImage& source,
   QImage mapped(bounds.size(), QImage::Format_ARGB32_Premultiplied);
   mapped.fill(Qt::transparent);
   // Opaque 32-bit pixels are already what the mapped image holds.
-  const QImage pixels = source.format() == QImage::Format_RGB32 ? source
-                                                                : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage pixels = source.format() == QImage::Format_RGB32
+                            ? source
+                            : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   std::vector<const QRgb*> sourceRows(size_t(from.height()));
   for (int row = 0; row < from.height(); ++row)
     sourceRows[size_t(row)] = reinterpret_cast<const QRgb*>(pixels.constScanLine(from.top() + row)) + from.left();

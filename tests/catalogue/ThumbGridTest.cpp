@@ -56,7 +56,8 @@ TEST_F(ThumbViewTest, ThumbnailsSitCentredInTheirBoxAndShowTheTurnedCorners) {
     ASSERT_EQ(Render(*item), 0);
     EXPECT_EQ(item->thumbRect, c.thumb);
     // The thumbnail itself is made unturned; the grid turns its copy.
-    const QSize unturned = c.turns % 2 ? QSize(c.thumb.Height(), c.thumb.Width()) : QSize(c.thumb.Width(), c.thumb.Height());
+    const QSize placed(c.thumb.Width(), c.thumb.Height());
+    const QSize unturned = c.turns % 2 ? placed.transposed() : placed;
     EXPECT_EQ(item->thumbDC->Surface()->size(), unturned);
     view_->RedrawAll();
     const RECT& t = c.thumb;

@@ -2,7 +2,9 @@
 #include "tests/catalogue/ThumbViewFixture.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWheelEvent>
@@ -257,4 +259,22 @@ TEST_F(ThumbViewTest, ClicksLeaveTheBufferAFullRedrawWouldDraw) {
     Click(*view_, CellCentre(*Item(click.item)), click.modifiers);
     ExpectSameAsFullRedraw();
   }
+}
+
+// Moving the pointer with the button held on a thumbnail drags the grid's token, to be moved.
+TEST_F(ThumbViewTest, DraggingAThumbnailOffersTheGridTokenForAMove) {
+  AddNumbered(2);
+  ShowView(600, 400);
+  const QPoint from = CellCentre(*Item("1.jpg"));
+  QTest::mousePress(view_->viewport(), Qt::LeftButton, {}, from);
+  const QPointF to(from + QPoint(30, 0));
+  QMouseEvent move(QEvent::MouseMove, to, view_->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(view_->viewport(), &move);
+  // The finished drag waits for the event loop to delete it.
+  const auto* drag = view_->findChild<QDrag*>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(drag->mimeData()->text(), "TEST");
+  EXPECT_EQ(drag->supportedActions(), Qt::MoveAction);
+  QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {}, to.toPoint());
+  EXPECT_EQ(SelectedIn(document_->m_images.FolderList()), QStringList{"1.jpg"});
 }

@@ -75,7 +75,10 @@ BOOL CKestoApp::InitInstance(const QStringList& arguments) {
   m_strAppTitle = LoadResString(kAppTitleStringId);
 
   instance_ = std::make_unique<SingleInstance>(m_strExeName);
-  if (instance_->Acquire() != SingleInstance::Outcome::First) return EndStartup(FALSE);
+  const SingleInstance::Outcome instance = instance_->Acquire();
+  // Without a private place for the lock there is no telling whether another instance runs.
+  if (instance == SingleInstance::Outcome::Unavailable) return FailStartup({1, QStringLiteral("003")});
+  if (instance != SingleInstance::Outcome::First) return EndStartup(FALSE);
   QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this] {
     if (mainFrame_) mainFrame_->BringToFront();
   });
@@ -174,8 +177,8 @@ uint16_t CKestoApp::ResolveFixedOrLastFolder() {
 
 uint16_t CKestoApp::ResolveLaunchFileFolder() {
   const QString name = GetFileNamePart(m_strLaunchFile);
-  const qsizetype at = m_strLaunchFile.indexOf('/' + name);
-  if (at >= 0) m_strCurrentFolder = at == 0 ? QStringLiteral("/") : m_strLaunchFile.left(at);
+  const QString folder = GetFolderPart(m_strLaunchFile);  // the launch file's path is absolute
+  m_strCurrentFolder = folder.isEmpty() ? QStringLiteral("/") : folder;
 
   if (m_strCurrentFolder.startsWith("//")) {
     const QString share = m_strCurrentFolder.mid(2);
@@ -194,7 +197,10 @@ uint16_t CKestoApp::ResolveLaunchFileFolder() {
 void CKestoApp::TryServerNames(const QString& server, const QString& rest, const QString& name) {
   if (!ResolveServerNames(0, server)) return;
   for (const QString& serverName : m_serverNames) {
-    const QString folder = "//" + serverName.trimmed() + '/' + rest;
+    // The answer comes from the network: only a plain name may become part of a path.
+    const std::optional<QString> plainName = ServerNameOf(serverName);
+    if (!plainName) continue;
+    const QString folder = "//" + *plainName + '/' + rest;
     const QString file = folder + '/' + name;
     if (FileExists(file) && IsFolderPath(folder)) {
       m_strCurrentFolder = folder;

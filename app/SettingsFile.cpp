@@ -3,7 +3,7 @@
 #include "platform/profile/PrivateProfile.h"
 #include "platform/profile/ProfileDocument.h"
 
-#include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -15,7 +15,7 @@ const QString kLaun = QStringLiteral("LAUNINFO");
 // Reads through one loaded document with the private-profile rules.
 class SettingsReader {
  public:
-  explicit SettingsReader(const QString& path) : document_(ProfileDocument::Load(path)) {}
+  explicit SettingsReader(ProfileDocument document) : document_(std::move(document)) {}
 
   QString String(const QString& section, const QString& key) const {
     return GetProfileString(document_, section, key, QString(), kProfileBufferCapacity);
@@ -58,9 +58,14 @@ class SettingsReader {
 
 class SettingsWriter {
  public:
-  void Int(const QString& section, const QString& key, int value) { String(section, key, QString::number(value)); }
+  void Int(const QString& section, const QString& key, int value) { Store(section, key, QString::number(value)); }
   void String(const QString& section, const QString& key, const QString& value) {
-    document_.Set(section, key, value.left(kProfileBufferCapacity - 1));
+    Store(section, key, value.left(kProfileBufferCapacity - 1));
+  }
+  // A path the file cannot give back as it is would name another folder or program: it is
+  // stored as a missing value instead, and the reader's fallback for that key applies.
+  void Path(const QString& section, const QString& key, const QString& path) {
+    Store(section, key, path.size() < kProfileBufferCapacity ? path : QString());
   }
 
   void Placement(const QString& section, const QString& prefix, const WindowPlacementRecord& record) {
@@ -73,14 +78,23 @@ class SettingsWriter {
     Int(section, prefix + "HEIGHT", record.screenHeight);
   }
 
-  void LauncherList(const QString& word, const QStringList& list) {
-    for (int index = 0; index < std::min<int>(list.size(), kMaxLauncherEntries); ++index)
-      String(kLaun, LauncherKey(word, index), list[index]);
+  void LauncherLists(const QStringList& names, const QStringList& paths) {
+    for (int index = 0; index < StoredEntries(names); ++index)
+      String(kLaun, LauncherKey("APPNAME", index), names[index]);
+    for (int index = 0; index < StoredEntries(paths); ++index)
+      Path(kLaun, LauncherKey("APPPATH", index), paths[index]);
   }
 
   bool Save(const QString& path) const { return document_.Save(path); }
 
  private:
+  static int StoredEntries(const QStringList& list) { return std::min<int>(list.size(), kMaxLauncherEntries); }
+
+  // A value no line can hold is written as a missing one.
+  void Store(const QString& section, const QString& key, const QString& value) {
+    if (!document_.Set(section, key, value)) document_.Set(section, key, QString());
+  }
+
   ProfileDocument document_;
 };
 
@@ -89,8 +103,9 @@ class SettingsWriter {
 QString LauncherKey(const QString& word, int index) { return word + QChar(char16_t(u'1' + index)); }
 
 BOOL ReadSettingsFile(const QString& path, AppSettings* settings) {
-  if (!settings || !QFileInfo(path).isReadable()) return FALSE;
-  const SettingsReader in(path);
+  std::optional<ProfileDocument> document = settings ? ProfileDocument::Read(path) : std::nullopt;
+  if (!document) return FALSE;
+  const SettingsReader in(std::move(*document));
   settings->startRule = in.Int(kEnv, "MODE", 0);
   settings->lastFolder = in.String(kEnv, "DIRPATH");
   settings->fixedFolder = in.String(kEnv, "SPECIFIEDPATH");
@@ -115,9 +130,9 @@ BOOL ReadSettingsFile(const QString& path, AppSettings* settings) {
 BOOL WriteSettingsFile(const QString& path, const AppSettings& settings) {
   SettingsWriter out;
   out.Int(kEnv, "MODE", settings.startRule);
-  out.String(kEnv, "DIRPATH", settings.lastFolder);
-  out.String(kEnv, "SPECIFIEDPATH", settings.fixedFolder);
-  out.String(kEnv, "EXPLORERPATH", settings.lastTreePath);
+  out.Path(kEnv, "DIRPATH", settings.lastFolder);
+  out.Path(kEnv, "SPECIFIEDPATH", settings.fixedFolder);
+  out.Path(kEnv, "EXPLORERPATH", settings.lastTreePath);
   out.Int(kEnv, "THUMBMODE", settings.thumbnailSize);
   out.Int(kEnv, "VELUMA2", settings.qualityOption);
   out.Int(kEnv, "RAWTOJPEG", settings.rawConversion);
@@ -130,8 +145,7 @@ BOOL WriteSettingsFile(const QString& path, const AppSettings& settings) {
   out.Int(kPrev, "ZOOM", settings.zoom);
   out.Int(kPrev, "VIEWFIT", settings.fit != 0 ? 1 : 0);
   out.Placement(kPrev, "PREV_", settings.preview);
-  out.LauncherList("APPNAME", settings.launcherNames);
-  out.LauncherList("APPPATH", settings.launcherPaths);
+  out.LauncherLists(settings.launcherNames, settings.launcherPaths);
   out.Save(path);
   return TRUE;
 }

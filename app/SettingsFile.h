@@ -2,13 +2,15 @@
 
 #include "app/AppSettings.h"
 
-// Reads every key of the settings file into the record; FALSE only when the file cannot be
-// read (the record may then be partly filled).
+// Reads every key of the settings file into the record; FALSE when the file cannot be read
+// (also a FIFO or an absurdly large file).
 BOOL ReadSettingsFile(const QString& path, AppSettings* settings);
 
 // Writes the whole record as a new file (keys the layout does not know disappear). The file is
-// replaced in one step, so a failed write leaves the previous file as it was. Always TRUE:
-// write errors are not reported.
+// replaced in one step, so a failed write leaves the previous file as it was. Every value reads
+// back as it was written: values with blanks at either end are quoted, and a value no line can
+// hold (a line break in it) or a path longer than 259 characters is written as a missing value.
+// Always TRUE: write errors are not reported.
 BOOL WriteSettingsFile(const QString& path, const AppSettings& settings);
 
 // What the record remembers of the run at exit: with start rule 0 the folder shown last and its

@@ -1,10 +1,12 @@
 #include "app/KestoApp.h"
+#include "mainwnd/DisComboFind.h"
 #include "platform/process/QuitOnSignal.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  const CDisComboFind wholeEntryComboSearch;
   QApplication::setApplicationName("Pictavo");
   QApplication::setApplicationVersion("1.15");
   // The program ends with its main window; the window's destruction writes the settings.

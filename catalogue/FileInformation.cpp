@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <limits>
 
 int32_t SizeInKiB(uint64_t bytes) {
@@ -16,13 +15,9 @@ int32_t SizeInKiB(uint64_t bytes) {
   return static_cast<int32_t>(std::min(bytes / 1024, kLargest));
 }
 
-int64_t LocalCalendarTime(int64_t utcSeconds) {
-  const time_t moment = static_cast<time_t>(utcSeconds);
-  tm calendar{};
-  if (!localtime_r(&moment, &calendar) || calendar.tm_year < 0) return 0;
-  calendar.tm_isdst = -1;
-  const time_t converted = mktime(&calendar);
-  return converted == static_cast<time_t>(-1) ? 0 : static_cast<int64_t>(converted);
+int64_t WriteTimeOrZeroBefore1900(int64_t secondsSince1970) {
+  constexpr int64_t kStartOf1900 = -2208988800;
+  return secondsSince1970 < kStartOf1900 ? 0 : secondsSince1970;
 }
 
 FileInformation ReadFileInformation(const QString& path) {
@@ -31,6 +26,8 @@ FileInformation ReadFileInformation(const QString& path) {
   struct stat status {};
   if (::stat(QFile::encodeName(path).constData(), &status) != 0) return information;
   information.sizeKiB = SizeInKiB(static_cast<uint64_t>(status.st_size));
-  information.lastWriteTime = LocalCalendarTime(status.st_mtim.tv_sec);
+  // The file's own moment: a trip through the local calendar is ambiguous in the hour that
+  // autumn repeats and would move such files by an hour.
+  information.lastWriteTime = WriteTimeOrZeroBefore1900(status.st_mtim.tv_sec);
   return information;
 }

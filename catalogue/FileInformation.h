@@ -16,6 +16,5 @@ FileInformation ReadFileInformation(const QString& path);
 
 // Whole KiB, remainder dropped.
 int32_t SizeInKiB(uint64_t bytes);
-// The moment as the local calendar shows it, turned back into seconds since 1970 UTC with
-// daylight saving time as the system decides it; 0 for a moment before 1900.
-int64_t LocalCalendarTime(int64_t utcSeconds);
+// The moment as it stands, or 0 for one before 1900 (UTC).
+int64_t WriteTimeOrZeroBefore1900(int64_t secondsSince1970);

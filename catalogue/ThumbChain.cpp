@@ -63,7 +63,8 @@ void CThumbChain::SetAllSelected(int value) {
   }
   const bool anyFocused = FirstFocused() != nullptr;
   for (CThumbItem* item : Visible()) item->selected = 1;
-  if (!anyFocused && head_) head_->focused = 1;
+  CThumbItem* first = VisibleFrom(head_);
+  if (!anyFocused && first) first->focused = 1;
 }
 
 void CThumbChain::AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits,
@@ -116,8 +117,8 @@ void CThumbChain::SetHeadAndCursor(CThumbItem* item) {
   cursor_ = item;
 }
 
-void CThumbChain::SetRemovalListener(std::function<void(const CThumbItem&)> listener) {
-  removalListener_ = std::move(listener);
+void CThumbChain::AddRemovalListener(std::function<void(const CThumbItem&)> listener) {
+  removalListeners_.push_back(std::move(listener));
 }
 
 void CThumbChain::Unlink(CThumbItem* item) {
@@ -137,6 +138,6 @@ void CThumbChain::LinkAfter(CThumbItem* item, CThumbItem* after) {
 }
 
 void CThumbChain::Delete(CThumbItem* item) {
-  if (removalListener_) removalListener_(*item);
+  for (const auto& listener : removalListeners_) listener(*item);
   delete item;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A doubly linked chain of image items with one cursor. Only items whose extension passes the
 // file-type filter of the settings are visible; the filter is read again at every step, so
@@ -35,7 +36,7 @@ class CThumbChain {
   int CountVisible() const;
   CThumbItem* FirstFocused() const;
   // 0 clears selection and focus of every visible item; 1 selects every visible item and,
-  // when no visible item has the focus, focuses the head item.
+  // when no visible item has the focus, focuses the first visible item.
   void SetAllSelected(int value);
 
   // A new item for the file (decoder code and file information read now), inserted after the
@@ -49,25 +50,34 @@ class CThumbChain {
   // `item` must be the first item of the chain (the sort relinks the chain before it calls this).
   void SetHeadAndCursor(CThumbItem* item);
 
-  // Told about every item just before it is deleted, so holders of item pointers can let go.
-  void SetRemovalListener(std::function<void(const CThumbItem&)> listener);
+  // Every listener added is told about every item just before it is deleted, so holders of
+  // item pointers can let go. None replaces another, and each stays for the chain's life, so
+  // what it refers to must outlive the chain.
+  void AddRemovalListener(std::function<void(const CThumbItem&)> listener);
 
-  // The visible items in chain order, for loops that leave the cursor where it is.
+  // The visible items in chain order, for loops that leave the cursor where it is. The loop
+  // body may remove the item it is given, though no other: the link onwards is read first.
   class VisibleItems {
    public:
     class iterator {
      public:
-      iterator(const CThumbChain* chain, CThumbItem* item) : chain_(chain), item_(item) {}
+      iterator(const CThumbChain* chain, CThumbItem* item) : chain_(chain) { Reach(item); }
       CThumbItem* operator*() const { return item_; }
       iterator& operator++() {
-        item_ = chain_->VisibleFrom(item_->next);
+        Reach(chain_->VisibleFrom(following_));
         return *this;
       }
       bool operator!=(const iterator& other) const { return item_ != other.item_; }
 
      private:
+      void Reach(CThumbItem* item) {
+        item_ = item;
+        following_ = item ? item->next : nullptr;
+      }
+
       const CThumbChain* chain_;
-      CThumbItem* item_;
+      CThumbItem* item_ = nullptr;
+      CThumbItem* following_ = nullptr;
     };
     explicit VisibleItems(const CThumbChain* chain) : chain_(chain) {}
     iterator begin() const { return {chain_, chain_->VisibleFrom(chain_->head_)}; }
@@ -89,5 +99,5 @@ class CThumbChain {
   const AppSettings& settings_;
   CThumbItem* head_ = nullptr;
   CThumbItem* cursor_ = nullptr;
-  std::function<void(const CThumbItem&)> removalListener_;
+  std::vector<std::function<void(const CThumbItem&)>> removalListeners_;
 };

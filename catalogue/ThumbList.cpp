@@ -3,8 +3,8 @@
 CThumbList::CThumbList(const CatalogueContext& context)
     : context_(context), folderList_(*context.settings), workList_(*context.settings) {
   const auto forget = [this](const CThumbItem& item) { ForgetItem(item); };
-  folderList_.SetRemovalListener(forget);
-  workList_.SetRemovalListener(forget);
+  folderList_.AddRemovalListener(forget);
+  workList_.AddRemovalListener(forget);
 }
 
 CThumbChain& CThumbList::CurrentChain() {
@@ -58,15 +58,18 @@ BOOL CThumbList::FocusedIsUsable() {
 }
 
 CThumbItem* CThumbList::SelectByPath(const QString& path) {
+  // IMG.JPG and img.jpg are two files here: the exact name wins over the first case-blind one.
   const CThumbChain& chain = CurrentChain();
+  CThumbItem* found = nullptr;
   for (CThumbItem* item : chain.Visible()) {
-    if (item->path.compare(path, Qt::CaseInsensitive) == 0) {
-      item->selected = 1;
-      item->focused = 1;
-      return item;
+    if (item->path == path) {
+      found = item;
+      break;
     }
+    if (!found && item->path.compare(path, Qt::CaseInsensitive) == 0) found = item;
   }
-  return nullptr;
+  if (found) SelectAndFocus(found);
+  return found;
 }
 
 void CThumbList::ReleaseThumbnails() {

@@ -43,7 +43,8 @@ class CThumbList {
   // The focus item exists, is selected and has a decoder.
   BOOL FocusedIsUsable();
   void SelectAll(int value) { CurrentChain().SetAllSelected(value); }
-  // The first visible item with this path (letter case ignored), selected and focused.
+  // The first visible item with exactly this path, else the first whose path differs only in
+  // letter case; selected and focused.
   CThumbItem* SelectByPath(const QString& path);
   // Drops the thumbnail device contexts of every item of the current list, hidden ones too.
   void ReleaseThumbnails();
@@ -69,6 +70,7 @@ class CThumbList {
   CThumbItem* ItemAt(POINT point);
   void ToggleSelection(CThumbItem* item);
   void SelectRangeFromAnchor(CThumbItem* item);
+  bool IsVisibleInCurrent(const CThumbItem* item);
   CThumbItem* KeyTarget(int virtualKey);
   void SelectAndFocus(CThumbItem* item);
   void ForgetItem(const CThumbItem& item);

@@ -44,7 +44,8 @@ BOOL CThumbList::ClickSelect(uint32_t keyFlags, POINT point) {
     ToggleSelection(item);
     rangeAnchor_ = nullptr;
   } else if (keyFlags & MK_SHIFT) {
-    if (!rangeAnchor_) rangeAnchor_ = chain.FirstFocused();
+    // An anchor set in the other list, or on an item whose type is now hidden, marks no range.
+    if (!IsVisibleInCurrent(rangeAnchor_)) rangeAnchor_ = chain.FirstFocused();
     chain.SetAllSelected(0);
     SelectAndFocus(item);
     SelectRangeFromAnchor(item);
@@ -78,8 +79,15 @@ void CThumbList::ToggleSelection(CThumbItem* item) {
   SelectAndFocus(item);
 }
 
-// Selects the visible items from the anchor to `item`, whichever comes first. An anchor that is
-// not a visible item of the current list marks no range.
+bool CThumbList::IsVisibleInCurrent(const CThumbItem* item) {
+  if (!item) return false;
+  for (const CThumbItem* visible : CurrentChain().Visible()) {
+    if (visible == item) return true;
+  }
+  return false;
+}
+
+// Selects the visible items from the anchor to `item`, whichever comes first.
 void CThumbList::SelectRangeFromAnchor(CThumbItem* item) {
   if (!rangeAnchor_) return;
   const CThumbChain& chain = CurrentChain();

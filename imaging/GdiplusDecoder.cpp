@@ -3,6 +3,7 @@
 #include "imaging/ImageCorrection.h"
 #include "imaging/NoThrow.h"
 #include "imaging/Orientation.h"
+#include "imaging/PhysicalSize.h"
 #include "imaging/PropertyValues.h"
 #include "platform/gdiplus/GpBitmap.h"
 #include "platform/gdiplus/GpGraphics.h"
@@ -49,9 +50,7 @@ RECT GdiplusDecoder::GetPhysicalSize(const QString& path, int32_t frameIndex) {
     bitmap->SelectActiveFrame(uint32_t(frameIndex));
     double width = bitmap->Width(), height = bitmap->Height();
     if (OrientationExchangesSides(OrientationOf(*bitmap))) std::swap(width, height);
-    const double xDpi = bitmap->HorizontalResolution(), yDpi = bitmap->VerticalResolution();
-    if (xDpi <= 0 || yDpi <= 0) return {};
-    return {0, 0, int32_t(width * 254 / xDpi), int32_t(height * 254 / yDpi)};
+    return PhysicalSizeOf(width, height, bitmap->HorizontalResolution(), bitmap->VerticalResolution());
   });
 }
 
@@ -105,7 +104,8 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   const GpStatus status = graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height());
   ProgressIfPrinting(printing, 75);
   ProgressIfPrinting(printing, 100);
-  return printing ? status != OutOfMemory : TRUE;
+  // Pixels that cannot be decoded leave a white rectangle: a failure, not a drawn picture.
+  return printing ? status != OutOfMemory : status == Ok;
 }
 
 BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
@@ -117,6 +117,9 @@ BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
     GpGraphics graphics(*request.dc);
     graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
     const QRect target = PictureRect(request.drawRect);
+    // A thumbnail is not filled, but a picture with transparency lies on white as it would print.
+    if (bitmap->HasTransparency())
+      graphics.FillRectangle(kOpaqueWhite, target.x(), target.y(), target.width(), target.height());
     return BOOL(graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height()) == Ok);
   });
 }

@@ -11,7 +11,8 @@ class GdiplusDecoder : public ImageDecoder {
   // The frame count of the first frame dimension; 0 when the file cannot be opened.
   int32_t GetPageCount(const QString& path) override;
   // White fill, then the turned picture in the draw rectangle grown by one pixel to the left
-  // and top. With the correction flag, a picture the correction fails on is not drawn.
+  // and top. With the correction flag, a picture the correction fails on is not drawn. 0 when
+  // the picture is not drawn (its pixels cannot be decoded, the correction failed).
   BOOL Draw(DrawRequest request) override;
   // As Draw, with progress reports; a failed correction prints the picture uncorrected.
   BOOL Print(DrawRequest request) override;

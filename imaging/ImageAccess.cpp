@@ -13,8 +13,10 @@ bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo::exis
 
 }  // namespace
 
-ImageAccess::ImageAccess() = default;
+ImageAccess::ImageAccess() : camera_(std::make_unique<CameraRawDecoder>(lead_)) {}
 ImageAccess::~ImageAccess() = default;
+
+CameraRawDecoder* ImageAccess::CameraRaw() { return dynamic_cast<CameraRawDecoder*>(camera_.get()); }
 
 void ImageAccess::SetCameraDecoder(std::unique_ptr<CameraDecoder> camera) {
   camera_ = std::move(camera);

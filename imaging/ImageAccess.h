@@ -9,6 +9,7 @@
 // without calling a decoder, and lets no exception escape.
 
 #include "imaging/CameraDecoder.h"
+#include "imaging/CameraRawDecoder.h"
 #include "imaging/DrawRequest.h"
 #include "imaging/GdiplusDecoder.h"
 #include "imaging/LeadDecoder.h"
@@ -39,8 +40,11 @@ class ImageAccess {
 
   GdiplusDecoder& Gdiplus() { return gdiplus_; }
   LeadDecoder& Lead() { return lead_; }
-  // Null until the RAW engine installs its decoder.
+  // The camera RAW decoder; a test may install another in its place.
   CameraDecoder* Camera() { return camera_.get(); }
+  // The built-in camera RAW decoder, for its conversion and its corrected-copy hook; null
+  // when another was installed.
+  CameraRawDecoder* CameraRaw();
   void SetCameraDecoder(std::unique_ptr<CameraDecoder> camera);
   // Where the print paths report their progress.
   void SetPrintProgress(const PrintProgressSink& sink);

@@ -2,6 +2,7 @@
 
 #include "imaging/ImageCorrection.h"
 #include "imaging/NoThrow.h"
+#include "imaging/PhysicalSize.h"
 #include "platform/lead/LBitmapBase.h"
 #include "platform/lead/LFile.h"
 #include "platform/lead/LPaint.h"
@@ -53,9 +54,7 @@ RECT LeadDecoder::GetPhysicalSize(const QString& path, int32_t frameIndex) {
     if (!info) return {};
     LBitmapBase bitmap;
     if (!LoadPage(path, *info, frameIndex, info->TotalPages >= 2 ? 0 : 24, bitmap)) return {};
-    const double xDpi = bitmap.GetXResolution(), yDpi = bitmap.GetYResolution();
-    if (xDpi <= 0 || yDpi <= 0) return {};
-    return {0, 0, int32_t(bitmap.GetWidth() * 254.0 / xDpi), int32_t(bitmap.GetHeight() * 254.0 / yDpi)};
+    return PhysicalSizeOf(bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetXResolution(), bitmap.GetYResolution());
   });
 }
 

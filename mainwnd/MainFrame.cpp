@@ -84,8 +84,8 @@ void CMainFrame::OnCommand(int commandId) {
 }
 
 void CMainFrame::ShowAtStart(bool maximised) {
-  const RECT& stored = app_.m_settings.mainWindow.rect;
-  resize(stored.IsEmpty() ? kDefaultSize : QSize(stored.Width(), stored.Height()));
+  shownAtStart_ = true;
+  resize(StoredRectSize(app_.m_settings.mainWindow.rect).value_or(kDefaultSize));
   RestoreWindowPlacement(this, &app_.m_settings.mainWindow, TRUE);
   if (maximised) {
     showMaximized();
@@ -96,7 +96,7 @@ void CMainFrame::ShowAtStart(bool maximised) {
 }
 
 void CMainFrame::BringToFront() {
-  if (isMinimized()) showNormal();
+  setWindowState(windowState() & ~Qt::WindowMinimized);  // a maximised window stays maximised
   show();
   raise();
   activateWindow();
@@ -108,7 +108,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::SaveStateToSettings() {
-  if (settingsWritten_) return;
+  // A frame that never started (its creation failed) has nothing to store.
+  if (!shownAtStart_ || settingsWritten_) return;
   settingsWritten_ = true;
   SaveWindowPlacement(this, &app_.m_settings.mainWindow);
   RememberLastFolder(&app_.m_settings, app_.m_strCurrentFolder, app_.m_strTreePath);

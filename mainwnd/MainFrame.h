@@ -7,7 +7,7 @@ class CThumbView;
 class QLabel;
 
 // The main window. It opens where the settings left it and, when it goes, stores its placement
-// and the folder shown and writes the settings file.
+// and the folder shown and writes the settings file (only once it was shown at start).
 class CMainFrame : public QMainWindow {
  public:
   explicit CMainFrame(CKestoApp& app);
@@ -42,5 +42,6 @@ class CMainFrame : public QMainWindow {
   QLabel* countPane_ = nullptr;
   QLabel* selectionPane_ = nullptr;
   QLabel* printerPane_ = nullptr;
+  bool shownAtStart_ = false;
   bool settingsWritten_ = false;
 };

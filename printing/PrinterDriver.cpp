@@ -88,10 +88,11 @@ BOOL CPrinterDriver::SetPrinterName(const QString& name) {
 }
 
 BOOL CPrinterDriver::LoadDefaultDevMode() {
+  // Whatever happens, the previous printer's settings are gone: they must not pass for this one's.
+  ReplaceDevMode(nullptr);
   const std::unique_ptr<PrinterHandle> printer = OpenPrinterW(printerName);
   if (!printer) return FALSE;
   const int size = DocumentPropertiesW(nullptr, printer.get(), printerName, nullptr, nullptr, 0);
-  ReplaceDevMode(nullptr);
   if (size < 1) return FALSE;
   devModeSize = size;
   auto* buffer = static_cast<DEVMODEW*>(std::calloc(size, 1));

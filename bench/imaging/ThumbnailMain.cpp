@@ -1,5 +1,6 @@
-// pictavo-bench-thumbnails OUTPUT_DIR FILE…: thumbnails each JPEG through the program's own
-// path and writes it into OUTPUT_DIR, like `vipsthumbnail -s 158` does.
+// pictavo-bench-thumbnails OUTPUT_DIR FILE…: thumbnails each picture through the program's own
+// path (its decoder code, then the loader's fallback) and writes it into OUTPUT_DIR, like
+// `vipsthumbnail -s 158` does.
 #include "bench/imaging/ThumbnailRun.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const QString& path : arguments.mid(1)) {
     const QString output = arguments.first() + "/" + QFileInfo(path).completeBaseName() + ".jpg";
-    if (!MakeThumbnail(access, path, 4, output)) {
+    if (!MakeLoaderThumbnail(access, path, output)) {
       std::fprintf(stderr, "pictavo-bench-thumbnails: no thumbnail for %s\n", qPrintable(path));
       ++failed;
     }

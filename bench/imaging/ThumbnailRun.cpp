@@ -1,5 +1,7 @@
 #include "bench/imaging/ThumbnailRun.h"
 
+#include "imaging/ClassifyImageFile.h"
+
 #include <QImageWriter>
 
 bool MakeThumbnail(ImageAccess& access, const QString& path, uint16_t code, const QString& outputPath) {
@@ -12,4 +14,21 @@ bool MakeThumbnail(ImageAccess& access, const QString& path, uint16_t code, cons
   if (!access.PrepareOffscreenBitmap(bitmap, dc, 0, 0, width, height)) return false;
   if (!access.DrawThumbnail(DrawRequest::Into(path, dc, code, {0, 0, width, height}))) return false;
   return outputPath.isEmpty() || QImageWriter(outputPath, "jpeg").write(bitmap->Pixels());
+}
+
+static uint16_t FallbackCode(uint16_t code) {
+  switch (code) {
+    case 2: return 4;
+    case 4: return 3;
+    case 5: return 7;
+    case 7: return 6;
+    default: return code;
+  }
+}
+
+bool MakeLoaderThumbnail(ImageAccess& access, const QString& path, const QString& outputPath) {
+  const uint16_t code = ClassifyImageFile(path);
+  if (MakeThumbnail(access, path, code, outputPath)) return true;
+  const uint16_t next = FallbackCode(code);
+  return next != code && MakeThumbnail(access, path, next, outputPath);
 }

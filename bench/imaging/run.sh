@@ -2,7 +2,7 @@
 # Thumbnails of 24-megapixel JPEGs into the 158-pixel box: the program's path beside
 # vipsthumbnail and ImageMagick on the same files, each tool run over all of them in one
 # process, best of three runs. Ends with one "<what>_vs_<peer> <ratio>" line per peer (below 1:
-# faster than the peer).
+# faster than the peer). Then large.sh: 16000 x 16000 pictures and decompression bombs.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 count=${PICTAVO_BENCH_COUNT:-8}
@@ -21,19 +21,7 @@ for i in $(seq 1 "$count"); do
   pictures+=("$picture")
 done
 
-# Wall-clock milliseconds of the command, best of three.
-best_ms() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    local ms=$(( (end - start) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/../best-ms.sh"
 
 imagemagick_all() {
   for picture in "${pictures[@]}"; do
@@ -55,3 +43,5 @@ PICTAVO_BENCH_PICTURES=$(IFS=:; echo "${pictures[*]}") "$build/bin/bench_imaging
 
 echo "thumbnail_vs_vipsthumbnail $(ratio "$ours" "$vips")"
 echo "thumbnail_vs_imagemagick $(ratio "$ours" "$magick")"
+
+bash "$(dirname "$0")/large.sh" "$build"

@@ -67,12 +67,23 @@ struct ChannelCurve {
   }
 };
 
+// Levels of one channel. A wide range is stretched to the full scale. A narrow one (a flat or
+// misty picture) is stretched no more than eightfold and keeps its place on the scale: the room
+// left below and above it shrinks in proportion, so a picture of small range is never pushed
+// to black or white.
+void SetLevels(ChannelCurve& curve, double low, double high) {
+  const double range = std::max(high - low, 0.0);
+  curve.span = std::max(range, kMinimumSpan * kFull);
+  const double stretchedRange = range / curve.span * kFull;
+  const double lowAfter = range >= kFull ? 0 : low * (kFull - stretchedRange) / (kFull - range);
+  curve.low = low - lowAfter / kFull * curve.span;
+}
+
 std::array<ChannelCurve, 3> CurvesFor(const AexAnalysis& analysis) {
   std::array<ChannelCurve, 3> curves;
   std::array<double, 3> stretchedMean;
   for (int c = 0; c < 3; ++c) {
-    curves[c].low = analysis.low[c];
-    curves[c].span = std::max(double(analysis.high[c] - analysis.low[c]), kMinimumSpan * kFull);
+    SetLevels(curves[c], analysis.low[c], analysis.high[c]);
     stretchedMean[c] = std::clamp((analysis.mean[c] - curves[c].low) / curves[c].span, 0.02, 0.98);
   }
   const double common = (stretchedMean[0] + stretchedMean[1] + stretchedMean[2]) / 3;

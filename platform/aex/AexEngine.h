@@ -5,7 +5,8 @@
 // decide whether it needs correcting, apply the correction into a picture, free.
 //
 // The correction: per-channel levels from the histogram's 0.5 % and 99.5 % points (so each
-// channel spans the full range and a colour cast in the shadows and highlights goes), a neutral
+// channel spans the full range and a colour cast in the shadows and highlights goes; a narrow
+// range is stretched at most eightfold where it lies, never to black), a neutral
 // grey balance that moves the channel means halfway towards their common mean, and a mild
 // midtone curve towards a mean brightness of one half. A picture whose channels already span
 // their range and whose means agree needs nothing: the decision answers

@@ -41,8 +41,9 @@ class DeviceContext {
   virtual int GetDeviceCaps(int index) const = 0;
 
   // Draws the `source` rectangle of `image` into `dest`, resampled with `mode`, clipped to the
-  // context's clip region. `encodedJpeg`, when not empty, holds the original JPEG file of
-  // exactly these pixels: a printer page embeds those bytes instead of re-encoding the pixels.
+  // context's clip region; the transparent parts of a picture with alpha leave what is there.
+  // `encodedJpeg`, when not empty, holds the original JPEG file of exactly these pixels: a
+  // printer page embeds those bytes instead of re-encoding the pixels.
   virtual void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
                             const QByteArray& encodedJpeg = {}) = 0;
 

@@ -43,17 +43,20 @@ void MemoryDC::PreparePainter(QPainter& painter) const {
   if (clip_) painter.setClipRegion(*clip_);
 }
 
-void MemoryDC::DrawImageAt(const QImage& image, int x, int y) {
+void MemoryDC::DrawImageAt(const QImage& image, int x, int y, bool blendTransparency) {
   QImage* surface = Surface();
   if (!surface || image.isNull()) return;
   QPainter painter(surface);
   PreparePainter(painter);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  if (!blendTransparency || !image.hasAlphaChannel()) painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(x, y, image);
 }
 
 static QImage Resampled(const QImage& image, const RECT& source, int width, int height, int mode) {
-  const QImage part = image.copy(source.left, source.top, source.Width(), source.Height());
+  // The whole picture is used as it is: copying it would double the peak for a large one.
+  const bool whole = source.left == 0 && source.top == 0 && source.Width() == image.width() &&
+                     source.Height() == image.height();
+  const QImage part = whole ? image : image.copy(source.left, source.top, source.Width(), source.Height());
   if (part.width() == width && part.height() == height) return part;
   const auto quality = mode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation;
   return part.scaled(width, height, Qt::IgnoreAspectRatio, quality);
@@ -62,7 +65,7 @@ static QImage Resampled(const QImage& image, const RECT& source, int width, int 
 void MemoryDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
                             const QByteArray&) {
   if (source.IsEmpty() || dest.IsEmpty()) return;
-  DrawImageAt(Resampled(image, source, dest.Width(), dest.Height(), mode), dest.left, dest.top);
+  DrawImageAt(Resampled(image, source, dest.Width(), dest.Height(), mode), dest.left, dest.top, true);
 }
 
 void MemoryDC::FillRect(const RECT& rect, QRgb colour) {

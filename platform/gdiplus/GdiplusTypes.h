@@ -43,10 +43,6 @@ struct PropertyItem {
   uint32_t Length() const { return uint32_t(value.size()); }
 };
 
-// The engine decodes pictures of up to about 250 megapixels at 32 bits per pixel; a header
-// that claims more is refused before any pixel memory is taken.
-inline constexpr int kDecodeLimitMiB = 1024;
-
 struct GdiplusStartupInput {
   uint32_t GdiplusVersion = 1;
 };

@@ -1,41 +1,60 @@
 #include "platform/gdiplus/GpBitmap.h"
 
+#include "platform/base/DecodeBudget.h"
+#include "platform/base/StatedResolution.h"
+#include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
+#include "platform/lead/ReducedTiff.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 #include <QtEndian>
 
 namespace {
 
-// Pixels per inch from a resolution item (a RATIONAL) with its unit item (2 inch, 3 centimetre).
+// Dots per inch from a resolution item (a RATIONAL) in the unit its unit item gives (inches
+// when there is none, as for every TIFF).
 std::optional<double> ResolutionFromItems(const std::optional<PropertyItem>& resolution,
                                           const std::optional<PropertyItem>& unit) {
   if (!resolution || resolution->type != PropertyTagTypeRational || resolution->Length() < 8) return std::nullopt;
   const auto* bytes = reinterpret_cast<const uchar*>(resolution->value.constData());
   const uint32_t numerator = qFromLittleEndian<uint32_t>(bytes), denominator = qFromLittleEndian<uint32_t>(bytes + 4);
-  if (numerator == 0 || denominator == 0) return std::nullopt;
-  const double value = double(numerator) / denominator;
-  const bool centimetres = unit && unit->Length() >= 2 &&
-                           qFromLittleEndian<uint16_t>(reinterpret_cast<const uchar*>(unit->value.constData())) == 3;
-  return centimetres ? value * 2.54 : value;
+  if (denominator == 0) return std::nullopt;
+  const int unitCode = unit && unit->Length() >= 2
+                           ? qFromLittleEndian<uint16_t>(reinterpret_cast<const uchar*>(unit->value.constData()))
+                           : stated_resolution::kUnitInch;
+  return stated_resolution::DotsPerInch(double(numerator) / denominator, unitCode);
 }
 
 // The density of a JPEG's JFIF header, when it gives one in dots per inch or centimetre.
 std::optional<std::pair<double, double>> JfifDensity(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray head = file.read(20);
-  if (head.size() < 18 || !head.startsWith("\xFF\xD8\xFF\xE0") || head.mid(6, 5) != QByteArray("JFIF\0", 5))
-    return std::nullopt;
-  const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
-  const int unit = bytes[13];
-  const double x = qFromBigEndian<uint16_t>(bytes + 14), y = qFromBigEndian<uint16_t>(bytes + 16);
-  if ((unit != 1 && unit != 2) || x == 0 || y == 0) return std::nullopt;
-  const double perInch = unit == 2 ? 2.54 : 1.0;
-  return std::make_pair(x * perInch, y * perInch);
+  const QByteArray head = file.read(stated_resolution::kJfifHeadBytes);
+  return stated_resolution::JfifDotsPerInch(std::string_view(head.constData(), size_t(head.size())));
+}
+
+// Transparent parts show white paper, on screen as on a print.
+QImage OverWhite(const QImage& layer) {
+  if (!layer.hasAlphaChannel()) return layer;
+  QImage flat(layer.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, layer);
+  return flat;
+}
+
+// The reader's own pixels and, when they are not already RGB32, the RGB32 copy made of them.
+// JPEG is counted at its full size even when decoded at a reduced scale: the decoder still
+// works through every block.
+int64_t DecodedBytesPerPixel(QImage::Format decoded) {
+  if (decoded == QImage::Format_Invalid) return 4;
+  const bool final = decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32_Premultiplied;
+  const int64_t own = std::max(1, QImage::toPixelFormat(decoded).bitsPerPixel() / 8);
+  return final ? own : own + 4;
 }
 
 QImage Turned(const QImage& image, int quarterTurns) {
@@ -72,20 +91,25 @@ std::unique_ptr<GpBitmap> GpBitmap::FromPixels(QImage pixels) {
   return bitmap;
 }
 
-// Size and resolution of the active frame. Resolution: a JPEG's JFIF density, else the
+// Size and resolution of the active frame, kept only when the frame is one the engine takes:
+// a refused frame leaves the picture as it was. Resolution: a JPEG's JFIF density, else the
 // resolution items, else the engine's 96 dpi default.
 bool GpBitmap::ReadFrameHeader() {
   QImageReader reader(path_, format_);
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return false;
-  storedSize_ = reader.size();
-  if (!storedSize_.isValid() || storedSize_.isEmpty()) return false;
-  const qint64 decodedBytes = qint64(storedSize_.width()) * storedSize_.height() * 4;
-  if (decodedBytes > (qint64(kDecodeLimitMiB) << 20)) return false;
-  const auto xResolution = ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296));
-  const auto yResolution = ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296));
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) return false;
+  storedSize_ = size;
+  decodedFormat_ = reader.imageFormat();
+  greyAlphaTiff_ = format_ == "tiff" && IsGreyAlphaTiff(path_, int(frame_));
+  if (greyAlphaTiff_) decodedFormat_ = QImage::Format_ARGB32_Premultiplied;
+  transparent_ = QImage::toPixelFormat(decodedFormat_).alphaUsage() == QPixelFormat::UsesAlpha;
   const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
-  xDpi_ = density ? density->first : xResolution ? *xResolution : 96.0;
-  yDpi_ = density ? density->second : yResolution ? *yResolution : 96.0;
+  const auto items = stated_resolution::BothPlausible(ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296)),
+                                                      ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296)));
+  const auto stated = density ? density : items;
+  xDpi_ = stated ? stated->first : stated_resolution::kUnstatedDpi;
+  yDpi_ = stated ? stated->second : stated_resolution::kUnstatedDpi;
   return true;
 }
 
@@ -120,25 +144,31 @@ std::optional<PropertyItem> GpBitmap::GetPropertyItem(uint32_t tag) const {
   return found->second;
 }
 
-QImage GpBitmap::Pixels(QSize atLeast) const {
+QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
+
+QImage GpBitmap::Layer(QSize atLeast) const {
   if (!inMemory_.isNull()) return Turned(inMemory_, quarterTurns_);
   const QSize storedTarget = quarterTurns_ % 2 ? atLeast.transposed() : atLeast;
   return Turned(Decode(storedTarget), quarterTurns_);
 }
 
-// JPEG is decoded at a reduced scale when the target is no more than half the picture's width
+// JPEG and TIFF are decoded reduced when the target is no more than half the picture's width
 // and height: a quarter of its pixels or fewer.
 QImage GpBitmap::Decode(QSize storedTarget) const {
+  const bool reduce = storedTarget.isValid() && storedTarget.width() > 0 && storedTarget.height() > 0 &&
+                      storedTarget.width() * 2 <= storedSize_.width() &&
+                      storedTarget.height() * 2 <= storedSize_.height();
+  // Qt's TIFF reader has no reduced reads: a TIFF shown at a small size is read from its
+  // reduced-resolution levels or reduced while it streams.
+  if (reduce && format_ == "tiff") return ReadTiffForSize(path_, int(frame_), storedTarget);
+  if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
   QImageReader reader(path_, format_);
   reader.setAutoTransform(false);
   if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return {};
-  const bool reduce = format_ == "jpeg" && storedTarget.isValid() && storedTarget.width() > 0 &&
-                      storedTarget.height() > 0 && storedTarget.width() * 2 <= storedSize_.width() &&
-                      storedTarget.height() * 2 <= storedSize_.height();
-  if (reduce) reader.setScaledSize(storedTarget);
-  QImage pixels = reader.read();
+  if (reduce && format_ == "jpeg") reader.setScaledSize(storedTarget);
+  QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader.read();
   if (pixels.isNull()) return {};
   if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))
     pixels.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-  return pixels.convertToFormat(QImage::Format_RGB32);
+  return pixels.convertToFormat(pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }

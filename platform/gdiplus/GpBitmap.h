@@ -1,9 +1,9 @@
 #pragma once
 
-// A picture opened by the built-in imaging engine. Opening reads the header only; the pixels
-// are decoded when the picture is drawn, saved or handed over, at no more than the size the
-// target needs (JPEG through the decoder's reduced scales). Rotation and the active frame are
-// applied at decoding.
+// A picture opened by the built-in imaging engine. Opening reads the header only, whatever the
+// picture's size; the pixels are decoded when the picture is drawn, saved or handed over, within
+// the decode budget and at no more than the size the target needs (JPEG through the decoder's
+// reduced scales). Rotation and the active frame are applied at decoding.
 
 #include "platform/gdiplus/GdiplusTypes.h"
 
@@ -38,8 +38,13 @@ class GpBitmap {
   std::optional<PropertyItem> GetPropertyItem(uint32_t tag) const;
 
   // The active frame, turned, as RGB32; at least `atLeast` large when given and the engine can
-  // decode smaller. A null image when decoding fails.
+  // decode smaller. Transparent parts are laid over white. A null image when decoding fails.
   QImage Pixels(QSize atLeast = {}) const;
+  // As Pixels, but a picture with transparency keeps it (premultiplied ARGB32), to be drawn
+  // over what the target already holds.
+  QImage Layer(QSize atLeast = {}) const;
+  // Whether the active frame has an alpha channel, known from its header.
+  bool HasTransparency() const { return transparent_; }
 
  private:
   GpBitmap() = default;
@@ -54,6 +59,9 @@ class GpBitmap {
   double xDpi_ = 96, yDpi_ = 96;
   uint32_t frameCount_ = 1;
   uint32_t frame_ = 0;
+  QImage::Format decodedFormat_ = QImage::Format_Invalid;
+  bool transparent_ = false;
+  bool greyAlphaTiff_ = false;
   int quarterTurns_ = 0;
   mutable std::optional<std::map<uint32_t, PropertyItem>> properties_;
 };

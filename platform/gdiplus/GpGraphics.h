@@ -15,7 +15,8 @@ class GpGraphics {
   GpStatus SetPageUnit(GpUnit unit);
   // `argb` is opaque or the fill is skipped (the device contexts hold no alpha).
   GpStatus FillRectangle(uint32_t argb, int x, int y, int width, int height);
-  // The picture stretched into (x, y, width, height), decoded no larger than needed.
+  // The picture stretched into (x, y, width, height), decoded no larger than needed; its
+  // transparent parts let what the target holds show through.
   GpStatus DrawImageRect(const GpBitmap& bitmap, int x, int y, int width, int height);
 
  private:

@@ -1,11 +1,11 @@
 #include "platform/instance/SingleInstance.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,12 +16,36 @@ namespace {
 const QByteArray kActivate = "activate\n";
 constexpr int kConnectTimeoutMs = 2000;
 
+// A real folder (not a symbolic link) that belongs to this user and that nobody else may enter:
+// a folder someone else planted could hold the lock or answer the socket in our place.
+bool IsPrivateFolder(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
+}
+
+bool MakePrivateFolder(const QString& path) {
+  if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return false;
+  return IsPrivateFolder(path);
+}
+
+QString CacheFolder() {
+  const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (cache.startsWith('/')) return cache;
+  const QString home = qEnvironmentVariable("HOME");
+  return home.startsWith('/') ? home + "/.cache" : QString();
+}
+
+// $XDG_RUNTIME_DIR, else a private folder of ours in the temporary folder, else one in the
+// user's cache folder; "" when none of them is private.
 QString RuntimeFolder() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
-  const QString fallback = QDir::tempPath() + QStringLiteral("/pictavo-%1").arg(::getuid());
-  ::mkdir(QFile::encodeName(fallback).constData(), 0700);
-  return fallback;
+  if (runtime.startsWith('/') && IsPrivateFolder(runtime)) return runtime;
+  const QString temporary = QDir::tempPath() + QStringLiteral("/pictavo-%1").arg(::geteuid());
+  if (MakePrivateFolder(temporary)) return temporary;
+  const QString cache = CacheFolder();
+  if (!cache.isEmpty() && QDir().mkpath(cache) && MakePrivateFolder(cache + "/pictavo")) return cache + "/pictavo";
+  return {};
 }
 
 }  // namespace
@@ -38,19 +62,25 @@ QString SingleInstance::LockPath() const { return folder_ + '/' + name_ + ".lock
 QString SingleInstance::SocketName() const { return folder_ + '/' + name_ + ".socket"; }
 
 SingleInstance::Outcome SingleInstance::Acquire() {
-  if (TryLock()) return ListenForActivation() ? Outcome::First : Outcome::Failed;
-  return AskFirstInstance() ? Outcome::Activated : Outcome::Failed;
+  if (folder_.isEmpty()) return Outcome::Unavailable;
+  switch (TryLock()) {
+    case Lock::Held: return ListenForActivation() ? Outcome::First : Outcome::Unavailable;
+    case Lock::Taken: return AskFirstInstance() ? Outcome::Activated : Outcome::Failed;
+    case Lock::Unusable: break;
+  }
+  return Outcome::Unavailable;
 }
 
-bool SingleInstance::TryLock() {
-  const int fd = ::open(QFile::encodeName(LockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+SingleInstance::Lock SingleInstance::TryLock() {
+  const int fd = ::open(QFile::encodeName(LockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return Lock::Unusable;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
     ::close(fd);
-    return false;
+    return taken ? Lock::Taken : Lock::Unusable;
   }
   lockFd_ = fd;
-  return true;
+  return Lock::Held;
 }
 
 bool SingleInstance::ListenForActivation() {

@@ -14,13 +14,16 @@ class SingleInstance : public QObject {
   Q_OBJECT
  public:
   enum class Outcome {
-    First,      // this process runs the program
-    Activated,  // another instance runs and was asked to show itself
-    Failed,     // neither the lock nor the other instance could be reached
+    First,        // this process runs the program
+    Activated,    // another instance runs and was asked to show itself
+    Failed,       // another instance holds the lock but did not answer
+    Unavailable,  // no private folder, lock or socket: there is no instance control at all
   };
 
   // `name` is the executable's base name; the lock and socket live in the user's runtime
-  // folder ($XDG_RUNTIME_DIR, else a private folder under the temporary folder).
+  // folder: $XDG_RUNTIME_DIR, else a folder under the temporary folder, else one under the
+  // user's cache folder, each only when it is a real folder of this user's with mode 0700
+  // (created so when missing).
   explicit SingleInstance(const QString& name);
   ~SingleInstance() override;
 
@@ -33,7 +36,8 @@ class SingleInstance : public QObject {
  private:
   QString LockPath() const;
   QString SocketName() const;
-  bool TryLock();
+  enum class Lock { Held, Taken, Unusable };
+  Lock TryLock();
   bool ListenForActivation();
   bool AskFirstInstance() const;
 

@@ -1,5 +1,6 @@
 #include "platform/lead/LBitmapBase.h"
 
+#include "platform/base/DecodeBudget.h"
 #include "platform/lead/LFile.h"
 #include "platform/lead/VipsPicture.h"
 
@@ -16,12 +17,13 @@ L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT pa
   if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
   const auto opened = lead_internal::OpenPage(path, std::max(0, page - 1));
   if (!opened) return ERROR_FILE_FORMAT;
-  return Adopt(*opened, bitsPerPixel, 1);
+  return Adopt(*opened, bitsPerPixel, 1, QSize(opened->width(), opened->height()));
 }
 
-L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order) {
+L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order, L_INT page) {
   if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
-  if (!lead_internal::IsJpeg(path) || atLeast.isEmpty()) return Load(path, bitsPerPixel, order);
+  if (atLeast.isEmpty()) return Load(path, bitsPerPixel, order, page);
+  if (!lead_internal::IsJpeg(path)) return LoadReducedTiff(path, std::max(0, page - 1), atLeast, bitsPerPixel);
   const auto header = lead_internal::OpenPage(path, 0);
   if (!header) return ERROR_FILE_FORMAT;
   int shrink = 8;
@@ -29,15 +31,37 @@ L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPer
     shrink /= 2;
   const auto opened = shrink > 1 ? lead_internal::OpenPage(path, 0, shrink) : header;
   if (!opened) return ERROR_FILE_FORMAT;
-  return Adopt(*opened, bitsPerPixel, shrink);
+  // The decoder still works through every block of the full picture.
+  return Adopt(*opened, bitsPerPixel, 1.0 / shrink, QSize(header->width(), header->height()));
 }
 
-L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, int shrink) {
+// Scanners and large-format tools store smaller copies of a big picture beside it (sub-IFDs,
+// largest first); the smallest that still covers the target is read instead of the picture.
+L_INT LBitmapBase::LoadReducedTiff(const QString& path, int page, QSize atLeast, L_INT bitsPerPixel) {
+  const auto full = lead_internal::OpenPage(path, page);
+  if (!full) return ERROR_FILE_FORMAT;
+  const int levels = full->get_typeof("n-subifds") ? full->get_int("n-subifds") : 0;
+  for (int level = levels - 1; level >= 0; --level) {
+    const auto reduced = lead_internal::OpenPage(path, page, 1, level);
+    if (!reduced || reduced->width() < atLeast.width() || reduced->height() < atLeast.height()) continue;
+    const QSize size(reduced->width(), reduced->height());
+    const L_INT adopted = Adopt(*reduced, bitsPerPixel, 1, size);
+    // A level's own resolution tag is not always scaled: the picture's physical size is kept.
+    const double scale = double(size.width()) / full->width();
+    SetResolution(L_INT(lead_internal::DotsPerInchX(*full) * scale + 0.5),
+                  L_INT(lead_internal::DotsPerInchY(*full) * scale + 0.5));
+    return adopted;
+  }
+  return Adopt(*full, bitsPerPixel, 1, QSize(full->width(), full->height()));
+}
+
+L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded) {
   try {
     vips::VImage image = bitsPerPixel == 24 ? AsRgb8(opened) : opened;
-    xDpi_ = L_INT(lead_internal::DotsPerInchX(opened) / shrink + 0.5);
-    yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) / shrink + 0.5);
+    xDpi_ = L_INT(lead_internal::DotsPerInchX(opened) * scale + 0.5);
+    yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) * scale + 0.5);
     image_ = std::make_unique<vips::VImage>(image);
+    decoded_ = decoded;
     return SUCCESS;
   } catch (const vips::VError&) {
     vips_error_clear();
@@ -70,6 +94,9 @@ L_INT LBitmapBase::Rotate(L_INT angle, L_UINT, uint32_t) {
   }
   try {
     *image_ = image_->rot(turn);
+    // A turned picture is saved as it now stands: no reader may turn it again by the
+    // orientation its source carried.
+    image_->set(VIPS_META_ORIENTATION, 1);
     if (turn != VIPS_ANGLE_D180) std::swap(xDpi_, yDpi_);
     return SUCCESS;
   } catch (const vips::VError&) {
@@ -93,6 +120,7 @@ L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L
                         const void*) const {
   if (!image_) return ERROR_NO_BITMAP;
   if (format != FILE_JPEG && format != FILE_TIF) return ERROR_FILE_FORMAT;
+  if (!FitsDecodeBudget(decoded_.width(), decoded_.height(), 0)) return ERROR_NO_MEMORY;
   try {
     const bool deep = format == FILE_TIF && (bitsPerPixel == 48 || (bitsPerPixel == 0 && GetBitsPerPixel() >= 48));
     vips::VImage picture = deep ? image_->colourspace(VIPS_INTERPRETATION_RGB16) : AsRgb8(*image_);
@@ -135,6 +163,7 @@ L_INT LBitmapBase::ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t*
     vips::VImage wrapped = vips::VImage::new_from_memory(rgb.data(), rgb.size(), width, height, 3, VIPS_FORMAT_UCHAR);
     wrapped = wrapped.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     image_ = std::make_unique<vips::VImage>(wrapped.copy_memory());
+    decoded_ = QSize(width, height);
     if (header->biXPelsPerMeter > 0 && header->biYPelsPerMeter > 0)
       SetResolution(L_INT(header->biXPelsPerMeter * 0.0254 + 0.5), L_INT(header->biYPelsPerMeter * 0.0254 + 0.5));
     return SUCCESS;
@@ -144,11 +173,21 @@ L_INT LBitmapBase::ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t*
   }
 }
 
+// Rendering holds the computed pixels twice: packed RGB, then the RGB32 copy.
+constexpr int64_t kRenderBytesPerPixel = 3 + 4;
+
+bool LBitmapBase::FitsBudget(QSize output) const {
+  return FitsDecodeBudget(decoded_.width(), decoded_.height(), 0) &&
+         FitsDecodeBudget(output.width(), output.height(), kRenderBytesPerPixel);
+}
+
 QImage LBitmapBase::Render(QSize size) const {
   if (!image_) return {};
+  const bool resized = size.isValid() && !size.isEmpty();
+  if (!FitsBudget(resized ? size : QSize(image_->width(), image_->height()))) return {};
   try {
     vips::VImage picture = AsRgb8(*image_);
-    if (size.isValid() && !size.isEmpty() && size != QSize(picture.width(), picture.height())) {
+    if (resized && size != QSize(picture.width(), picture.height())) {
       const double horizontal = double(size.width()) / picture.width();
       const double vertical = double(size.height()) / picture.height();
       picture = picture.resize(horizontal, vips::VImage::option()->set("vscale", vertical));

@@ -27,9 +27,11 @@ class LBitmapBase {
   // where the file has them. `order` is taken as given (pixels are kept in one order).
   L_INT Load(const QString& path, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY, L_INT page = 1);
   // As Load, for a picture that will be shown no larger than `atLeast`: a JPEG is decoded at
-  // the smallest reduced scale that still covers it (the resolution follows, so the physical
+  // the smallest reduced scale that still covers it, a TIFF read from its smallest
+  // reduced-resolution level that still covers it (the resolution follows, so the physical
   // size stays). For screen drawing only: printing wants every pixel.
-  L_INT LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY);
+  L_INT LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel = 24, L_INT order = ORDER_BGRORGRAY,
+                    L_INT page = 1);
   void Free();
   bool IsAllocated() const;
 
@@ -40,7 +42,8 @@ class LBitmapBase {
   L_INT GetYResolution() const { return yDpi_; }
   void SetResolution(L_INT xDpi, L_INT yDpi);
 
-  // Turns the whole picture clockwise by 9000, 18000 or 27000 hundredths of a degree.
+  // Turns the whole picture clockwise by 9000, 18000 or 27000 hundredths of a degree; the
+  // turned picture carries orientation 1 (upright as stored).
   L_INT Rotate(L_INT angle, L_UINT flags = ROTATE_RESIZE, uint32_t fill = 0);
 
   L_INT SetDstRect(const LRect& rect);
@@ -56,13 +59,19 @@ class LBitmapBase {
   // Builds the bitmap from a 24-bit DIB header and its rows.
   L_INT ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t* bits);
 
-  // The picture as RGB32, scaled to `size` when given; a null image when decoding fails.
+  // The picture as RGB32, scaled to `size` when given; a null image when decoding fails or
+  // would pass the decode budget.
   QImage Render(QSize size = {}) const;
 
  private:
-  L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, int shrink);
+  // `scale`: the opened picture's size against the file's (its resolution follows); `decoded`:
+  // the pixels the decoder works through to produce it.
+  L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded);
+  L_INT LoadReducedTiff(const QString& path, int page, QSize atLeast, L_INT bitsPerPixel);
+  bool FitsBudget(QSize output) const;
 
   std::unique_ptr<vips::VImage> image_;
+  QSize decoded_;
   L_INT xDpi_ = 96, yDpi_ = 96;
   LRect destination_;
 };

@@ -16,8 +16,11 @@ L_INT LFile::GetInfo(FILEINFO* info, L_UINT, L_UINT) const {
   FILEINFO result;
   result.Width = image->width();
   result.Height = image->height();
-  result.BitsPerPixel = image->bands() * BitsPerSample(image->format());
-  result.Order = image->bands() <= 2 ? ORDER_GRAY : ORDER_BGR;
+  // Grey with alpha counts four samples, as colour with alpha does: 16 bits per pixel in grey
+  // order then always means 16-bit grey, never 8-bit grey with its alpha.
+  const int bands = image->bands() == 2 ? 4 : image->bands();
+  result.BitsPerPixel = bands * BitsPerSample(image->format());
+  result.Order = bands == 1 ? ORDER_GRAY : ORDER_BGR;
   result.TotalPages = image->get_typeof("n-pages") ? std::max(1, image->get_int("n-pages")) : 1;
   result.XResolution = L_INT(lead_internal::DotsPerInchX(*image) + 0.5);
   result.YResolution = L_INT(lead_internal::DotsPerInchY(*image) + 0.5);

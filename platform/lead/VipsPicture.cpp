@@ -1,6 +1,11 @@
 #include "platform/lead/VipsPicture.h"
 
+#include "platform/base/StatedResolution.h"
+
+#include <QFile>
+
 #include <memory>
+#include <string>
 
 namespace lead_internal {
 
@@ -10,7 +15,21 @@ bool IsJpeg(const QString& path) {
   return loader && QByteArray(loader).contains("Jpeg");
 }
 
-std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink) {
+// libvips lets a JPEG's Exif resolution replace its JFIF density; the engines' rule puts a
+// JFIF density with a unit first.
+static vips::VImage WithJfifResolution(const QString& path, const vips::VImage& image) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return image;
+  const QByteArray head = file.read(stated_resolution::kJfifHeadBytes);
+  const auto density = stated_resolution::JfifDotsPerInch(std::string_view(head.constData(), size_t(head.size())));
+  if (!density) return image;
+  vips::VImage stated =
+      image.copy(vips::VImage::option()->set("xres", density->first / 25.4)->set("yres", density->second / 25.4));
+  stated.set("resolution-unit", "in");
+  return stated;
+}
+
+std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink, int subIfd) {
   try {
     const QByteArray name = path.toLocal8Bit();
     const char* loader = vips_foreign_find_load(name.constData());
@@ -22,25 +41,45 @@ std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShri
     auto options = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
     if (page > 0) options->set("page", page);
     if (jpegShrink > 1) options->set("shrink", jpegShrink);
-    vips::VImage image = vips::VImage::new_from_file(name.constData(), options);
-    if (double(image.width()) * image.height() > kMaxPixels) return std::nullopt;
-    return image;
+    if (subIfd >= 0) options->set("subifd", subIfd);
+    return WithJfifResolution(path, vips::VImage::new_from_file(name.constData(), options));
   } catch (const vips::VError&) {
     vips_error_clear();
     return std::nullopt;
   }
 }
 
-static double DotsPerInch(const vips::VImage& image, double pixelsPerMillimetre) {
-  if (image.get_typeof("resolution-unit") == 0 || pixelsPerMillimetre <= 0) return 96.0;
-  return pixelsPerMillimetre * 25.4;
+// Dots per inch as libvips read them: believed only with a unit (libvips states one for inches
+// and centimetres, none for unit "none" or no tags).
+static std::optional<std::pair<double, double>> StatedDotsPerInch(const vips::VImage& image) {
+  if (image.get_typeof("resolution-unit") == 0) return std::nullopt;
+  const std::string unit = image.get_string("resolution-unit");
+  if (unit != "in" && unit != "cm") return std::nullopt;
+  // libvips keeps pixels per millimetre whichever unit the file used.
+  return stated_resolution::BothPlausible(stated_resolution::Plausible(image.xres() * 25.4),
+                                          stated_resolution::Plausible(image.yres() * 25.4));
 }
 
-double DotsPerInchX(const vips::VImage& image) { return DotsPerInch(image, image.xres()); }
-double DotsPerInchY(const vips::VImage& image) { return DotsPerInch(image, image.yres()); }
+double DotsPerInchX(const vips::VImage& image) {
+  const auto stated = StatedDotsPerInch(image);
+  return stated ? stated->first : stated_resolution::kUnstatedDpi;
+}
+
+double DotsPerInchY(const vips::VImage& image) {
+  const auto stated = StatedDotsPerInch(image);
+  return stated ? stated->second : stated_resolution::kUnstatedDpi;
+}
+
+// Transparent parts show white paper, on screen as on a print.
+static vips::VImage OverWhite(const vips::VImage& image) {
+  const double white = image.format() == VIPS_FORMAT_USHORT ? 65535.0 : 255.0;
+  return image.flatten(vips::VImage::option()
+                           ->set("background", std::vector<double>(size_t(image.bands() - 1), white))
+                           ->set("max_alpha", white));
+}
 
 vips::VImage AsRgb8(const vips::VImage& image) {
-  vips::VImage rgb = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  vips::VImage rgb = (image.has_alpha() ? OverWhite(image) : image).colourspace(VIPS_INTERPRETATION_sRGB);
   if (rgb.bands() > 3) rgb = rgb.extract_band(0, vips::VImage::option()->set("n", 3));
   if (rgb.format() != VIPS_FORMAT_UCHAR) rgb = rgb.cast(VIPS_FORMAT_UCHAR);
   return rgb;

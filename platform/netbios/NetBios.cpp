@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,18 @@ QStringList NamesOfAdapterStatus(const QByteArray& status) {
     names.append(QString::fromLocal8Bit(name, static_cast<qsizetype>(length)));
   }
   return names;
+}
+
+std::optional<QString> ServerNameOf(const QString& entry) {
+  qsizetype first = 0;
+  qsizetype end = entry.size();
+  while (first < end && entry[first] == ' ') ++first;
+  while (end > first && entry[end - 1] == ' ') --end;
+  const QString name = entry.mid(first, end - first);
+  const bool control =
+      std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+  if (name.isEmpty() || name == "." || name.contains('/') || name.contains("..") || control) return std::nullopt;
+  return name;
 }
 
 QByteArray BuildAdapterStatus(const QList<QPair<QByteArray, quint8>>& entries, int capacity) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // NetBIOS as the start-up code uses it: a reset of an adapter and an adapter-status query whose
 // answer is the classic name table (a 60-byte adapter header whose last two bytes count the
 // names, then 18-byte entries: 16 name bytes with the suffix last, a number, flags).
@@ -23,6 +25,11 @@ class NetBiosAdapter {
 
 // The names of a status answer, in order, up to the first entry whose suffix byte is not zero.
 QStringList NamesOfAdapterStatus(const QByteArray& status);
+
+// The server name of a name-table entry without its padding blanks; nothing when it is no
+// plain name (empty, ".", or holding "/", ".." or a control character) and so could change
+// what a path built from it names.
+std::optional<QString> ServerNameOf(const QString& entry);
 
 // A status answer with the given (name, suffix) entries; what an adapter hands back.
 QByteArray BuildAdapterStatus(const QList<QPair<QByteArray, quint8>>& entries, int capacity);

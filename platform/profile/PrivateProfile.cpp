@@ -39,6 +39,5 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int fallbac
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& path) {
   ProfileDocument document = ProfileDocument::Load(path);
-  document.Set(section, key, value);
-  return document.Save(path);
+  return document.Set(section, key, value) && document.Save(path);
 }

@@ -16,7 +16,8 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 // or empty.
 int GetPrivateProfileInt(const QString& section, const QString& key, int fallback, const QString& path);
 
-// Sets one key and rewrites the file atomically.
+// Sets one key and rewrites the file atomically; false, with the file untouched, for a value
+// no line can hold (see ProfileDocument::Set).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& path);
 

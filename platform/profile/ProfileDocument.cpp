@@ -1,11 +1,14 @@
 #include "platform/profile/ProfileDocument.h"
 
-#include <QFile>
+#include "platform/shell/FileSystem.h"
+
 #include <QSaveFile>
 
 namespace {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool IsQuote(QChar c) { return c == '"' || c == '\''; }
 
 bool IsSectionHeader(const QString& line, QString& name) {
   if (!line.startsWith('[')) return false;
@@ -17,12 +20,12 @@ bool IsSectionHeader(const QString& line, QString& name) {
 
 }  // namespace
 
-ProfileDocument ProfileDocument::Load(const QString& path) {
+std::optional<ProfileDocument> ProfileDocument::Read(const QString& path) {
+  const std::optional<QByteArray> content = ReadSmallFile(path, kConfigFileLimit);
+  if (!content) return std::nullopt;
   ProfileDocument document;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return document;
   document.sections_.push_back({});  // lines before the first header
-  const QString text = QString::fromUtf8(file.readAll());
+  const QString text = QString::fromUtf8(*content);
   for (QString line : text.split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
     const QString trimmed = line.trimmed();
@@ -43,6 +46,8 @@ ProfileDocument ProfileDocument::Load(const QString& path) {
   return document;
 }
 
+ProfileDocument ProfileDocument::Load(const QString& path) { return Read(path).value_or(ProfileDocument()); }
+
 const ProfileDocument::Section* ProfileDocument::FindSection(const QString& name) const {
   for (const Section& section : sections_) {
     if (!section.name.isEmpty() && SameName(section.name, name)) return &section;
@@ -59,9 +64,16 @@ QString ProfileDocument::CleanValue(const QString& value) {
   const qsizetype nul = clean.indexOf(QChar(0));
   if (nul >= 0) clean.truncate(nul);
   clean = clean.trimmed();
-  if (clean.size() >= 2 && (clean.front() == '"' || clean.front() == '\'') && clean.back() == clean.front())
+  if (clean.size() >= 2 && IsQuote(clean.front()) && clean.back() == clean.front())
     clean = clean.mid(1, clean.size() - 2);
   return clean;
+}
+
+std::optional<QString> ProfileDocument::StoredForm(const QString& value) {
+  if (value.contains('\n') || value.contains('\r') || value.contains(QChar(0))) return std::nullopt;
+  const bool edgeBlanks = value.trimmed() != value;
+  const bool quotedAlready = value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+  return edgeBlanks || quotedAlready ? '"' + value + '"' : value;
 }
 
 bool ProfileDocument::Find(const QString& section, const QString& key, QString& value) const {
@@ -76,7 +88,9 @@ bool ProfileDocument::Find(const QString& section, const QString& key, QString& 
   return false;
 }
 
-void ProfileDocument::Set(const QString& section, const QString& key, const QString& value) {
+bool ProfileDocument::Set(const QString& section, const QString& key, const QString& value) {
+  const std::optional<QString> stored = StoredForm(value);
+  if (!stored) return false;
   Section* found = FindSection(section);
   if (!found) {
     sections_.push_back({section, {}});
@@ -84,12 +98,13 @@ void ProfileDocument::Set(const QString& section, const QString& key, const QStr
   }
   for (Entry& entry : found->entries) {
     if (!entry.key.isEmpty() && SameName(entry.key, key)) {
-      entry.value = value;
+      entry.value = *stored;
       entry.raw.clear();
-      return;
+      return true;
     }
   }
-  found->entries.push_back({key, value, {}});
+  found->entries.push_back({key, *stored, {}});
+  return true;
 }
 
 QByteArray ProfileDocument::Serialise() const {

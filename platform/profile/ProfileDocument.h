@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // An INI file in memory with the private-profile rules: sections and keys match without regard
@@ -11,8 +12,10 @@
 // crash leaves either the old file or the new one, never a missing or half-written one.
 class ProfileDocument {
  public:
-  // An empty document when the file is missing or unreadable. Bytes that are not UTF-8 read as
-  // replacement characters.
+  // The document of the file; nothing when the file is missing, unreadable, not a regular file
+  // or absurdly large. Bytes that are not UTF-8 read as replacement characters.
+  static std::optional<ProfileDocument> Read(const QString& path);
+  // The same, with an empty document for a file that cannot be read.
   static ProfileDocument Load(const QString& path);
 
   // The value of the first `key` in the first `section`; false when there is none. Surrounding
@@ -20,8 +23,10 @@ class ProfileDocument {
   bool Find(const QString& section, const QString& key, QString& value) const;
 
   // Sets the first matching key, or appends the key to the first matching section, or appends
-  // a new section at the end.
-  void Set(const QString& section, const QString& key, const QString& value);
+  // a new section at the end. The value is written so that Find gives it back as it is: quoted
+  // when it has blanks at either end or quotes at both. False, and nothing set, for a value no
+  // line can hold (a line break or a NUL in it).
+  bool Set(const QString& section, const QString& key, const QString& value);
 
   bool Save(const QString& path) const;
   QByteArray Serialise() const;
@@ -40,6 +45,7 @@ class ProfileDocument {
   const Section* FindSection(const QString& name) const;
   Section* FindSection(const QString& name);
   static QString CleanValue(const QString& value);
+  static std::optional<QString> StoredForm(const QString& value);
 
   std::vector<Section> sections_;
 };

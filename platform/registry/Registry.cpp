@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/shell/FileSystem.h"
 #include "platform/shell/UserFolders.h"
 
 #include <QDir>
@@ -33,9 +34,9 @@ std::optional<QString> KeyFile(RegistryRoot root, const QString& subkey) {
 }
 
 std::optional<QString> ReadValue(const QString& keyFile, const QString& valueName) {
-  QFile file(keyFile);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  for (QString line : QString::fromUtf8(file.readAll()).split('\n')) {
+  const std::optional<QByteArray> content = ReadSmallFile(keyFile, kConfigFileLimit);
+  if (!content) return std::nullopt;
+  for (QString line : QString::fromUtf8(*content).split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
     const qsizetype equals = line.indexOf('=');
     if (equals > 0 && line.left(equals).trimmed().compare(valueName, Qt::CaseInsensitive) == 0)

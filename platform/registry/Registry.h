@@ -15,7 +15,8 @@ enum class RegistryRoot { LocalMachine, CurrentUser };
 inline const QString kShellFoldersKey =
     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 
-// The string value, or nothing when the key file or the value is missing or unreadable.
+// The string value, or nothing when the key file or the value is missing or unreadable (a key
+// file that is not a regular file or is absurdly large counts as unreadable).
 std::optional<QString> RegistryReadString(RegistryRoot root, const QString& subkey, const QString& valueName);
 
 QString RegistryRootFolder();

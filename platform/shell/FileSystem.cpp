@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,4 +52,23 @@ bool ClearReadOnly(const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   if (::stat(name.constData(), &info) != 0) return false;
   return ::chmod(name.constData(), (info.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit) {
+  // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<QByteArray> content;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit) {
+    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+    qsizetype filled = 0;
+    ssize_t got = 0;
+    while (filled < bytes.size() && (got = ::read(fd, bytes.data() + filled, bytes.size() - filled)) > 0)
+      filled += got;
+    // A file that shrank while it was read counts as unreadable, not as a shorter one.
+    if (got >= 0 && filled == bytes.size()) content = bytes;
+  }
+  ::close(fd);
+  return content;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -26,3 +27,10 @@ std::optional<FileAttributes> GetFileAttributes(const QString& path);
 
 // Gives the owner write permission back (the "normal" attributes of a file).
 bool ClearReadOnly(const QString& path);
+
+// The whole content of a small regular file; nothing when the file is missing, unreadable, not
+// a regular file (a FIFO or a device would block or never end) or larger than `limit` bytes.
+std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit);
+
+// The limit for the program's own configuration texts (settings, registry keys, user dirs).
+inline constexpr qint64 kConfigFileLimit = 1 << 20;

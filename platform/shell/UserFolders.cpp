@@ -1,6 +1,8 @@
 #include "platform/shell/UserFolders.h"
 
-#include <QFile>
+#include "platform/shell/FileSystem.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -12,18 +14,27 @@ QString UserDirsFile() {
   return config.isEmpty() ? QString() : config + "/user-dirs.dirs";
 }
 
-// XDG_<NAME>_DIR="$HOME/Something" or an absolute path.
+QString WithoutTrailingSlashes(QString path) {
+  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+  return path;
+}
+
+// XDG_<NAME>_DIR="$HOME/Something" or an absolute path. "$HOME/" is the home folder itself:
+// what the user-dirs tool writes once the folder is gone.
 QString UserDir(const QString& name) {
-  QFile file(UserDirsFile());
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  const std::optional<QByteArray> content = ReadSmallFile(UserDirsFile(), kConfigFileLimit);
+  if (!content) return {};
   const QString prefix = "XDG_" + name + "_DIR=";
-  for (const QString& raw : QString::fromUtf8(file.readAll()).split('\n')) {
+  for (const QString& raw : QString::fromUtf8(*content).split('\n')) {
     const QString line = raw.trimmed();
     if (!line.startsWith(prefix)) continue;
     QString value = line.mid(prefix.size());
     if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
-    if (value.startsWith("$HOME")) value = Home() + value.mid(5);
-    if (value.startsWith('/') && value != Home() && value != Home() + '/') return value;
+    if (value.startsWith("$HOME")) {
+      if (Home().isEmpty()) continue;
+      value = Home() + value.mid(5);
+    }
+    if (value.startsWith('/')) return WithoutTrailingSlashes(value);
   }
   return {};
 }
@@ -34,12 +45,17 @@ QString UserDirOrDefault(const QString& name, const QString& fallback) {
   return Home().isEmpty() ? QString() : Home() + '/' + fallback;
 }
 
+// Starting in a folder that is not there helps nobody: the home folder stands in for it.
+QString ExistingOrHome(const QString& folder) {
+  return folder.isEmpty() || QFileInfo(folder).isDir() ? folder : WithoutTrailingSlashes(Home());
+}
+
 }  // namespace
 
 QString SpecialFolderPath(int csidl) {
   switch (csidl) {
     case CSIDL_PERSONAL:
-      return UserDirOrDefault("DOCUMENTS", "Documents");
+      return ExistingOrHome(UserDirOrDefault("DOCUMENTS", "Documents"));
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY:
       return UserDirOrDefault("DESKTOP", "Desktop");

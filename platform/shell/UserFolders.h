@@ -12,8 +12,9 @@ enum Csidl : int {
 };
 
 // The folder of a special-folder identifier from the XDG user dirs (~/.config/user-dirs.dirs,
-// as xdg-user-dir reads it), falling back to ~/Documents and ~/Desktop; "" for an identifier
-// that is no file-system folder or when there is no home. The folder is not created.
+// as xdg-user-dir reads it: "$HOME/" is the home folder), falling back to ~/Documents and
+// ~/Desktop; "" for an identifier that is no file-system folder or when there is no home. A
+// documents folder that does not exist gives the home folder. No folder is created.
 QString SpecialFolderPath(int csidl);
 
 // $XDG_DATA_HOME, else $HOME/.local/share; "" when neither is set.

@@ -91,5 +91,6 @@ std::optional<uint64_t> VolumeFreeBytes(const QString& path) {
   }
   struct statvfs info {};
   if (existing.isEmpty() || ::statvfs(QFile::encodeName(existing).constData(), &info) != 0) return std::nullopt;
-  return static_cast<uint64_t>(info.f_bfree) * static_cast<uint64_t>(info.f_frsize);
+  // The blocks kept back for root are no room for the user's files.
+  return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
 }

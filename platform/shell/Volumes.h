@@ -35,6 +35,6 @@ std::optional<MountEntry> MountHolding(const QString& path, const std::vector<Mo
 
 int DriveTypeOfFsType(const QString& fsType);
 
-// Free bytes of the volume that holds `path` (all free blocks, not only those a user may take);
-// nothing when it cannot be asked.
+// Free bytes of the volume that holds `path` that an unprivileged user may take (the root
+// reserve not counted); nothing when it cannot be asked.
 std::optional<uint64_t> VolumeFreeBytes(const QString& path);

@@ -84,10 +84,24 @@ class PropertySheet : public QDialog {
         driver_.SetChoice(Work(), keyword, choice.toByteArray());
       });
       const QSignalBlocker blocker(combo);
-      for (int i = 0; i < option->num_choices; ++i)
-        combo->addItem(QString::fromUtf8(option->choices[i].text), QByteArray(option->choices[i].choice));
-      combo->setCurrentIndex(combo->findData(driver_.Choice(Work(), keyword)));
+      const QByteArray current = driver_.Choice(Work(), keyword);
+      const QList<QByteArray> setByPrinter = SetByPrinter(keyword);
+      for (int i = 0; i < option->num_choices; ++i) {
+        const QByteArray choice = option->choices[i].choice;
+        if (choice != current && setByPrinter.contains(choice)) continue;
+        combo->addItem(QString::fromUtf8(option->choices[i].text), choice);
+      }
+      combo->setCurrentIndex(combo->findData(current));
+      // A state the printer set is shown as it is; only the printer changes it.
+      combo->setEnabled(!setByPrinter.contains(current));
     }
+  }
+
+  // Choices of the option that the printer sets itself and the user never picks.
+  QList<QByteArray> SetByPrinter(const QByteArray& keyword) const {
+    QList<QByteArray> choices = driver_.PpdFile().Attribute("ZarnoSetByPrinter", keyword).simplified().split(' ');
+    choices.removeAll(QByteArray());
+    return choices;
   }
 
   void ShowConflicts() {

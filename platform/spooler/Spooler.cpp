@@ -44,6 +44,30 @@ int WriteNames(const std::vector<Entry>& entries, int chars, void* output) {
   return static_cast<int>(names.size());
 }
 
+// Adds a queue of the scheduler to the list; other instances of one queue are not printers.
+int AddPrinter(void* printers, unsigned flags, cups_dest_t* dest) {
+  if (!(flags & CUPS_DEST_FLAGS_REMOVED) && !dest->instance)
+    static_cast<std::vector<PRINTER_INFO_2W>*>(printers)->push_back(
+        {QString::fromUtf8(dest->name), DestOption(*dest, "printer-make-and-model"), DestOption(*dest, "device-uri"),
+         DestOption(*dest, "printer-location"), DestOption(*dest, "printer-info"),
+         dest->is_default ? PRINTER_ATTRIBUTE_DEFAULT : 0u});
+  return 1;
+}
+
+// Asks the scheduler about one of its own queues, by name; no search for a printer of that name
+// on the network.
+bool IsSchedulerQueue(const QString& name) {
+  char uri[HTTP_MAX_URI];
+  if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                       name.toUtf8().constData()) < HTTP_URI_STATUS_OK)
+    return false;
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
 WORD PaperId(const Paper& paper) { return paper.id; }
 POINT PaperSize(const Paper& paper) { return {paper.width, paper.length}; }
 WORD SourceId(const PaperSource& source) { return source.id; }
@@ -53,25 +77,14 @@ WORD SourceId(const PaperSource& source) { return source.id; }
 bool EnumPrintersW(DWORD flags, std::vector<PRINTER_INFO_2W>* printers) {
   printers->clear();
   if (!(flags & PRINTER_ENUM_LOCAL)) return true;
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return false;
-  for (int i = 0; i < count; ++i) {
-    const cups_dest_t& dest = dests[i];
-    if (dest.instance) continue;
-    printers->push_back({QString::fromUtf8(dest.name), DestOption(dest, "printer-make-and-model"),
-                         DestOption(dest, "device-uri"), DestOption(dest, "printer-location"),
-                         DestOption(dest, "printer-info"), dest.is_default ? PRINTER_ATTRIBUTE_DEFAULT : 0u});
-  }
-  cupsFreeDests(count, dests);
-  return true;
+  // The scheduler's own queues only: printers it could discover on the network are masked out,
+  // and no time is given to look for any.
+  cupsEnumDests(CUPS_DEST_FLAGS_NONE, 0, nullptr, 0, CUPS_PRINTER_DISCOVERED, AddPrinter, printers);
+  return !printers->empty() || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
 std::unique_ptr<PrinterHandle> OpenPrinterW(const QString& name) {
-  if (!IsValidQueueName(name)) return nullptr;
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
-  if (!dest) return nullptr;
-  cupsFreeDests(1, dest);
+  if (!IsValidQueueName(name) || !IsSchedulerQueue(name)) return nullptr;
   return std::make_unique<PrinterHandle>(name);
 }
 

@@ -22,10 +22,12 @@ class PrinterHandle {
   QString name_;
 };
 
-// Local printers (level 2) in the scheduler's order. Fails when the scheduler does not answer.
+// Local printers (level 2): the scheduler's own queues in its order, never printers found on the
+// network. Fails when the scheduler does not answer.
 bool EnumPrintersW(DWORD flags, std::vector<PRINTER_INFO_2W>* printers);
 
-// Null when the queue does not exist or the scheduler does not answer.
+// Null when the name is not one of the scheduler's queues (the network is not searched for it) or
+// the scheduler does not answer.
 std::unique_ptr<PrinterHandle> OpenPrinterW(const QString& name);
 
 // With mode 0: the size of the printer's device mode. Otherwise: the queue's current settings,

@@ -137,6 +137,16 @@ int32_t OptionNames(const Call& call, const char* option, int chars) {
   return AnswerNames(call, ChoiceNames(call.driver, option), chars);
 }
 
+// The borderless item also takes the dialog's other values: 1 means borderless, 4 and 5
+// borderless with the extension. The device mode holds the PPD's own choice for each.
+int32_t Borderless(const Call& call) {
+  if (call.operation != kSetValue) return NumericOption(call, "ZRBorderless");
+  int32_t value = call.As<int32_t>();
+  if (value == 1) value = 3;
+  if (value == 4 || value == 5) value = 6;
+  return NumericOption({call.driver, call.operation, call.devMode, &value}, "ZRBorderless");
+}
+
 int32_t IntAttribute(const Call& call, const char* keyword) {
   if (call.operation != kGetValue) return kUnsupported;
   const QByteArray text = call.driver.PpdFile().Attribute(keyword);
@@ -340,7 +350,7 @@ int32_t RunItem(PpdDriver& driver, int32_t operation, int32_t item, DEVMODEW* de
     case kPaperFilter: return NumericOption(call, "ZRPaperFilter");
     case kMediaType: return MediaType(call);
     case kAvailableSources: return AvailableSources(call);
-    case kBorderless: return NumericOption(call, "ZRBorderless");
+    case kBorderless: return Borderless(call);
     case kBorderlessRolls: return BorderlessRolls(call);
     case kRollWidth: return NumericOption(call, "ZRRollWidth");
     case kRollWidthNames: return OptionNames(call, "ZRRollWidth", kRollWidthNameChars);

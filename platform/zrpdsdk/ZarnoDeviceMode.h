@@ -49,7 +49,7 @@ enum Item : int32_t {
   kPaperFilter = 0x100F2,        // int
   kMediaType = 0x100F3,          // MediaRecord; its list
   kAvailableSources = 0x100F4,   // list of words
-  kBorderless = 0x100F6,         // int 0, 3, 6
+  kBorderless = 0x100F6,         // int 0, 3, 6; set also takes 1 (as 3), 4 and 5 (as 6)
   kBorderlessRolls = 0x100F7,    // list of BorderlessRollRecord
   kRollWidth = 0x10100,          // int; list of ints
   kRollWidthNames = 0x10101,     // list of kRollWidthNameChars wide strings

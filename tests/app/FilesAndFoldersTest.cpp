@@ -5,7 +5,9 @@
 #include "platform/shell/Volumes.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,26 @@ TEST(FilesAndFolders, DiskSpaceNeedsHalfAGibibyte) {
   EXPECT_TRUE(VolumeFreeBytes(seen).has_value());  // asked on the nearest existing folder
 }
 
+// What df reports as available: the space a user may write, without the blocks kept for root.
+std::optional<uint64_t> AvailableBytesByDf(const QString& path) {
+  QProcess df;
+  df.start("df", {"--output=avail", "-B1", path});
+  if (!df.waitForFinished(10000) || df.exitCode() != 0) return std::nullopt;
+  bool ok = false;
+  const uint64_t bytes = df.readAllStandardOutput().split('\n').value(1).trimmed().toULongLong(&ok);
+  return ok ? std::optional(bytes) : std::nullopt;
+}
+
+TEST(FilesAndFolders, FreeSpaceIsWhatTheUserMayWrite) {
+  const QString folder = testenv::Root();
+  const std::optional<uint64_t> byDf = AvailableBytesByDf(folder);
+  const std::optional<uint64_t> ours = VolumeFreeBytes(folder);
+  ASSERT_TRUE(byDf && ours);
+  // Other programs write meanwhile; the root reserve is far more than this tolerance.
+  const uint64_t difference = *ours > *byDf ? *ours - *byDf : *byDf - *ours;
+  EXPECT_LT(difference, 64ull << 20) << *ours << " against " << *byDf;
+}
+
 TEST(FilesAndFolders, RegistryValuesAreReadFromKeyFiles) {
   testenv::WriteTextFile(RegistryRootFolder() + "/HKEY_LOCAL_MACHINE/SOFTWARE/Maker/Key.reg",
                          "Name=value one\nLong=" + QByteArray(300, 'x') + "\n");
@@ -73,6 +95,11 @@ TEST(FilesAndFolders, RegistryValuesAreReadFromKeyFiles) {
   EXPECT_TRUE(ReadRegistryString(kept, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Key", "Long", 260));
   EXPECT_EQ(kept, "previous");  // too long for the buffer: left as it was
   QString empty;
+  const QString maker = RegistryRootFolder() + "/HKEY_LOCAL_MACHINE/SOFTWARE/Maker";
+  ASSERT_TRUE(testenv::MakeFifo(maker + "/Fifo.reg"));
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Fifo", "Name", 260));
+  ASSERT_TRUE(testenv::WriteSparseFile(maker + "/Huge.reg", "Name=value\n", qint64{64} << 20));
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Huge", "Name", 260));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Missing", "Name", 260));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\..\\..\\etc", "Name", 260));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Key", "Absent", 260));
@@ -95,6 +122,7 @@ TEST(FilesAndFolders, ShellFolderValuesAnswerTheUserDataFolder) {
 TEST(FilesAndFolders, SpecialFoldersFollowTheUserDirs) {
   const QString home = qEnvironmentVariable("HOME");
   EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL), home + "/Documents");
+  QDir().mkpath(home + "/Dokumente");
   testenv::WriteTextFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs",
                          "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
                          "XDG_DESKTOP_DIR=\"/srv/desk\"\n");
@@ -103,6 +131,32 @@ TEST(FilesAndFolders, SpecialFoldersFollowTheUserDirs) {
   EXPECT_EQ(GetSpecialFolderPath(CSIDL_DESKTOP), "/srv/desk");
   EXPECT_EQ(GetSpecialFolderPath(CSIDL_DRIVES), "");
   QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+}
+
+TEST(FilesAndFolders, TheDocumentsFolderIsAlwaysAnExistingOne) {
+  const QString home = qEnvironmentVariable("HOME");
+  const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs";
+  struct Case {
+    QByteArray line;
+    QString documents;
+  };
+  const Case cases[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"", home},  // what the user-dirs tool writes once the folder is gone
+      {"XDG_DOCUMENTS_DIR=\"$HOME\"", home},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Documents/\"", home + "/Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Gone\"", home},
+      {"XDG_DOCUMENTS_DIR=\"/no/such/folder\"", home},
+  };
+  for (const Case& c : cases) {
+    testenv::WriteTextFile(userDirs, c.line + "\n");
+    EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL), c.documents) << c.line.constData();
+  }
+
+  // A FIFO in place of the file is unreadable, not something to wait on.
+  QFile::remove(userDirs);
+  ASSERT_TRUE(testenv::MakeFifo(userDirs));
+  EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL), home + "/Documents");
+  QFile::remove(userDirs);
 }
 
 std::vector<MountEntry> SampleMounts() {

@@ -20,11 +20,13 @@ AppSettings Read(const QString& path) {
   return settings;
 }
 
-QByteArray WriteAndLoad(const AppSettings& settings) {
+QString WriteSettingsFileTo(const AppSettings& settings) {
   const QString path = testenv::MakeTempDir("written") + "/Vardeno.ini";
   EXPECT_TRUE(WriteSettingsFile(path, settings));
-  return testenv::ReadTextFile(path);
+  return path;
 }
+
+QByteArray WriteAndLoad(const AppSettings& settings) { return testenv::ReadTextFile(WriteSettingsFileTo(settings)); }
 
 TEST(SettingsFile, DefaultsOfAFirstRun) {
   AppSettings settings;
@@ -145,6 +147,70 @@ TEST(SettingsFile, BadFilesReadByTheRulesAndWriteBackClean) {
   EXPECT_TRUE(written.startsWith("[ENVINFO]\nMODE=0\nDIRPATH=ddd"));
   EXPECT_EQ(Read(path).lastFolder, settings.lastFolder);
   EXPECT_FALSE(ReadSettingsFile(testenv::Root() + "/no/such/file.ini", &settings));
+}
+
+TEST(SettingsFile, HostileFolderNamesNeitherForgeKeysNorComeBackChanged) {
+  struct Case {
+    QString name;
+    bool storable;
+  };
+  const Case cases[] = {
+      {"x\nJPEG=0\nSORTMODE=3", false},
+      {"x\rJPEG=0\rSORTMODE=3", false},
+      {"x\r\nJPEG=0\r\nSORTMODE=3", false},
+      {"x\n[LAUNINFO]\nAPPPATH1=/bin/forged", false},
+      {"[LAUNINFO]", true},
+      {"trailing blank ", true},
+      {" leading blank", true},
+      {"\"quoted at both ends\"", true},
+      {"'single quotes'", true},
+  };
+  for (const Case& c : cases) {
+    AppSettings settings;
+    ApplyDefaultSettings(&settings);
+    settings.sortOrder = 2;
+    const QString folder = "/pics/" + c.name;
+    settings.lastFolder = settings.fixedFolder = folder;
+    settings.lastTreePath = "Computer" + folder;
+    settings.launcherNames = {"Editor " + c.name, "Viewer"};
+    settings.launcherPaths = {folder + "/editor", "/usr/bin/viewer"};
+    const QString path = testenv::MakeTempDir("hostile") + "/Vardeno.ini";
+    ASSERT_TRUE(WriteSettingsFile(path, settings));
+
+    const AppSettings read = Read(path);
+    const QString expected = c.storable ? folder : QString();
+    EXPECT_EQ(read.lastFolder, expected) << c.name.toStdString();
+    EXPECT_EQ(read.fixedFolder, expected);
+    EXPECT_EQ(read.lastTreePath, c.storable ? "Computer" + folder : QString());
+    const QStringList paths = c.storable ? QStringList{folder + "/editor", "/usr/bin/viewer"} : QStringList();
+    EXPECT_EQ(read.launcherPaths, paths);
+    EXPECT_EQ(read.launcherNames.size(), c.storable ? 2 : 0);
+    EXPECT_EQ(read.sortOrder, 2);
+    EXPECT_EQ(read.showJpeg, 1);
+    EXPECT_EQ(read.mainWindow, settings.mainWindow);
+    // Exactly the keys of the layout, one line each: 4 headers, 12 + 7 + 9 keys, 4 launcher keys.
+    EXPECT_EQ(testenv::ReadTextFile(path).count('\n'), 36) << c.name.toStdString();
+  }
+}
+
+TEST(SettingsFile, PathsTooLongToStoreAreWrittenAsMissing) {
+  AppSettings settings;
+  settings.lastFolder = "/" + QString(258, 'd');
+  settings.fixedFolder = "/" + QString(259, 'd');
+  settings.launcherNames = {QString(300, 'n')};
+  const AppSettings read = Read(WriteSettingsFileTo(settings));
+  EXPECT_EQ(read.lastFolder, settings.lastFolder);
+  EXPECT_TRUE(read.fixedFolder.isEmpty());
+  EXPECT_EQ(read.launcherNames, QStringList{QString(259, 'n')});  // a name is cut, as any text
+}
+
+TEST(SettingsFile, AFifoOrAHugeFileIsUnreadable) {
+  const QString folder = testenv::MakeTempDir("unreadable");
+  ASSERT_TRUE(testenv::MakeFifo(folder + "/fifo.ini"));
+  ASSERT_TRUE(testenv::WriteSparseFile(folder + "/huge.ini", "[ENVINFO]\nMODE=1\n", qint64{64} << 20));
+  AppSettings settings;
+  EXPECT_FALSE(ReadSettingsFile(folder + "/fifo.ini", &settings));  // read as the defaults, not waited on
+  EXPECT_FALSE(ReadSettingsFile(folder + "/huge.ini", &settings));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -177,6 +179,69 @@ TEST_F(StartupTest, ASecondStartActivatesTheFirstAndEnds) {
   EXPECT_TRUE(presenter.shown.empty());
 }
 
+TEST_F(StartupTest, ASecondStartKeepsAMaximisedWindowMaximised) {
+  WriteSettings("[VIEWINFO]\nVIEW_STATUS=2\n");
+  ASSERT_TRUE(app->InitInstance({}));
+  app->MainFrame()->showMinimized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(app->MainFrame()->windowState() & Qt::WindowMaximized);
+
+  std::unique_ptr<CKestoApp> second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({}));
+  for (int i = 0; i < 100 && app->MainFrame()->isMinimized(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(app->MainFrame()->isMinimized());
+  EXPECT_TRUE(app->MainFrame()->isMaximized());
+}
+
+TEST_F(StartupTest, WithoutAnyPrivateFolderForTheLockTheUserIsTold) {
+  const QString planted = testenv::MakeTempDir("planted");
+  const QString runtime = planted + "/runtime";
+  const QString temporary = planted + "/tmp";
+  const QString cache = planted + "/cache";
+  for (const QString& folder : {runtime, temporary + QString("/pictavo-%1").arg(::geteuid()), cache + "/pictavo"}) {
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);  // open to everybody
+  }
+  const char* variables[] = {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"};
+  const QString planting[] = {runtime, temporary, cache};
+  QByteArray saved[3];
+  for (int i = 0; i < 3; ++i) {
+    saved[i] = qgetenv(variables[i]);
+    qputenv(variables[i], planting[i].toLocal8Bit());
+  }
+  EXPECT_FALSE(app->InitInstance({}));
+  for (int i = 0; i < 3; ++i) saved[i].isNull() ? qunsetenv(variables[i]) : qputenv(variables[i], saved[i]);
+  ExpectOneError(FormatResText(LoadResString(5013), {"003"}));
+  EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+TEST_F(StartupTest, AFrameThatNeverStartedWritesNoSettings) {
+  ASSERT_TRUE(app->InitInstance({}));
+  {
+    CMainFrame failed(*app);
+    failed.Create();
+  }
+  EXPECT_FALSE(QFile::exists(IniPath()));
+}
+
+TEST_F(StartupTest, StoredRectanglesOffTheScreenOrBeyondAnySizeStartCentred) {
+  const QRect screen = QApplication::primaryScreen()->geometry();
+  const QByteArray size = QString("VIEW_WIDTH=%1\nVIEW_HEIGHT=%2\n").arg(screen.width()).arg(screen.height()).toUtf8();
+  const QByteArray cases[] = {
+      "VIEW_LEFT=5000\nVIEW_RIGHT=5700\nVIEW_TOP=40\nVIEW_BOTTOM=540\n",
+      "VIEW_LEFT=-2147483648\nVIEW_RIGHT=2147483647\nVIEW_TOP=0\nVIEW_BOTTOM=500\n",
+  };
+  for (const QByteArray& rect : cases) {
+    app = MakeApp();
+    WriteSettings("[VIEWINFO]\n" + rect + size);
+    ASSERT_TRUE(app->InitInstance({}));
+    const QSize frame = app->MainFrame()->size();
+    const QPoint centred((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
+    EXPECT_EQ(app->MainFrame()->pos(), centred) << rect.constData();
+    EXPECT_LE(frame.width(), 950);
+  }
+}
+
 TEST_F(StartupTest, BadCommandLinesReportErrorEleven) {
   const QStringList cases[] = {{"a.jpg", "b.jpg"}, {""}};
   for (const QStringList& arguments : cases) {
@@ -204,6 +269,36 @@ TEST_F(StartupTest, LaunchFileMustBeAnImage) {
   EXPECT_EQ(app->m_strCurrentFolder, folder);
   EXPECT_EQ(app->m_strLaunchFile, folder + "/PHOTO.JPG");
   EXPECT_EQ(app->m_strTreePath, "Computer" + folder);
+}
+
+TEST_F(StartupTest, LaunchFolderIsTheTextBeforeTheLastSlash) {
+  const QString folder = testenv::MakeTempDir("pics") + "/a.jpg.d";
+  testenv::WriteTextFile(folder + "/a.jpg", "jpeg");
+  ASSERT_TRUE(app->InitInstance({folder + "/a.jpg"}));
+  EXPECT_EQ(app->m_strCurrentFolder, folder);
+  EXPECT_EQ(app->m_strTreePath, "Computer" + folder);
+}
+
+TEST_F(StartupTest, FolderNamesAtExitComeBackAsTheyWereOrNotAtAll) {
+  const QString trailingBlank = testenv::MakeTempDir("names") + "/trailing blank ";
+  QDir().mkpath(trailingBlank);
+  const QString forged = testenv::MakeTempDir("names") + "/x\nJPEG=0\nSORTMODE=3";
+  QDir().mkpath(forged);
+  const QString documents = GetSpecialFolderPath(CSIDL_PERSONAL);
+  const QPair<QString, QString> cases[] = {{trailingBlank, trailingBlank}, {forged, documents}};
+  for (const auto& [shownLast, startFolder] : cases) {
+    app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    app->m_strCurrentFolder = shownLast;
+    app->m_strTreePath = "Computer" + shownLast;
+    app->MainFrame()->close();
+    app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->m_strCurrentFolder, startFolder);
+    EXPECT_EQ(app->m_settings.sortOrder, 0);
+    EXPECT_EQ(app->m_settings.showJpeg, 1);
+    app->MainFrame()->close();
+  }
 }
 
 TEST_F(StartupTest, VanishedFixedFolderFallsBackToDocumentsAndStoresModeZero) {
@@ -321,6 +416,27 @@ TEST_F(StartupTest, NetworkLaunchFileWithoutNetBiosKeepsAnExistingPath) {
   app = MakeApp();
   EXPECT_FALSE(app->InitInstance({"//nowhere/share/a.jpg"}));
   ExpectOneError(FormatResText(LoadResString(5021), {"005"}));
+}
+
+TEST_F(StartupTest, NetBiosAnswersThatAreNoPlainNamesAreRefused) {
+  // Each name would turn the launch path into an existing local one if it were joined in.
+  const QString share = testenv::MakeTempDir("share");
+  ASSERT_TRUE(share.startsWith("/tmp/"));
+  testenv::WriteTextFile(share + "/images/a.jpg", "jpeg");
+  const QString belowTmp = share.mid(5) + "/images";
+  const QPair<QByteArray, QString> cases[] = {
+      {"..", "tmp/" + belowTmp}, {".", "tmp/" + belowTmp}, {"/", "tmp/" + belowTmp},
+      {"", "tmp/" + belowTmp},   {"tmp\n", belowTmp},     {"tmp\t", belowTmp},
+  };
+  for (const auto& [name, rest] : cases) {
+    presenter.shown.clear();
+    netBios.entries = {{name, 0x00}};
+    const QString launchFile = "//10.1.2.3/" + rest + "/a.jpg";
+    app = MakeApp();
+    EXPECT_FALSE(app->InitInstance({launchFile})) << name.constData();
+    EXPECT_EQ(app->m_strLaunchFile, launchFile);
+    ExpectOneError(FormatResText(LoadResString(5021), {"005"}));
+  }
 }
 
 TEST_F(StartupTest, AboutBoxShowsTheProductAndVersionTexts) {

@@ -116,6 +116,7 @@ TEST_F(KestoDocTest, ReleasingThumbnailsDropsTheDeviceContextsOfTheCurrentList) 
 }
 
 TEST_F(KestoDocTest, PointersIntoTheListsDoNotOutliveTheirItems) {
+  QStringList told;  // outlives the document, whose end tells of every item
   CKestoDoc doc(Context());
   doc.FillFolderList(MakeFiles({"a.jpg", "b.jpg", "c.jpg"}));
   CThumbList& images = doc.m_images;
@@ -126,14 +127,40 @@ TEST_F(KestoDocTest, PointersIntoTheListsDoNotOutliveTheirItems) {
   viewMode_ = kWorkListMode;
   images.AddWorkImage(MakeFile("w1.jpg"), 0, 0, 0);
   images.AddWorkImage(MakeFile("w2.jpg"), 0, 0, 0);
+  images.AddWorkImage(MakeFile("w3.jpg"), 0, 0, 0);
   CThumbItem* first = images.WorkList().Head();
   first->cellRect = {0, 0, 10, 10};
   first->next->cellRect = {10, 0, 20, 10};
   images.ClickSelect(0, {5, 5});
   images.ClickSelect(MK_SHIFT, {15, 5});
   EXPECT_EQ(images.RangeAnchor(), first);
+  images.SetLoadCursor(images.WorkList().LastVisible());
+  // A listener added later is told as well; it does not take the list's place.
+  images.WorkList().AddRemovalListener([&](const CThumbItem& item) { told << item.fileName; });
+
   images.WorkList().RemoveItem(first);
   EXPECT_EQ(images.RangeAnchor(), nullptr);
+  images.WorkList().RemoveItem(images.LoadCursor());
+  EXPECT_EQ(images.LoadCursor(), nullptr);
+  EXPECT_EQ(told, QStringList({"w1.jpg", "w3.jpg"}));
+}
+
+TEST_F(KestoDocTest, SelectingByPathPrefersTheExactName) {
+  CKestoDoc doc(Context());
+  doc.FillFolderList(MakeFiles({"IMG.JPG", "img.jpg"}));
+  ASSERT_EQ(Names(doc.m_images.FolderList()), QStringList({"IMG.JPG", "img.jpg"}));
+  struct Case {
+    const char* asked;
+    const char* found;
+  };
+  for (const Case& c : {Case{"img.jpg", "img.jpg"}, Case{"IMG.JPG", "IMG.JPG"}, Case{"Img.Jpg", "IMG.JPG"}}) {
+    SCOPED_TRACE(c.asked);
+    doc.m_images.SelectAll(0);
+    const CThumbItem* found = doc.m_images.SelectByPath(folder_ + "/" + c.asked);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->fileName, c.found);
+    EXPECT_EQ(SelectedNames(doc.m_images.FolderList()), QStringList({c.found}));
+  }
 }
 
 // The work list's remove and undo commands, as the main frame runs them through the list.

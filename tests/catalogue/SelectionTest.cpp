@@ -9,15 +9,20 @@ class SelectionTest : public CatalogueTest {
  protected:
   SelectionTest() : doc_(Context()) {
     doc_.FillFolderList(MakeFiles({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.txt"}));
+    LayOut(doc_.m_images.FolderList());
+  }
+
+  void LayOut(CThumbChain& chain) const {
     int index = 0;
-    for (CThumbItem* item = Chain().FirstVisible(); item; item = Chain().NextVisible(), ++index) {
+    for (CThumbItem* item : chain.Visible()) {
       const int left = index % gridColumns_ * 10;
       const int top = index / gridColumns_ * 10;
       item->cellRect = {left, top, left + 10, top + 10};
+      ++index;
     }
   }
 
-  CThumbChain& Chain() { return doc_.m_images.FolderList(); }
+  CThumbChain& Chain() { return doc_.m_images.CurrentChain(); }
   QString Focused() {
     const CThumbItem* item = Chain().FirstFocused();
     return item ? item->fileName : QString();
@@ -64,6 +69,33 @@ TEST_F(SelectionTest, ShiftClicksSelectFromTheAnchorEitherWay) {
   Click(0, "e.jpg");
   Click(MK_SHIFT, "g.jpg");
   EXPECT_EQ(SelectedNames(Chain()), QStringList({"e.jpg", "f.jpg", "g.jpg"}));
+}
+
+// An anchor that the current list does not show (its type hidden, or left in the other list)
+// is none: the range starts at the focus item.
+TEST_F(SelectionTest, ShiftClicksStartAtTheFocusWhenTheAnchorIsNotShown) {
+  for (const QString& path : MakeFiles({"w1.kd2", "w2.jpg", "w3.jpg", "w4.jpg"})) {
+    doc_.m_images.AddWorkImage(path, 0, 0, 0);
+  }
+  LayOut(doc_.m_images.WorkList());
+  viewMode_ = kWorkListMode;
+  Click(0, "w1.kd2");
+  Click(MK_SHIFT, "w2.jpg");
+  ASSERT_EQ(doc_.m_images.RangeAnchor(), Find(Chain(), "w1.kd2"));
+
+  settings_.showKd2 = 0;
+  doc_.OnThumbKeyDown(VK_RIGHT, 1, 0);
+  Click(MK_SHIFT, "w4.jpg");
+  // The hidden w1.kd2 keeps the mark it had: clearing touches visible items only.
+  EXPECT_EQ(SelectedNames(Chain()), QStringList({"w1.kd2", "w3.jpg", "w4.jpg"}));
+
+  settings_.showKd2 = 1;
+  Click(0, "w1.kd2");
+  Click(MK_SHIFT, "w2.jpg");
+  viewMode_ = kFolderMode;
+  doc_.OnThumbKeyDown(VK_HOME, 1, 0);
+  Click(MK_SHIFT, "c.jpg");
+  EXPECT_EQ(SelectedNames(Chain()), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
 }
 
 TEST_F(SelectionTest, RightClickKeepsASelectionItHits) {

@@ -39,9 +39,10 @@ TEST_F(SortTest, EachOrderComparesItsKeyAndEqualKeysKeepTheirPlaces) {
 TEST_F(SortTest, SizesCompareInWholeKiB) {
   settings_.sortOrder = kSortBySize;
   CKestoDoc doc(Context());
-  doc.FillFolderList({MakeFile("big.jpg", 2048), MakeFile("b.jpg", 1100), MakeFile("a.jpg", 1500),
+  // 1,500 and 1,100 bytes are both 1 KiB: the larger stays first.
+  doc.FillFolderList({MakeFile("big.jpg", 2048), MakeFile("a.jpg", 1500), MakeFile("b.jpg", 1100),
                       MakeFile("small.jpg", 1000)});
-  EXPECT_EQ(Names(doc.m_images.FolderList()), QStringList({"small.jpg", "b.jpg", "a.jpg", "big.jpg"}));
+  EXPECT_EQ(Names(doc.m_images.FolderList()), QStringList({"small.jpg", "a.jpg", "b.jpg", "big.jpg"}));
 }
 
 TEST_F(SortTest, DatesCompareByLastWriteTime) {

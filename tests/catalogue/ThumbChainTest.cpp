@@ -113,13 +113,15 @@ TEST_F(ThumbChainTest, HiddenJpegIsNeitherCountedNorSelected) {
   EXPECT_EQ(SelectedNames(chain), QStringList({"b.kd2"}));
 }
 
-TEST_F(ThumbChainTest, SelectingAllFocusesTheHeadOnlyWhenNothingHasTheFocus) {
+TEST_F(ThumbChainTest, SelectingAllFocusesTheFirstVisibleItemOnlyWhenNothingHasTheFocus) {
   CThumbChain chain(settings_);
-  for (const QString& path : MakeFiles({"a.jpg", "b.jpg", "c.jpg"})) chain.AddItem(path, 0, 0, 0);
+  for (const QString& path : MakeFiles({"a.kd2", "b.jpg", "c.jpg"})) chain.AddItem(path, 0, 0, 0);
+  settings_.showKd2 = 0;
 
   chain.SetAllSelected(1);
-  EXPECT_EQ(SelectedNames(chain), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
-  EXPECT_EQ(chain.FirstFocused(), chain.Head());
+  EXPECT_EQ(SelectedNames(chain), QStringList({"b.jpg", "c.jpg"}));
+  EXPECT_EQ(chain.FirstFocused(), Find(chain, "b.jpg"));
+  EXPECT_EQ(chain.Head()->focused, 0);
 
   chain.SetAllSelected(0);
   for (const CThumbItem* item = chain.Head(); item; item = item->next) {
@@ -129,7 +131,10 @@ TEST_F(ThumbChainTest, SelectingAllFocusesTheHeadOnlyWhenNothingHasTheFocus) {
 
   Find(chain, "c.jpg")->focused = 1;
   chain.SetAllSelected(1);
-  EXPECT_EQ(chain.Head()->focused, 0);
+  EXPECT_EQ(Find(chain, "b.jpg")->focused, 0);
+  EXPECT_EQ(chain.FirstFocused()->fileName, "c.jpg");
+  // Shown again, the hidden head has no focus of its own.
+  settings_.showKd2 = 1;
   EXPECT_EQ(chain.FirstFocused()->fileName, "c.jpg");
 }
 
@@ -166,6 +171,22 @@ TEST_F(ThumbChainTest, MovingAndRemovingKeepTheLinksWhole) {
   EXPECT_EQ(Names(chain), QStringList({"g.jpg"}));
 }
 
+TEST_F(ThumbChainTest, AVisibleItemsLoopMayRemoveTheItemItIsGiven) {
+  CThumbChain chain(settings_);
+  for (const QString& path : MakeFiles({"a.jpg", "b.jpg", "c.txt", "d.jpg", "e.jpg"})) chain.AddItem(path, 0, 0, 0);
+  Find(chain, "b.jpg")->selected = 1;
+  Find(chain, "d.jpg")->selected = 1;
+  Find(chain, "e.jpg")->selected = 1;
+  QStringList visited;
+  for (CThumbItem* item : chain.Visible()) {
+    visited << item->fileName;
+    if (item->selected == 1) chain.RemoveItem(item);
+  }
+  EXPECT_EQ(visited, QStringList({"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+  EXPECT_EQ(Names(chain), QStringList({"a.jpg", "c.txt"}));
+  ExpectConsistentLinks(chain);
+}
+
 TEST_F(ThumbChainTest, ARemovedItemTakesItsThumbnailsAlong) {
   CThumbChain chain(settings_);
   chain.AddItem(MakeFile("a.jpg"), 0, 0, 0);
@@ -177,7 +198,7 @@ TEST_F(ThumbChainTest, ARemovedItemTakesItsThumbnailsAlong) {
   const std::weak_ptr<GdiBitmap> thumbnail = item->thumbDC->SelectedBitmap();
 
   int told = 0;
-  chain.SetRemovalListener([&](const CThumbItem& removed) { told += &removed == item; });
+  chain.AddRemovalListener([&](const CThumbItem& removed) { told += &removed == item; });
   chain.RemoveItem(item);
   EXPECT_EQ(told, 1);
   EXPECT_TRUE(bitmap.expired());

@@ -1,9 +1,12 @@
 // Broken, foreign and oversized files through every facade operation: each answers 0 or an
 // empty rectangle, quickly and without an exception.
+#include "imaging/ClassifyImageFile.h"
+#include "imaging/DecoderCodes.h"
 #include "imaging/ImageAccess.h"
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+#include "tools/fixtures/LargePictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,17 +39,28 @@ const BadFile kBadFiles[] = {
     {"header-cut.tif", [](const QString& p) { return ValidTiff(p) && fixtures::TruncateFile(p, 6); }},
     {"marker-damaged.jpg", [](const QString& p) { return ValidJpeg(p) && fixtures::CorruptFile(p, 0, 64); }},
     {"directory-damaged.tif", [](const QString& p) { return ValidTiff(p) && fixtures::CorruptFile(p, 0, 16); }},
-    {"huge.tif", [](const QString& p) { return fixtures::WriteHugeTiffHeader(p, 100000, 100000); }},
-    {"huge.jpg", [](const QString& p) { return fixtures::WriteHugeJpegHeader(p, 65000, 65000); }},
     {"tiff-named.jpg", [](const QString& p) { return fixtures::WriteBytes(p, QByteArray("II*\0garbage", 11)); }},
     {"directory.jpg", [](const QString& p) { return QDir().mkpath(p); }},
 };
 
-class BadInputTest : public ::testing::TestWithParam<BadFile> {
+class BadFileTest : public ::testing::TestWithParam<BadFile> {
  protected:
+  // The case's file, made in the test's private folder.
+  QString MadeFile() {
+    const QString path = dir_ + "/" + GetParam().name;
+    EXPECT_TRUE(GetParam().make(path));
+    return path;
+  }
   QString dir_ = testenv::MakeTempDir("bad-input");
   ImageAccess access_;
 };
+
+class BadInputTest : public BadFileTest {};
+
+std::string CaseName(const ::testing::TestParamInfo<BadFile>& info) {
+  QString name = info.param.name;
+  return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+}
 
 TEST_P(BadInputTest, EveryFacadeOperationFailsCleanly) {
   const QString path = dir_ + "/" + GetParam().name;
@@ -95,11 +109,64 @@ TEST_P(BadInputTest, ProbeReportsEveryOperationFailing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) {
-                           QString name = info.param.name;
-                           return name.replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(kBadFiles), CaseName);
+
+bool DamagedStrips(const QString& path) {
+  fixtures::PictureOptions options;
+  options.tiffCompressed = true;
+  // The compressed strip follows the 8-byte file header; the directory after it stays whole.
+  return fixtures::WriteTiff(path, {fixtures::QuadrantPicture(256, 256)}, options) &&
+         fixtures::CorruptFile(path, 8, 64);
+}
+
+bool TiledDeflateBomb(const QString& path) {
+  fixtures::FlatTiff picture;
+  picture.width = picture.height = 16000;
+  return fixtures::WriteFlatTiff(path, picture);
+}
+
+// Sound headers over pixels that cannot, or may not, be decoded: damaged data, decompression
+// bombs (small files that claim 16000 x 16000 pixels) and headers that claim far more.
+const BadFile kBadPixelFiles[] = {
+    {"strips-damaged.tif", DamagedStrips},
+    {"tiled-deflate-bomb.tif", TiledDeflateBomb},
+    {"progressive-bomb.jpg", [](const QString& p) { return fixtures::WriteProgressiveJpegClaiming(p, 16000, 16000); }},
+    {"huge.tif", [](const QString& p) { return fixtures::WriteHugeTiffHeader(p, 100000, 100000); }},
+    {"huge.jpg", [](const QString& p) { return fixtures::WriteHugeJpegHeader(p, 65000, 65000); }},
+};
+
+class BadPixelsTest : public BadFileTest {};
+
+// Both engines measure the file and answer 0 for the work that needs its pixels.
+TEST_P(BadPixelsTest, MeasuredButNeitherThumbnailedNorPrinted) {
+  const QString path = MadeFile();
+  const uint16_t builtIn = ClassifyImageFile(path), second = builtIn == kCodeJpeg ? 3 : 6;
+  for (uint16_t code : {builtIn, second}) {
+    SCOPED_TRACE(code);
+    imagingtest::BackBuffer buffer(32, 32);
+    const DrawRequest request = imagingtest::RequestFor(path, buffer.dc, code, 32, 32);
+    EXPECT_FALSE(access_.GetPhysicalSize(path, code, 0).IsEmpty());
+    EXPECT_EQ(access_.GetPageCount(path, code), 1);
+    EXPECT_EQ(access_.DrawThumbnail(request), FALSE);
+    EXPECT_EQ(access_.PrintImage(request), FALSE);
+  }
+  imagingtest::BackBuffer buffer(32, 32);
+  EXPECT_EQ(access_.DrawImage(imagingtest::RequestFor(path, buffer.dc, second, 32, 32)), FALSE);
+}
+
+TEST_P(BadPixelsTest, ProbeMeasuresButDrawsNoThumbnail) {
+  const QString path = MadeFile();
+  QProcess probe;
+  probe.start(testenv::BuildDir() + "/bin/pictavo-probe", {path});
+  ASSERT_TRUE(probe.waitForFinished(60000));
+  EXPECT_EQ(probe.exitCode(), 0);
+  const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  EXPECT_FALSE(lines.filter(QRegularExpression("^code\\d+\\.thumbnail\tnot_drawn$")).isEmpty());
+  EXPECT_TRUE(lines.filter(QRegularExpression("^code\\d+\\.thumbnail\tdrawn$")).isEmpty());
+  EXPECT_TRUE(lines.filter(QRegularExpression("^code\\d+\\.physical_size\t0,0,0,0$")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadPixelsTest, ::testing::ValuesIn(kBadPixelFiles), CaseName);
 
 // Cut inside the picture data, the header is whole: the size is known, the built-in engine
 // shows what arrived (as photo viewers do) and the second engine, which decodes strictly,

@@ -3,6 +3,7 @@
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+#include "tools/fixtures/TransparentPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,10 @@ TEST_F(GdiplusDecoderTest, DrawAddsTheOrientationToTheRequestedTurns) {
   }
 }
 
+// The bottom-right quadrant is transparent: the white there is the fill's.
 TEST_F(GdiplusDecoderTest, DrawFillsWhiteAndGrowsThePictureOnePixelLeftAndUp) {
-  const QString path = Jpeg("plain.jpg", 64, 64);
+  const QString path = dir_ + "/transparent.tif";
+  ASSERT_TRUE(fixtures::WriteTransparentTiff(path, fixtures::TransparentQuadrantPicture(64, 64), false));
   BackBuffer buffer(60, 60);
   DrawRequest request = RequestFor(path, buffer.dc, 4, 0, 0);
   request.drawRect = {10, 10, 50, 50};
@@ -73,6 +76,39 @@ TEST_F(GdiplusDecoderTest, PhysicalSizeFollowsOrientationAndResolution) {
   options.xDpi = 200;
   const QString upright = Jpeg("upright.jpg", 300, 100, options);
   EXPECT_EQ(decoder_.GetPhysicalSize(upright, 0), (RECT{0, 0, 381, 84}));
+}
+
+TEST_F(GdiplusDecoderTest, ARefusedPageLeavesNoSizeBehind) {
+  // The second page claims 20000 x 20000 pixels, more than the engine decodes.
+  const QString path = dir_ + "/huge-second-page.tif";
+  ASSERT_TRUE(fixtures::WriteTiffWithHugeSecondPage(path, fixtures::SolidPicture(40, 20, Qt::red), 20000, 20000));
+  ASSERT_EQ(decoder_.GetPageCount(path), 2);
+  const RECT firstPage{0, 0, 141, 70};
+  ASSERT_EQ(decoder_.GetPhysicalSize(path, 0), firstPage);
+  EXPECT_EQ(decoder_.GetPhysicalSize(path, 1), firstPage);  // the page that is drawn instead
+  BackBuffer buffer(40, 20);
+  DrawRequest request = RequestFor(path, buffer.dc, 4, 40, 20);
+  request.frameIndex = 1;
+  ASSERT_EQ(decoder_.Draw(request), TRUE);
+  EXPECT_EQ(buffer.At(20, 10), qRgb(255, 0, 0));
+}
+
+TEST_F(GdiplusDecoderTest, PixelsThatCannotBeDecodedAreAFailureEverywhere) {
+  const QString cmyk = dir_ + "/cmyk16.tif", damaged = dir_ + "/damaged-strips.tif";
+  ASSERT_TRUE(fixtures::WriteLayoutTiff(cmyk, fixtures::QuadrantPicture(64, 64), fixtures::TiffLayout::Cmyk, 16));
+  fixtures::PictureOptions deflate;
+  deflate.tiffCompressed = true;
+  ASSERT_TRUE(fixtures::WriteTiff(damaged, {fixtures::QuadrantPicture(64, 64)}, deflate));
+  ASSERT_TRUE(fixtures::DamageTiffStrips(damaged));
+  for (const QString& path : {cmyk, damaged}) {
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_FALSE(decoder_.GetPhysicalSize(path, 0).IsEmpty());  // the header reads
+    BackBuffer buffer(64, 64);
+    const DrawRequest request = RequestFor(path, buffer.dc, 7, 64, 64);
+    EXPECT_EQ(decoder_.Draw(request), FALSE);
+    EXPECT_EQ(decoder_.Print(request), FALSE);
+    EXPECT_EQ(decoder_.DrawThumbnail(request), FALSE);
+  }
 }
 
 TEST_F(GdiplusDecoderTest, SizeAt72DpiIgnoresResolutionAndOrientation) {

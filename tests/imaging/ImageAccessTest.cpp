@@ -57,13 +57,21 @@ TEST_F(ImageAccessTest, CodesOutsideOneToElevenFailEverywhere) {
 }
 
 TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {
+  // Only the built-in engine honours the Exif orientation: it measures this picture on its side
+  // and draws it turned clockwise (the bottom-left quadrant comes to the top left).
+  const QString turned = dir_ + "/turned.jpg";
+  fixtures::PictureOptions orientation6;
+  orientation6.orientation = 6;
+  ASSERT_TRUE(fixtures::WriteJpeg(turned, fixtures::QuadrantPicture(64, 48), orientation6));
+  const RECT onItsSide{0, 0, 169, 225}, asStored{0, 0, 225, 169};
   for (uint16_t code : {2, 4, 7, 10, 3, 6, 9, 11}) {
-    EXPECT_FALSE(access_.GetPhysicalSize(jpeg_, code, 0).IsEmpty()) << code;
+    const bool builtIn = code == 2 || code == 4 || code == 7 || code == 10;
+    EXPECT_EQ(access_.GetPhysicalSize(turned, code, 0), builtIn ? onItsSide : asStored) << code;
     BackBuffer buffer(64, 48);
-    EXPECT_EQ(access_.DrawImage(RequestFor(jpeg_, buffer.dc, code, 64, 48)), TRUE) << code;
-    EXPECT_EQ(buffer.QuadrantAt(10, 10), 0);
+    EXPECT_EQ(access_.DrawImage(RequestFor(turned, buffer.dc, code, 64, 48)), TRUE) << code;
+    EXPECT_EQ(buffer.QuadrantAt(10, 10), builtIn ? 2 : 0) << code;
   }
-  // Without the camera decoder, its codes fail like a decoder that cannot open the file.
+  // A JPEG is no camera RAW: the camera codes fail for it, and it carries no Exif thumbnail.
   BackBuffer buffer(64, 48);
   for (uint16_t code : {1, 5, 8}) {
     EXPECT_TRUE(access_.GetPhysicalSize(jpeg_, code, 0).IsEmpty());

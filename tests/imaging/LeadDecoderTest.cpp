@@ -87,6 +87,21 @@ TEST_F(LeadDecoderTest, DeepColourMeansSixteenBitSamples) {
   EXPECT_EQ(decoder_.IsDeepColourFile(deep), TRUE);
   EXPECT_EQ(decoder_.IsDeepColourFile(plain), FALSE);
   EXPECT_EQ(decoder_.IsDeepColourFile(dir_ + "/missing.tif"), FALSE);
+  // Grey with or without alpha: the bits per sample decide, not the bits per pixel.
+  using fixtures::TiffLayout;
+  const struct {
+    TiffLayout layout;
+    int bitsPerSample;
+    BOOL deep;
+  } layouts[] = {{TiffLayout::Grey, 8, FALSE},
+                 {TiffLayout::Grey, 16, TRUE},
+                 {TiffLayout::GreyAlpha, 8, FALSE},
+                 {TiffLayout::GreyAlpha, 16, TRUE}};
+  for (const auto& c : layouts) {
+    const QString path = dir_ + QString("/layout%1-%2.tif").arg(int(c.layout)).arg(c.bitsPerSample);
+    ASSERT_TRUE(fixtures::WriteLayoutTiff(path, fixtures::QuadrantPicture(8, 8), c.layout, c.bitsPerSample));
+    EXPECT_EQ(decoder_.IsDeepColourFile(path), c.deep) << path.toStdString();
+  }
 }
 
 }  // namespace

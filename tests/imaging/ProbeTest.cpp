@@ -1,5 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+#include "tools/fixtures/LargePictures.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -32,6 +33,22 @@ TEST(Probe, ReportsEveryOperationForEachCodeAndTheShootingFields) {
                                "deep_colour\t0", "shooting.model\tZ-9", "shooting.f_number\tF2.8"})
     EXPECT_TRUE(lines.contains(expected)) << expected;
   EXPECT_EQ(lines.filter(QRegularExpression("^shooting\\.(?!result\\t)[a-z_]+\\t")).size(), 28);
+}
+
+TEST(Probe, ReportsALargeFormatPictureFromItsHeader) {
+  const QString path = testenv::MakeTempDir("probe-large") + "/large-format.tif";
+  fixtures::FlatTiff picture;
+  picture.width = picture.height = 17000;
+  picture.make = "Brightline";
+  picture.model = "Scan 17";
+  ASSERT_TRUE(fixtures::WriteFlatTiff(path, picture));
+  int exitCode = -1;
+  const QStringList lines = RunProbe({path}, &exitCode);
+  EXPECT_EQ(exitCode, 0);
+  for (const char* expected : {"decoder_code\t7", "code7.physical_size\t0,0,14393,14393", "code7.page_count\t1",
+                               "code6.physical_size\t0,0,14393,14393", "code6.page_count\t1",
+                               "shooting.make\tBrightline", "shooting.model\tScan 17"})
+    EXPECT_TRUE(lines.contains(expected)) << expected;
 }
 
 TEST(Probe, OnlyAWrongCommandLineIsAnError) {

@@ -61,6 +61,16 @@ TEST(PrinterDriverSelection, OtherMakersPrinterAndMissingQueueAreRefused) {
   EXPECT_FALSE(driver.SelectPrinter("bad/name"));
 }
 
+TEST(PrinterDriverSelection, FailedSelectionKeepsNoSettingsOfThePreviousPrinter) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  driver.CloseSession();
+  EXPECT_FALSE(driver.SelectPrinter("No_Such_Queue"));
+  EXPECT_EQ(driver.DevMode(), nullptr);
+  EXPECT_EQ(driver.PaperSize(), 0);
+  EXPECT_EQ(driver.DriverVersion(), 0);
+}
+
 TEST(PrinterDriverSupport, DriverVersionDecidesSupport) {
   struct Case {
     QString version;
@@ -276,6 +286,62 @@ TEST(PrinterDriverForms, BorderlessPageOnAFormIsTheFormItself) {
   EXPECT_NEAR(page.width(), 4000 * 72 / 254.0, 0.01);
   EXPECT_NEAR(page.height(), 6000 * 72 / 254.0, 0.01);
   EXPECT_TRUE(driver.DeleteForm("Borderless 00"));
+}
+
+TEST(PrinterDriverJob, TheDeviceModesSettingsReachTheJob) {
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  ASSERT_TRUE(driver.SetPaperSourceId(258));  // Roll 2
+  ASSERT_TRUE(driver.SetList2225Value(914));
+  zrpd::PaperSelection a2{66, 0, 0};
+  ASSERT_TRUE(driver.SetItem(zrpd::kPaper, &a2));
+  ASSERT_TRUE(driver.SetList2219Value(12));
+  ASSERT_TRUE(driver.SetList2221Id(4096));
+  ASSERT_TRUE(driver.SetCopies(3));
+
+  std::unique_ptr<PrinterDC> dc = CreateDCW({}, kPx4400, {}, driver.DevMode());
+  ASSERT_NE(dc, nullptr);
+  const int job = dc->StartDoc("Pictavo");
+  ASSERT_GT(job, 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  dc->FillRect({0, 0, 100, 100}, qRgb(0, 0, 0));
+  ASSERT_GT(dc->EndDoc(), 0);
+  ASSERT_TRUE(vprinter::WaitUntilIdle(kPx4400));
+
+  const QMap<QByteArray, QByteArray> attributes = vprinter::JobAttributes(job);
+  EXPECT_EQ(attributes.value("PageSize"), "A2");
+  EXPECT_EQ(attributes.value("InputSlot"), "Roll2");
+  EXPECT_EQ(attributes.value("ZRMediaType"), "12");
+  EXPECT_EQ(attributes.value("ZRQuality"), "4096");
+  EXPECT_EQ(attributes.value("ZRRollWidth"), "914");
+  EXPECT_EQ(attributes.value("copies"), "3");
+  EXPECT_EQ(attributes.value("job-state"), "completed");
+}
+
+TEST(PrinterDriverState, PropertySheetShowsThePanelLockButNeverOffersIt) {
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_PanelLocked", "zarno-px4400",
+                                 {{"*DefaultZRPanelMode: 0", "*DefaultZRPanelMode: 2"}}));
+  for (const QString& queue : {kPx4400, QStringLiteral("Zarno_PanelLocked")}) {
+    const bool locked = queue != kPx4400;
+    CPrinterDriver driver;
+    ASSERT_TRUE(driver.SelectPrinter(queue));
+    QWidget owner;
+    QTimer::singleShot(0, [locked, queue] {
+      auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(sheet, nullptr);
+      auto* panel = sheet->findChild<QComboBox*>("ZRPanelMode");
+      ASSERT_NE(panel, nullptr);
+      QStringList entries;
+      for (int i = 0; i < panel->count(); ++i) entries << panel->itemText(i);
+      EXPECT_EQ(entries, locked ? QStringList({"Off", "On", "Locked by the printer"}) : QStringList({"Off", "On"}))
+          << queue.toStdString();
+      EXPECT_EQ(panel->currentText(), locked ? "Locked by the printer" : "Off");
+      EXPECT_EQ(panel->isEnabled(), !locked);
+      sheet->reject();
+    });
+    EXPECT_EQ(driver.ShowDriverProperties(&owner), nullptr);
+  }
+  vprinter::RemoveQueue("Zarno_PanelLocked");
 }
 
 TEST(PrinterDriverState, CopyPrinterStateSelectsTheSourcePrinterAndCopiesItsSettings) {

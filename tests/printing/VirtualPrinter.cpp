@@ -34,6 +34,10 @@ bool Run(const QString& program, const QStringList& arguments, QByteArray* outpu
 
 bool RunCupsTool(const QString& program, const QStringList& arguments) { return Run(program, arguments); }
 
+bool RunVirtualPrinter(const QStringList& arguments) { return Run(PICTAVO_VIRTUAL_PRINTER, arguments); }
+
+QString ServerFolder() { return QString::fromUtf8(cupsServer()).section('/', 0, -2); }
+
 bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacements& replacements) {
   QFile source(QStringLiteral(PICTAVO_PPD_DIR) + "/" + ppdName + ".ppd");
   if (!source.open(QIODevice::ReadOnly)) return false;
@@ -49,8 +53,24 @@ bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacemen
 
 bool RemoveQueue(const QString& queue) { return Run("lpadmin", {"-x", queue}); }
 
-QString OutputFile(const QString& queue) {
-  return QString::fromUtf8(cupsServer()).section('/', 0, -2) + "/out/" + queue + ".pdf";
+QString OutputFile(const QString& queue) { return ServerFolder() + "/out/" + queue + ".pdf"; }
+
+QMap<QByteArray, QByteArray> JobAttributes(int jobId) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  QMap<QByteArray, QByteArray> attributes;
+  for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute; attribute = ippNextAttribute(response)) {
+    if (!ippGetName(attribute) || ippGetGroupTag(attribute) != IPP_TAG_JOB) continue;
+    char value[1024];
+    ippAttributeString(attribute, value, sizeof value);
+    attributes.insert(ippGetName(attribute), value);
+  }
+  ippDelete(response);
+  return attributes;
 }
 
 bool WaitUntilIdle(const QString& queue) {
@@ -81,16 +101,12 @@ QSizeF PdfPageSize(const QString& pdf) {
 
 PrivateServer::PrivateServer(const QStringList& ppdNames) : dir_(QDir::tempPath() + "/vp-XXXXXX") {
   previousServer_ = cupsServer();
-  // The daemon's filters run as another user and read the PPDs below this folder.
-  QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ExeOther | QFile::ReadOther);
-  QStringList arguments{"start", dir_.path()};
-  arguments += ppdNames;
-  started_ = running_ = Run(PICTAVO_VIRTUAL_PRINTER, arguments);
+  started_ = running_ = RunVirtualPrinter(QStringList{"start", dir_.path()} + ppdNames);
   if (started_) cupsSetServer((dir_.path() + "/cups.sock").toUtf8().constData());
 }
 
 void PrivateServer::Stop() {
-  if (running_) Run(PICTAVO_VIRTUAL_PRINTER, {"stop", dir_.path()});
+  if (running_) RunVirtualPrinter({"stop", dir_.path()});
   running_ = false;
 }
 

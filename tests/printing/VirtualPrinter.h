@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,15 @@ bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacemen
 bool RemoveQueue(const QString& queue);
 // Runs a CUPS command-line tool against the current scheduler.
 bool RunCupsTool(const QString& program, const QStringList& arguments);
+// Runs tools/virtual-printer with `arguments`; true when it succeeded.
+bool RunVirtualPrinter(const QStringList& arguments);
+// The folder of the current scheduler's daemon (its socket's folder).
+QString ServerFolder();
 
 // The file a queue writes its jobs to; removed before a test prints.
 QString OutputFile(const QString& queue);
+// The job's attributes as the scheduler holds them (Get-Job-Attributes), each value as text.
+QMap<QByteArray, QByteArray> JobAttributes(int jobId);
 // Waits until the queue has no pending or processing job.
 bool WaitUntilIdle(const QString& queue);
 // The first page of a PDF rendered at `dpi`.
@@ -41,6 +48,7 @@ class PrivateServer {
   explicit PrivateServer(const QStringList& ppdNames);
   ~PrivateServer();
   bool Started() const { return started_; }
+  QString Folder() const { return dir_.path(); }
   // Stops the daemon early (libcups keeps pointing at its dead socket).
   void Stop();
 

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace testenv {
 
@@ -35,6 +36,16 @@ void WriteTextFile(const QString& path, const QByteArray& content) {
 QByteArray ReadTextFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool MakeFifo(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool WriteSparseFile(const QString& path, const QByteArray& content, qint64 size) {
+  WriteTextFile(path, content);
+  return QFile::resize(path, size);
 }
 
 QString BuildDir() {

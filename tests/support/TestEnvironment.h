@@ -15,6 +15,11 @@ QString MakeTempDir(const QString& hint);
 void WriteTextFile(const QString& path, const QByteArray& content);
 QByteArray ReadTextFile(const QString& path);
 
+// Files a reader must not trust: a FIFO (opening it for reading waits for a writer), and a text
+// padded with a hole to `size` bytes (huge to read, no room taken on disk). False on failure.
+bool MakeFifo(const QString& path);
+bool WriteSparseFile(const QString& path, const QByteArray& content, qint64 size);
+
 // The build folder (for built tools and libraries): $PICTAVO_TEST_BIN, else the folder above
 // the test program's own.
 QString BuildDir();

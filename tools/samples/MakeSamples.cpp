@@ -1,5 +1,6 @@
 // Writes the sample pictures a first run shows: photograph-like scenes of several sizes and
-// orientations, JPEG and TIFF, with the shooting information a camera would record.
+// orientations, JPEG (with camera thumbnails), TIFF and camera RAW, with the shooting
+// information a camera would record.
 //   pictavo-samples <folder>
 #include "tools/fixtures/Fixtures.h"
 #include "tools/scenes/ScenePainter.h"
@@ -34,6 +35,11 @@ QImage AsStored(const QImage& shown, int orientation) {
   return shown;
 }
 
+// The thumbnail a camera stores beside the picture: 160 pixels on the long side.
+QImage CameraThumbnail(const QImage& picture) {
+  return picture.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 std::vector<ExifTag> ShootingTags(const Sample& sample) {
   return {Ascii(271, "Zarno"), Ascii(272, "Zarno ZX-1"), Ascii(36867, sample.taken), Ascii(306, sample.taken),
           Rational(33434, 1, sample.exposureDenominator), Rational(33437, sample.fNumberTenths, 10),
@@ -49,7 +55,16 @@ bool WriteSample(const QString& folder, const Sample& sample) {
   const QImage picture = AsStored(PaintLandscape(sample.shown, sample.palette), sample.orientation);
   const QString path = folder + '/' + sample.name;
   if (path.endsWith(".tif")) return WriteTiff(path, {picture}, options);
-  return WriteJpeg(path, picture, options);
+  if (path.endsWith(".kd2") || path.endsWith(".kdr")) {
+    RawOptions raw;
+    raw.orientation = sample.orientation;
+    raw.previewScale = 2;
+    raw.thumbnail = CameraThumbnail(picture);
+    raw.exif = options.exif;
+    return WriteRaw(path, picture, raw);
+  }
+  // As a camera writes them: with the small thumbnail the browser shows first.
+  return WriteCameraJpeg(path, picture, CameraThumbnail(picture), options);
 }
 
 }  // namespace
@@ -72,6 +87,8 @@ int main(int argc, char** argv) {
       {"forest-clearing.jpg", {2000, 3000}, 6, ForestPalette(), "2026:09:14 08:02:11", 60, 56, 400, 50, 1},
       {"lake-at-night.tif", {2400, 1600}, 1, NightPalette(), "2026:10:30 23:48:52", 4, 28, 3200, 20, 0},
       {"evening-ridge.jpg", {1600, 2400}, 8, DuskPalette(), "2026:11:05 17:20:33", 250, 160, 100, 85, -2},
+      {"harbour-morning.kd2", {2400, 1600}, 1, NoonPalette(), "2026:06:22 06:41:17", 200, 80, 100, 28, 0},
+      {"forest-path.kdr", {1600, 2400}, 6, ForestPalette(), "2026:09:14 08:15:02", 30, 40, 800, 35, -1},
   };
   int failures = 0;
   for (const Sample& sample : samples) {

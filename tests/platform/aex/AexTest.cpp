@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -84,6 +86,48 @@ TEST(AexEngine, StretchesACompressedRangeAndNeutralisesACast) {
   EXPECT_GE(cast.rows[63 * 3 + 1], 247);        // brightest green near white
   EXPECT_EQ(AexFreeResult(&result), AEX_OK);
   EXPECT_EQ(AexFreeContext(&context), AEX_OK);
+}
+
+TEST(AexEngine, PicturesOfSmallRangeAreNeverPushedToBlack) {
+  using Colour = std::array<uint8_t, 3>;  // B, G, R
+  const auto byte = [](int value) { return uint8_t(std::clamp(value, 0, 255)); };
+  struct Case {
+    const char* name;
+    std::function<Colour(int, int)> colour;
+    int decision;
+  } cases[] = {
+      {"flat", [](int, int) { return Colour{200, 160, 120}; }, AEX_OK},
+      {"near-flat sky",
+       [&](int x, int y) { return Colour{byte(180 + x % 3), byte(150 + (x + y) % 4), byte(110 + y % 3)}; }, AEX_OK},
+      {"fog",
+       [&](int x, int) {
+         const int grey = 120 + x * 70 / 63;
+         return Colour{byte(grey + 10), byte(grey), byte(grey - 5)};
+       },
+       AEX_OK},
+      {"correctly exposed", [&](int x, int) { return Colour{byte(x * 4), byte(x * 4), byte(x * 4)}; },
+       AEX_NO_CORRECTION_NEEDED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture picture(64, 8, c.colour);
+    const Picture before(64, 8, c.colour);
+    AexContext* context = nullptr;
+    ASSERT_EQ(AexCreateContext(&context), AEX_OK);
+    AexAnalysis* analysis = nullptr;
+    ASSERT_EQ(Decide(picture, context, &analysis), c.decision);
+    if (c.decision == AEX_OK) {
+      CorrectionImage* result = nullptr;
+      ASSERT_EQ(AexApply(context, &picture.record, analysis, &result), AEX_OK);
+      AexFreeResult(&result);
+    }
+    // Corrected or not, every channel keeps most of its brightness.
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_GT(picture.Mean(channel), before.Mean(channel) * 0.7) << "channel " << channel;
+      EXPECT_LT(picture.Mean(channel), before.Mean(channel) * 1.3 + 10) << "channel " << channel;
+    }
+    AexFreeContext(&context);
+  }
 }
 
 TEST(AexEngine, RefusesLayoutsItCannotReadAndCallsOutOfOrder) {

@@ -76,6 +76,27 @@ TEST_F(LeadTest, RotateTurnsTheWholePictureClockwise) {
   EXPECT_EQ(bitmap.Rotate(4500), ERROR_INV_PARAMETER);
 }
 
+TEST_F(LeadTest, APictureTurnedAndSavedIsNotTurnedAgainByItsSourceOrientation) {
+  const QString source = dir_ + "/orientation6.jpg";
+  fixtures::PictureOptions options;
+  options.orientation = 6;
+  ASSERT_TRUE(fixtures::WriteJpeg(source, fixtures::QuadrantPicture(40, 20), options));
+  ASSERT_EQ(QImageReader(source).transformation(), QImageIOHandler::TransformationRotate90);
+  LBitmapBase bitmap;
+  ASSERT_EQ(bitmap.Load(source), SUCCESS);
+  ASSERT_EQ(bitmap.Rotate(9000), SUCCESS);
+  for (const auto& [name, format] : {std::pair{"upright.jpg", FILE_JPEG}, std::pair{"upright.tif", FILE_TIF}}) {
+    const QString saved = dir_ + "/" + name;
+    ASSERT_EQ(bitmap.Save(saved, format, 24, 2), SUCCESS);
+    QImageReader reader(saved);
+    EXPECT_EQ(reader.transformation(), QImageIOHandler::TransformationNone) << name;
+    reader.setAutoTransform(true);
+    const QImage seen = reader.read();
+    ASSERT_EQ(seen.size(), QSize(20, 40)) << name;
+    EXPECT_GT(qRed(seen.pixel(15, 5)), 200) << name;  // the top-left quadrant stands at the top right
+  }
+}
+
 TEST_F(LeadTest, PaintsIntoTheDestinationRectangle) {
   const QString path = dir_ + "/quad.tif";
   ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::QuadrantPicture(100, 100)}));
@@ -122,13 +143,18 @@ TEST_F(LeadTest, DibRoundTripKeepsPixels) {
   EXPECT_EQ(rebuilt.Render(), fixtures::QuadrantPicture(5, 3));
 }
 
-TEST_F(LeadTest, RefusesHugeHeadersBeforeDecoding) {
+// The header is read whatever it claims; the pixels of a picture past the decode budget are
+// refused before any is decoded.
+TEST_F(LeadTest, MeasuresHugeHeadersButRefusesToDecodeThem) {
   const QString path = dir_ + "/huge.tif";
   ASSERT_TRUE(fixtures::WriteHugeTiffHeader(path, 100000, 100000));
   ASSERT_EQ(QImageReader(path).size(), QSize(100000, 100000));  // a header other readers take
   LBitmapBase bitmap;
-  EXPECT_NE(bitmap.Load(path), SUCCESS);
-  EXPECT_FALSE(bitmap.IsAllocated());
+  ASSERT_EQ(bitmap.Load(path), SUCCESS);
+  EXPECT_EQ(bitmap.GetWidth(), 100000);
+  EXPECT_TRUE(bitmap.Render().isNull());
+  EXPECT_TRUE(bitmap.Render(QSize(100, 100)).isNull());
+  EXPECT_EQ(bitmap.ConvertToDIB(), nullptr);
 }
 
 TEST_F(LeadTest, LoadsJpegAtAReducedScaleThatStillCoversTheTarget) {

@@ -60,9 +60,54 @@ TEST(PrivateProfile, WritingKeepsOtherLinesAndAddsMissingSections) {
 TEST(PrivateProfile, GarbageAndBrokenEncodingReadWithoutHarm) {
   QByteArray garbage;
   for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919) % 256));
-  const QString path = ProfileWith(garbage + "\n[S]\nK=caf\xe9\x00tail\n");
+  // A literal with its length, so that the NUL and what follows it really are in the file.
+  const QByteArray nulValue("\n[S]\nK=caf\xe9\x00tail\n", 17);
+  const QString path = ProfileWith(garbage + nulValue);
+  ASSERT_TRUE(testenv::ReadTextFile(path).endsWith(QByteArray("\x00tail\n", 6)));
   EXPECT_EQ(GetPrivateProfileString("S", "K", "", 260, path), QString("caf") + QChar(0xFFFD));
   EXPECT_EQ(GetPrivateProfileInt("S", "K", 5, path), 0);
+}
+
+TEST(PrivateProfile, WrittenValuesReadBackAsTheyAre) {
+  const QString values[] = {
+      " leading blank", "trailing blank ", "\tedge tab\t", "\"quoted at both ends\"", "'single quoted'",
+      "\" quoted and blank \"", "[LAUNINFO]", "a=b; c", "\"", "middle \"quote\" only",
+  };
+  const QString path = ProfileWith("[S]\n");
+  for (const QString& value : values) {
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", value, path)) << value.toStdString();
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 260, path), value) << value.toStdString();
+  }
+}
+
+TEST(PrivateProfile, ValuesNoLineCanHoldAreRefused) {
+  const QString values[] = {
+      "/x\nSORTMODE=3", "/x\rSORTMODE=3", "/x\r\nSORTMODE=3", "/x\n[Other]\nK=forged", QString("/x") + QChar(0) + "y",
+  };
+  const QByteArray before = "[S]\nK=kept\n";
+  const QString path = ProfileWith(before);
+  for (const QString& value : values) {
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", value, path)) << value.toStdString();
+    EXPECT_EQ(testenv::ReadTextFile(path), before);
+    ProfileDocument document;
+    EXPECT_FALSE(document.Set("S", "K", value));
+    EXPECT_TRUE(document.Serialise().isEmpty());
+  }
+}
+
+TEST(PrivateProfile, FilesThatAreNoSmallRegularFilesAreUnreadable) {
+  const QString folder = testenv::MakeTempDir("unreadable");
+  const QString fifo = folder + "/fifo.ini";
+  const QString huge = folder + "/huge.ini";
+  ASSERT_TRUE(testenv::MakeFifo(fifo));
+  ASSERT_TRUE(testenv::WriteSparseFile(huge, "[S]\nK=found\n", qint64{64} << 20));
+
+  for (const QString& path : {fifo, huge, folder}) {
+    EXPECT_FALSE(ProfileDocument::Read(path).has_value()) << path.toStdString();
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "fallback", 260, path), "fallback");
+  }
+  ASSERT_TRUE(QFile::resize(huge, 64));
+  EXPECT_EQ(GetPrivateProfileString("S", "K", "fallback", 260, huge), "found");
 }
 
 TEST(PrivateProfile, SavingReplacesTheFileInOneStep) {

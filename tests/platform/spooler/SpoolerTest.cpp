@@ -1,15 +1,21 @@
 #include "platform/spooler/DriverExtra.h"
 #include "platform/spooler/FormDatabase.h"
 #include "platform/spooler/Spooler.h"
+#include "tests/platform/spooler/ListeningSocket.h"
 #include "tests/printing/DefaultDevMode.h"
 #include "tests/printing/VirtualPrinter.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <cups/cups.h>
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +49,49 @@ TEST(SpoolerPrinters, EnumeratesTheLocalQueuesWithDriverAndPort) {
   EXPECT_TRUE(find(kPx4400)->pPortName.endsWith("/out/Zarno_PX-4400.pdf"));
   ASSERT_NE(find(kOtherMaker), printers.end());
   EXPECT_EQ(find(kOtherMaker)->pDriverName, "Brenlow B-24");
+}
+
+// libcups looks for printers on the network through the Avahi daemon, on the system bus. For its
+// lifetime a bus of this object's own takes the place of the system bus, and counts the clients
+// that connect to it (it lets none of them in, so each gives up at once).
+class DiscoveryWatch {
+ public:
+  DiscoveryWatch() : previousBus_(qgetenv("DBUS_SYSTEM_BUS_ADDRESS")) {
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + bus_.Path());
+  }
+  ~DiscoveryWatch() {
+    if (previousBus_.isNull()) qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    else qputenv("DBUS_SYSTEM_BUS_ADDRESS", previousBus_);
+  }
+
+  bool Listening() const { return bus_.Listening(); }
+  int TakeKnocks() { return knocks_.exchange(0); }
+
+ private:
+  QByteArray previousBus_;
+  std::atomic<int> knocks_ = 0;
+  ListeningSocket bus_{[this](int listener) {
+    const int client = accept(listener, nullptr, nullptr);
+    if (client < 0) return;
+    ++knocks_;
+    close(client);
+  }};
+};
+
+TEST(SpoolerPrinters, ListAndOpenAskOnlyTheScheduler) {
+  DiscoveryWatch watch;
+  ASSERT_TRUE(watch.Listening());
+  // libcups's own list of destinations searches the network: the watch sees it.
+  cups_dest_t* dests = nullptr;
+  cupsFreeDests(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests), dests);
+  if (watch.TakeKnocks() == 0) GTEST_SKIP() << "this libcups does not look for printers through Avahi";
+
+  std::vector<PRINTER_INFO_2W> printers;
+  ASSERT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL, &printers));
+  EXPECT_FALSE(printers.empty());
+  EXPECT_NE(OpenPrinterW(kPx4400), nullptr);
+  EXPECT_EQ(OpenPrinterW("No_Such_Queue"), nullptr);
+  EXPECT_EQ(watch.TakeKnocks(), 0);
 }
 
 TEST(SpoolerPrinters, DriverInfoAndDefaultPrinter) {

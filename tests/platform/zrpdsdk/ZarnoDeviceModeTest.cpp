@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -81,6 +82,13 @@ class Sdk : public ::testing::Test {
   }
 
   DEVMODEW* DevMode() { return AsDevMode(devMode_); }
+
+  // The queue's paper ids for the session's device mode, in paper-list order.
+  std::vector<WORD> PaperIds(const QString& queue) {
+    std::vector<WORD> papers(std::max(DeviceCapabilitiesW(queue, {}, DC_PAPERS, nullptr, DevMode()), 0));
+    DeviceCapabilitiesW(queue, {}, DC_PAPERS, papers.data(), DevMode());
+    return papers;
+  }
 
   DriverSdkEntryPoints sdk_;
   void* session_ = nullptr;
@@ -160,8 +168,7 @@ TEST_F(Sdk, ConstraintsDecideAvailabilityAndRefusals) {
   EXPECT_NE(SetInt(kPaperSource, 257), 0);
 
   // Roll-length papers cannot come from the manual feed; the paper flags say which.
-  std::vector<WORD> papers(DeviceCapabilitiesW(kPx4400, {}, DC_PAPERS, nullptr, DevMode()));
-  DeviceCapabilitiesW(kPx4400, {}, DC_PAPERS, papers.data(), DevMode());
+  const std::vector<WORD> papers = PaperIds(kPx4400);
   const std::vector<int32_t> flags = List<int32_t>(kPaperFlags);
   ASSERT_EQ(flags.size(), papers.size());
   const size_t a4 = std::find(papers.begin(), papers.end(), DMPAPER_A4) - papers.begin();
@@ -173,11 +180,7 @@ TEST_F(Sdk, ConstraintsDecideAvailabilityAndRefusals) {
 
 TEST_F(Sdk, SourceRefusedForThePaperAndPaperRefusedForTheSource) {
   ASSERT_TRUE(Open(kPx2400));
-  const WORD a1 = [&] {
-    std::vector<WORD> papers(DeviceCapabilitiesW(kPx2400, {}, DC_PAPERS, nullptr, DevMode()));
-    DeviceCapabilitiesW(kPx2400, {}, DC_PAPERS, papers.data(), DevMode());
-    return papers[3];  // A1, after A4, A3 and A2
-  }();
+  const WORD a1 = PaperIds(kPx2400).at(3);  // A1, after A4, A3 and A2
   ASSERT_EQ(SelectPaper(a1), 0);
   EXPECT_NE(SetInt(kPaperSource, 14), 0);  // the cassette takes nothing above A3+
   ASSERT_EQ(SelectPaper(DMPAPER_A4), 0);
@@ -186,6 +189,32 @@ TEST_F(Sdk, SourceRefusedForThePaperAndPaperRefusedForTheSource) {
   EXPECT_NE(SelectPaper(DMPAPER_USER, 3000, 4000), 0);  // the cassette takes no user sizes
   EXPECT_EQ(DevMode()->dmPaperSize, DMPAPER_A4);
   EXPECT_EQ(GetInt(kPaperSource), 14);
+}
+
+TEST_F(Sdk, RollTakesNoPageWiderThanItself) {
+  ASSERT_TRUE(Open(kPx4400));  // roll 1, 44 in wide
+  constexpr WORD kA2 = 66;     // 420 mm wide
+  constexpr WORD kA3 = 8;      // 297 mm wide
+  // Under A2 the roll can be no narrower than the page.
+  ASSERT_EQ(SelectPaper(kA2), 0);
+  for (const int32_t narrower : {254, 406}) EXPECT_NE(SetInt(kRollWidth, narrower), 0) << narrower;
+  EXPECT_EQ(GetInt(kRollWidth), 1118);
+  EXPECT_EQ(SetInt(kRollWidth, 432), 0);
+
+  // On a 10-inch roll, A3 is refused and flagged as unusable; A4 is not.
+  ASSERT_EQ(SelectPaper(DMPAPER_A4), 0);
+  ASSERT_EQ(SetInt(kRollWidth, 254), 0);
+  EXPECT_NE(SelectPaper(kA3), 0);
+  const std::vector<WORD> papers = PaperIds(kPx4400);
+  const std::vector<int32_t> flags = List<int32_t>(kPaperFlags);
+  ASSERT_EQ(flags.size(), papers.size());
+  auto flagsOf = [&](WORD id) { return flags[std::find(papers.begin(), papers.end(), id) - papers.begin()]; };
+  EXPECT_EQ(flagsOf(kA3), kPaperUnusableWithSource);
+  EXPECT_EQ(flagsOf(DMPAPER_A4), 0);
+
+  // Sheets fed by hand do not come from the roll.
+  ASSERT_EQ(SetInt(kPaperSource, 4), 0);
+  EXPECT_EQ(SelectPaper(kA3), 0);
 }
 
 TEST_F(Sdk, SettingsAreWrittenIntoTheDeviceMode) {
@@ -211,6 +240,22 @@ TEST_F(Sdk, SettingsAreWrittenIntoTheDeviceMode) {
                                 DM_IN_BUFFER | DM_OUT_BUFFER),
             IDOK);
   EXPECT_EQ(std::memcmp(merged.data(), devMode_.data(), kDevModeSize), 0);
+}
+
+TEST_F(Sdk, BorderlessTakesEveryValueOfTheDialog) {
+  ASSERT_TRUE(Open(kPx4400));
+  struct Case {
+    int32_t written;
+    int32_t held;
+  };
+  for (const Case& c : {Case{1, 3}, Case{4, 6}, Case{5, 6}, Case{0, 0}, Case{3, 3}, Case{6, 6}}) {
+    EXPECT_EQ(SetInt(kBorderless, c.written), 0) << c.written;
+    EXPECT_EQ(GetInt(kBorderless), c.held) << c.written;
+  }
+  for (const int32_t unknown : {2, 7, -1}) EXPECT_NE(SetInt(kBorderless, unknown), 0) << unknown;
+  ASSERT_EQ(SetInt(kBorderless, 0), 0);
+  ASSERT_EQ(SetInt(kPaperSource, 4), 0);
+  EXPECT_NE(SetInt(kBorderless, 4), 0);  // no borderless from the manual feed, whatever the value
 }
 
 TEST_F(Sdk, FormsAreAddedAndDeletedByName) {

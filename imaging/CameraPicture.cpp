@@ -1,0 +1,56 @@
+#include "imaging/CameraPicture.h"
+
+#include <QByteArray>
+
+using namespace camerasdk;
+
+bool CameraPicture::Open(const QString& path) {
+  return OpenFileStream(path, kOpenExisting, kAccessRead, stream_.Out()) == kSdkOk &&
+         CreateImageRef(stream_.Get(), image_.Out()) == kSdkOk;
+}
+
+std::optional<ImageInfo> CameraPicture::Info(int32_t source) const {
+  ImageInfo info;
+  if (GetImageInfo(image_.Get(), source, &info) != kSdkOk) return std::nullopt;
+  return info;
+}
+
+bool CameraPicture::Read(int32_t id, void* buffer, uint32_t size) const {
+  return GetProperty(image_.Get(), id, 0, size, buffer) == kSdkOk;
+}
+
+std::optional<int32_t> CameraPicture::Int32(int32_t id) const {
+  int32_t value = 0;
+  if (!Read(id, &value, sizeof value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::pair<int32_t, int32_t>> CameraPicture::Rational(int32_t id) const {
+  int32_t pair[2] = {0, 0};
+  if (!Read(id, pair, sizeof pair)) return std::nullopt;
+  return std::make_pair(pair[0], pair[1]);
+}
+
+std::optional<QString> CameraPicture::Text(int32_t id) const {
+  char text[256] = {};
+  if (!Read(id, text, sizeof text)) return std::nullopt;
+  return QString::fromLocal8Bit(text, int(qstrnlen(text, sizeof text)));
+}
+
+std::optional<std::array<int32_t, 7>> CameraPicture::Date() const {
+  std::array<int32_t, 7> parts{};
+  if (!Read(kPropDateTaken, parts.data(), sizeof parts)) return std::nullopt;
+  return parts;
+}
+
+int32_t CameraPicture::QuarterTurns(int32_t requested) const {
+  int32_t added = 0;
+  switch (Int32(kPropOrientation).value_or(0)) {
+    case 1: added = 0; break;
+    case 3: added = 2; break;
+    case 6: added = 1; break;
+    case 8: added = 3; break;
+    default: return 0;
+  }
+  return ((requested + added) % 4 + 4) % 4;
+}

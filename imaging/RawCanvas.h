@@ -1,0 +1,39 @@
+#pragma once
+
+// The off-screen picture a RAW is rendered into: 24-bit B, G, R rows, top-down, each row of
+// 3 × width bytes padded to a multiple of 4 (width modulo 4 bytes of padding). It starts mid
+// grey and is drawn onto a device context turned by quarter turns.
+
+#include "platform/gdi/DeviceContext.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+class RawCanvas {
+ public:
+  // Mid grey; not valid when the size is not positive or the memory cannot be had.
+  RawCanvas(int width, int height);
+
+  bool IsValid() const { return !pixels_.isNull(); }
+  int Width() const { return pixels_.width(); }
+  int Height() const { return pixels_.height(); }
+  int RowPadding() const { return Width() % 4; }
+  const uint8_t* Row(int y) const { return pixels_.constScanLine(y); }
+
+  // Every byte of every row, padding included.
+  void Fill(uint8_t byte);
+  // Packed R, G, B source rows of `width` pixels stored as B, G, R; what lies outside the
+  // canvas is left out.
+  void CopyRgbRows(int width, int height, const uint8_t* rows);
+  // The canvas at (x, y) turned clockwise by 0 … 3 quarter turns, pixel for pixel; any other
+  // value draws nothing.
+  bool BlitRotated(DeviceContext& dc, int x, int y, int quarterTurns) const;
+  // The canvas turned and stretched into the rectangle, quadrant by quadrant.
+  bool StretchRotated(DeviceContext& dc, int left, int top, int right, int bottom, int quarterTurns) const;
+
+ private:
+  QImage Turned(int quarterTurns) const;
+
+  QImage pixels_;  // Format_BGR888: its rows are exactly the padded rows above
+};

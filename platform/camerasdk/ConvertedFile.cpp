@@ -1,0 +1,77 @@
+#include "platform/camerasdk/ConvertedFile.h"
+
+#include "platform/camerasdk/CameraSdk.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QTemporaryFile>
+
+#include <exiv2/exiv2.hpp>
+
+#include <cstdio>
+#include <algorithm>
+
+namespace camerasdk {
+
+namespace {
+
+// Main-directory tags that describe the shot rather than the file's layout.
+const char* const kShotTags[] = {"Exif.Image.Make", "Exif.Image.Model", "Exif.Image.DateTime", "Exif.Image.Copyright",
+                                 "Exif.Image.Artist"};
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+Exiv2::ExifData ShotExif(const QString& sourcePath) {
+  Exiv2::ExifData kept;
+  Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(NativePath(sourcePath)));
+  Exiv2::Image::AutoPtr source = Exiv2::ImageFactory::open(file);
+  source->readMetadata();
+  for (const Exiv2::Exifdatum& datum : source->exifData()) {
+    const bool shotTag = std::find(std::begin(kShotTags), std::end(kShotTags), datum.key()) != std::end(kShotTags);
+    if (datum.groupName() == "Photo" || shotTag) kept.add(datum);
+  }
+  return kept;
+}
+
+bool WriteExif(const QString& sourcePath, int32_t orientation, const QString& path) {
+  try {
+    Exiv2::ExifData exif = ShotExif(sourcePath);
+    exif["Exif.Image.Orientation"] = uint16_t(orientation);
+    Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(NativePath(path)));
+    Exiv2::Image::AutoPtr target = Exiv2::ImageFactory::open(file);
+    target->readMetadata();
+    target->setExifData(exif);
+    target->writeMetadata();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool WritePixels(const QImage& pixels, ConvertedFormat format, int32_t quality, QIODevice& device) {
+  QImageWriter writer(&device, format == ConvertedFormat::Jpeg ? "jpeg" : "tiff");
+  if (format == ConvertedFormat::Jpeg) writer.setQuality(std::clamp(quality, 1, 10) * 10);
+  return writer.write(pixels);
+}
+
+}  // namespace
+
+int32_t WriteConvertedFile(const QImage& pixels, ConvertedFormat format, int32_t quality, const QString& sourcePath,
+                           int32_t orientation, const QString& targetPath) {
+  const QFileInfo target(targetPath);
+  // Created beside the target with a fresh name (never an existing file or link), so the
+  // rename below is atomic and cannot be redirected.
+  QTemporaryFile temporary(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+  if (!temporary.open()) return kSdkWriteFailed;
+  if (!WritePixels(pixels, format, quality, temporary) || !temporary.flush()) return kSdkWriteFailed;
+  temporary.close();
+  if (!WriteExif(sourcePath, orientation, temporary.fileName())) return kSdkWriteFailed;
+  temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(targetPath).constData()) != 0)
+    return kSdkWriteFailed;
+  temporary.setAutoRemove(false);
+  return kSdkOk;
+}
+
+}  // namespace camerasdk

@@ -1,0 +1,144 @@
+#include "platform/camerasdk/RawFile.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <libraw/libraw.h>
+
+#include <memory>
+#include <algorithm>
+#include <cstring>
+
+namespace camerasdk {
+
+namespace {
+
+// What LibRaw may allocate for one sensor's data.
+constexpr unsigned kRawMemoryMegabytes = 1024;
+constexpr int kSrgb = 1;
+
+// LibRaw works on the file's bytes as they are named on disk.
+QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
+
+// A LibRaw processor with the budget set and `path` identified; null when LibRaw refuses the
+// file or its sensor is beyond the budget.
+std::unique_ptr<LibRaw> OpenRaw(const QString& path) {
+  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+  raw->imgdata.params.max_raw_memory_mb = kRawMemoryMegabytes;
+  if (raw->open_file(NativePath(path).constData()) != LIBRAW_SUCCESS) return nullptr;
+  const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
+  if (sizes.width == 0 || sizes.height == 0) return nullptr;
+  if (int64_t(sizes.raw_width) * sizes.raw_height > kMaxRawPixels) return nullptr;
+  return raw;
+}
+
+// LibRaw's development stages in the order it goes through them, for a percentage.
+int PercentForStage(LibRaw_progress stage) {
+  int index = 0;
+  for (unsigned bits = unsigned(stage); bits > 1; bits >>= 1) ++index;
+  return std::min(99, index * 100 / 20);
+}
+
+int ReportStage(void* context, LibRaw_progress stage, int, int) {
+  const auto* progress = static_cast<const DevelopProgress*>(context);
+  if (*progress) (*progress)(PercentForStage(stage));
+  return 0;  // never cancel
+}
+
+QImage PixelsOf(const libraw_processed_image_t& image, bool sixteenBits) {
+  if (image.type != LIBRAW_IMAGE_BITMAP || image.colors != 3) return {};
+  const int width = image.width, height = image.height;
+  if (!sixteenBits) {
+    QImage pixels(width, height, QImage::Format_RGB888);
+    if (pixels.isNull()) return {};
+    for (int y = 0; y < height; ++y) memcpy(pixels.scanLine(y), image.data + size_t(y) * width * 3, size_t(width) * 3);
+    return pixels;
+  }
+  QImage pixels(width, height, QImage::Format_RGBX64);
+  if (pixels.isNull()) return {};
+  const auto* samples = reinterpret_cast<const uint16_t*>(image.data);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgba64*>(pixels.scanLine(y));
+    const uint16_t* source = samples + size_t(y) * width * 3;
+    for (int x = 0; x < width; ++x) row[x] = qRgba64(source[3 * x], source[3 * x + 1], source[3 * x + 2], 0xFFFF);
+  }
+  return pixels;
+}
+
+// The developed picture written by LibRaw straight into the image's rows.
+QImage DevelopedPixels8(LibRaw& raw) {
+  int width = 0, height = 0, colours = 0, bits = 0;
+  raw.get_mem_image_format(&width, &height, &colours, &bits);
+  if (colours != 3 || bits != 8) return {};
+  QImage pixels(width, height, QImage::Format_RGB888);
+  if (pixels.isNull() || raw.copy_mem_image(pixels.bits(), int(pixels.bytesPerLine()), 0) != LIBRAW_SUCCESS) return {};
+  return pixels;
+}
+
+QImage DevelopedPixels16(LibRaw& raw) {
+  int status = LIBRAW_SUCCESS;
+  libraw_processed_image_t* image = raw.dcraw_make_mem_image(&status);
+  if (!image) return {};
+  QImage pixels = PixelsOf(*image, true);
+  LibRaw::dcraw_clear_mem(image);
+  return pixels;
+}
+
+}  // namespace
+
+std::optional<RawFacts> IdentifyRaw(const QString& path) {
+  try {
+    const auto raw = OpenRaw(path);
+    if (!raw) return std::nullopt;
+    // The developed picture keeps the stored layout (the decoder turns it), so a 90° flip
+    // does not exchange the sides here.
+    return RawFacts{raw->imgdata.sizes.width, raw->imgdata.sizes.height};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+QImage DevelopRaw(const QString& path, bool halfSize, bool sixteenBits, const DevelopProgress& progress) {
+  try {
+    const auto raw = OpenRaw(path);
+    if (!raw) return {};
+    libraw_output_params_t& params = raw->imgdata.params;
+    params.half_size = halfSize ? 1 : 0;
+    // Each half-size pixel is one 2 × 2 block of the colour filter: its two greens need no mixing.
+    params.four_color_rgb = halfSize ? 1 : 0;
+    params.use_camera_wb = 1;
+    params.output_color = kSrgb;
+    params.output_bps = sixteenBits ? 16 : 8;
+    params.user_flip = 0;  // stored layout: the caller turns the picture
+    raw->set_progress_handler(&ReportStage, const_cast<DevelopProgress*>(&progress));
+    if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return {};
+    return sixteenBits ? DevelopedPixels16(*raw) : DevelopedPixels8(*raw);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+QByteArray RawPreview(const QString& path) {
+  try {
+    const auto raw = OpenRaw(path);
+    if (!raw || raw->imgdata.thumbnail.tlength == 0) return {};
+    // A preview claiming more bytes than the file holds is refused before it is read.
+    if (int64_t(raw->imgdata.thumbnail.tlength) > QFile(path).size()) return {};
+    if (raw->unpack_thumb() != LIBRAW_SUCCESS) return {};
+    const libraw_thumbnail_t& thumbnail = raw->imgdata.thumbnail;
+    if (thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG) return QByteArray(thumbnail.thumb, thumbnail.tlength);
+    int status = LIBRAW_SUCCESS;
+    libraw_processed_image_t* image = raw->dcraw_make_mem_thumb(&status);
+    if (!image) return {};
+    const QImage pixels = PixelsOf(*image, false);
+    LibRaw::dcraw_clear_mem(image);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return !pixels.isNull() && pixels.save(&buffer, "PNG") ? png : QByteArray();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace camerasdk

@@ -1,0 +1,132 @@
+#include "platform/instance/SingleInstance.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Each test gets its own temporary and cache folders and no runtime folder, so that the
+// fallbacks are the ones in use.
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) saved[i] = qgetenv(kVariables[i]);
+    UseFreshFolders();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 3; ++i) {
+      if (saved[i].isNull()) {
+        qunsetenv(kVariables[i]);
+      } else {
+        qputenv(kVariables[i], saved[i]);
+      }
+    }
+  }
+  void UseFreshFolders() {
+    static int run = 0;
+    name = QString("instance-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++run);
+    root = testenv::MakeTempDir("instance");
+    QDir().mkpath(root + "/tmp");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", (root + "/tmp").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
+  }
+
+  QString TemporaryFolder() const { return root + QString("/tmp/pictavo-%1").arg(::geteuid()); }
+  QString CacheFolder() const { return root + "/cache/pictavo"; }
+  bool HoldsLock(const QString& folder) const { return QFileInfo::exists(folder + '/' + name + ".lock"); }
+  static int Mode(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+  }
+
+  static constexpr const char* kVariables[] = {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"};
+  QString name;
+  QString root;
+  QByteArray saved[3];
+};
+
+TEST_F(SingleInstanceTest, TheTemporaryFallbackIsCreatedPrivate) {
+  SingleInstance instance(name);
+  ASSERT_EQ(instance.Acquire(), SingleInstance::Outcome::First);
+  EXPECT_EQ(Mode(TemporaryFolder()), 0700);
+  EXPECT_TRUE(HoldsLock(TemporaryFolder()));
+}
+
+TEST_F(SingleInstanceTest, FoldersSomeoneElseCouldUseAreRefusedForTheNextFallback) {
+  // A private folder of ours that a planted link could lead to.
+  const QString elsewhere = testenv::MakeTempDir("elsewhere");
+  ::chmod(QFile::encodeName(elsewhere), 0700);
+  struct Plant {
+    const char* what;
+    std::function<void(const QString&)> make;
+    bool needsRoot;
+  };
+  const Plant plants[] = {
+      {"open to everybody", [](const QString& at) { QDir().mkpath(at); ::chmod(QFile::encodeName(at), 0777); }, false},
+      {"readable by others", [](const QString& at) { QDir().mkpath(at); ::chmod(QFile::encodeName(at), 0755); }, false},
+      {"a symbolic link", [&](const QString& at) { QFile::link(elsewhere, at); }, false},
+      {"another user's",
+       [](const QString& at) {
+         QDir().mkpath(at);
+         ::chmod(QFile::encodeName(at), 0700);
+         ASSERT_EQ(::chown(QFile::encodeName(at), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const Plant& plant : plants) {
+    if (plant.needsRoot && ::geteuid() != 0) continue;  // only root can give a folder away
+    UseFreshFolders();
+    plant.make(TemporaryFolder());
+    {
+      SingleInstance instance(name);
+      ASSERT_EQ(instance.Acquire(), SingleInstance::Outcome::First) << plant.what;
+      EXPECT_FALSE(HoldsLock(TemporaryFolder())) << plant.what;
+      EXPECT_FALSE(HoldsLock(elsewhere)) << plant.what;
+      EXPECT_TRUE(HoldsLock(CacheFolder())) << plant.what;
+      EXPECT_EQ(Mode(CacheFolder()), 0700);
+    }
+  }
+}
+
+TEST_F(SingleInstanceTest, TheRuntimeFolderIsUsedOnlyWhenPrivate) {
+  const QString runtime = root + "/runtime";
+  QDir().mkpath(runtime);
+  qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  ::chmod(QFile::encodeName(runtime), 0755);
+  {
+    SingleInstance instance(name);
+    ASSERT_EQ(instance.Acquire(), SingleInstance::Outcome::First);
+    EXPECT_FALSE(HoldsLock(runtime));
+    EXPECT_TRUE(HoldsLock(TemporaryFolder()));
+  }
+  ::chmod(QFile::encodeName(runtime), 0700);
+  SingleInstance instance(name);
+  ASSERT_EQ(instance.Acquire(), SingleInstance::Outcome::First);
+  EXPECT_TRUE(HoldsLock(runtime));
+}
+
+TEST_F(SingleInstanceTest, TheLockIsNeverOpenedThroughASymbolicLink) {
+  const QString runtime = root + "/runtime";
+  QDir().mkpath(runtime);
+  ::chmod(QFile::encodeName(runtime), 0700);
+  qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  const QString target = root + "/target";
+  ASSERT_TRUE(QFile::link(target, runtime + '/' + name + ".lock"));
+  SingleInstance instance(name);
+  EXPECT_EQ(instance.Acquire(), SingleInstance::Outcome::Unavailable);
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+}  // namespace

@@ -4,24 +4,10 @@
 #include "catalogue/GridGeometry.h"
 #include "catalogue/GridSurface.h"
 #include "catalogue/ThumbGrid.h"
+#include "imaging/DecoderCodes.h"
 #include "imaging/DrawRequest.h"
 #include "imaging/ImageAccess.h"
 #include "platform/gdi/MemoryDC.h"
-
-namespace {
-
-// The decoder to try after a failed thumbnail; the same code when there is none.
-uint16_t NextThumbnailDecoder(uint16_t code) {
-  switch (code) {
-    case 2: return 4;
-    case 4: return 3;
-    case 5: return 7;
-    case 7: return 6;
-    default: return code;
-  }
-}
-
-}  // namespace
 
 int CThumbGrid::RenderThumbnail(CThumbItem& item) {
   if (!surface_) return 1;

@@ -20,3 +20,13 @@ DecoderFamily FamilyForDrawing(uint16_t decoderCode) {
 DecoderFamily FamilyForThumbnail(uint16_t decoderCode) {
   return decoderCode == 2 ? DecoderFamily::Camera : FamilyForDrawing(decoderCode);
 }
+
+uint16_t NextThumbnailDecoder(uint16_t decoderCode) {
+  switch (decoderCode) {
+    case 2: return 4;
+    case 4: return 3;
+    case 5: return 7;
+    case 7: return 6;
+    default: return decoderCode;
+  }
+}

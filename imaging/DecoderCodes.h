@@ -10,6 +10,9 @@ enum class DecoderFamily { None, Camera, Gdiplus, Lead };
 DecoderFamily FamilyForDrawing(uint16_t decoderCode);
 // For thumbnails, where code 2 goes to the camera decoder.
 DecoderFamily FamilyForThumbnail(uint16_t decoderCode);
+// The code to try after a failed thumbnail (2 → 4 → 3, 5 → 7 → 6); the same code when no other
+// decoder is left.
+uint16_t NextThumbnailDecoder(uint16_t decoderCode);
 
 inline constexpr uint16_t kCodeJpeg = 4;
 inline constexpr uint16_t kCodeCameraTiff = 5;

@@ -28,8 +28,14 @@ CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {}
 CMainFrame::~CMainFrame() { SaveStateToSettings(); }
 
 bool CMainFrame::Create() {
-  thumbView_ = new CThumbView(this);
+  thumbView_ = new CThumbView(ThumbViewContext{app_.Document(), &app_.m_settings, &app_.m_nViewMode,
+                                                &app_.m_nGridColumns, &app_.m_bLoading, &app_.m_strWorkDir,
+                                                &app_.m_imageAccess},
+                               this);
   setCentralWidget(thumbView_);
+  connect(thumbView_, &CThumbView::SelectionTextChanged, this, &CMainFrame::SetSelectionText);
+  connect(thumbView_, &CThumbView::CommandChosen, this, &CMainFrame::OnCommand);
+  connect(thumbView_, &CThumbView::WorkListFilesAdded, thumbView_, &CThumbView::RedrawAll);
   BuildMenu();
   BuildStatusBar();
   SetCountText(FormatResText(LoadResString(5061), {"0"}));
@@ -86,7 +92,7 @@ void CMainFrame::ShowAtStart(bool maximised) {
   } else {
     show();
   }
-  thumbView_->RebuildBackBuffer();
+  thumbView_->RedrawAll();
 }
 
 void CMainFrame::BringToFront() {

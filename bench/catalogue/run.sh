@@ -28,3 +28,16 @@ awk -F, '
     }
     if (largest) printf "sort_by_name_vs_bubble_sort %.5f\n", time["BM_SortByName", largest] / time["BM_BubbleSortByName", largest]
   }' "$results"
+
+# The grid: a full window of large cells redrawn and scrolled one wheel notch, and a selection
+# click, each beside filling and blitting a window-sized QImage as often as the grid paints.
+# Ends with "grid_redraw_vs_qimage_fill <ratio>" and "grid_click_vs_qimage_fill <ratio>".
+"$build/bin/bench_grid" --benchmark_out="$results" --benchmark_out_format=csv >/dev/null
+awk -F, '
+  /^"BM_/ { name = $1; gsub(/"/, "", name); time[name] = $3 }
+  END {
+    printf "grid_redraw_and_wheel_notch_ms %.2f\n", time["BM_GridRedrawAndWheelNotch"]
+    printf "grid_selection_click_ms %.2f\n", time["BM_GridSelectionClick"]
+    printf "grid_redraw_vs_qimage_fill %.3f\n", time["BM_GridRedrawAndWheelNotch"] / time["BM_QImageFillAndBlitTwice"]
+    printf "grid_click_vs_qimage_fill %.3f\n", time["BM_GridSelectionClick"] / time["BM_QImageFillAndBlitOnce"]
+  }' "$results"

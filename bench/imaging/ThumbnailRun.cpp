@@ -1,6 +1,7 @@
 #include "bench/imaging/ThumbnailRun.h"
 
 #include "imaging/ClassifyImageFile.h"
+#include "imaging/DecoderCodes.h"
 
 #include <QImageWriter>
 
@@ -16,19 +17,9 @@ bool MakeThumbnail(ImageAccess& access, const QString& path, uint16_t code, cons
   return outputPath.isEmpty() || QImageWriter(outputPath, "jpeg").write(bitmap->Pixels());
 }
 
-static uint16_t FallbackCode(uint16_t code) {
-  switch (code) {
-    case 2: return 4;
-    case 4: return 3;
-    case 5: return 7;
-    case 7: return 6;
-    default: return code;
-  }
-}
-
 bool MakeLoaderThumbnail(ImageAccess& access, const QString& path, const QString& outputPath) {
   const uint16_t code = ClassifyImageFile(path);
   if (MakeThumbnail(access, path, code, outputPath)) return true;
-  const uint16_t next = FallbackCode(code);
+  const uint16_t next = NextThumbnailDecoder(code);
   return next != code && MakeThumbnail(access, path, next, outputPath);
 }

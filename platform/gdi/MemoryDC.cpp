@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <cstdlib>
+#include <vector>
 
 MemoryDC::MemoryDC() : font_(QGuiApplication::font()) {}
 
@@ -112,6 +113,15 @@ void MemoryDC::MoveTo(int x, int y) { position_ = {x, y}; }
 
 // Bresenham's line without its end point, as GDI draws one-pixel lines.
 void MemoryDC::PlotLine(QPainter& painter, int x0, int y0, int x1, int y1) {
+  // Straight lines (frames, rules, shadows) are one rectangle of the same pixels.
+  if (y0 == y1 && x0 != x1) {
+    painter.fillRect(QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1), painter.pen().color());
+    return;
+  }
+  if (x0 == x1 && y0 != y1) {
+    painter.fillRect(QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0)), painter.pen().color());
+    return;
+  }
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
   int error = dx + dy;
@@ -147,7 +157,15 @@ void MemoryDC::LineTo(int x, int y) {
 bool MemoryDC::BitBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY) {
   const QImage* pixels = source.Surface();
   if (!pixels || !Surface()) return false;
-  DrawImageAt(pixels->copy(sourceX, sourceY, width, height), x, y);
+  const QRect from(sourceX, sourceY, width, height);
+  if (!pixels->rect().contains(from)) {
+    DrawImageAt(pixels->copy(from), x, y);  // the part outside the source comes out black
+    return true;
+  }
+  QPainter painter(Surface());
+  PreparePainter(painter);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(x, y), *pixels, from);
   return true;
 }
 
@@ -166,6 +184,9 @@ bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX
   if (!pixels || !Surface() || sourceWidth <= 0 || sourceHeight <= 0) return false;
   // The turn follows from where the source's top edge goes.
   const int edgeX = points[1].x - points[0].x, edgeY = points[1].y - points[0].y;
+  const int sideX = points[2].x - points[0].x, sideY = points[2].y - points[0].y;
+  if ((edgeX != 0 && edgeY != 0) || (sideX != 0 && sideY != 0))
+    return MapOntoParallelogram(points, *pixels, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
   QTransform turn;
   if (edgeY > 0 && edgeX == 0) turn.rotate(90);
   else if (edgeX < 0 && edgeY == 0) turn.rotate(180);
@@ -179,6 +200,49 @@ bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX
   if (right - left != turned.width() || bottom - top != turned.height())
     turned = turned.scaled(right - left, bottom - top, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   DrawImageAt(turned, left, top);
+  return true;
+}
+
+// Each target pixel whose centre falls inside the parallelogram takes the source pixel its
+// centre maps back to (nearest pixel, no smoothing).
+bool MemoryDC::MapOntoParallelogram(const POINT points[3], const QImage& source, const QRect& from) {
+  const double ax = points[1].x - points[0].x, ay = points[1].y - points[0].y;  // source's top edge
+  const double bx = points[2].x - points[0].x, by = points[2].y - points[0].y;  // source's left edge
+  const double determinant = ax * by - ay * bx;
+  if (determinant == 0) return false;
+  const POINT fourth{points[1].x + points[2].x - points[0].x, points[1].y + points[2].y - points[0].y};
+  const int left = std::min({points[0].x, points[1].x, points[2].x, fourth.x});
+  const int top = std::min({points[0].y, points[1].y, points[2].y, fourth.y});
+  const int right = std::max({points[0].x, points[1].x, points[2].x, fourth.x});
+  const int bottom = std::max({points[0].y, points[1].y, points[2].y, fourth.y});
+  const QRect bounds(left, top, right - left, bottom - top);
+  QImage mapped(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+  mapped.fill(Qt::transparent);
+  // Opaque 32-bit pixels are already what the mapped image holds.
+  const QImage pixels = source.format() == QImage::Format_RGB32
+                            ? source
+                            : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  std::vector<const QRgb*> sourceRows(size_t(from.height()));
+  for (int row = 0; row < from.height(); ++row)
+    sourceRows[size_t(row)] = reinterpret_cast<const QRgb*>(pixels.constScanLine(from.top() + row)) + from.left();
+  const int width = from.width(), height = from.height();
+  // u and v (the place in the source, 0 … 1) change by a fixed step from one pixel to the next.
+  const double stepU = by / determinant, stepV = -ay / determinant;
+  const int mappedWidth = mapped.width();
+  for (int y = 0; y < mapped.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(mapped.scanLine(y));
+    const double px = bounds.left() + 0.5 - points[0].x, py = bounds.top() + y + 0.5 - points[0].y;
+    double u = (px * by - py * bx) / determinant, v = (ax * py - ay * px) / determinant;
+    for (int x = 0; x < mappedWidth; ++x, u += stepU, v += stepV) {
+      if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+      // u and v just below 1 may round up to the edge: stay on the last pixel.
+      row[x] = sourceRows[size_t(std::min(int(v * height), height - 1))][std::min(int(u * width), width - 1)];
+    }
+  }
+  QImage* surface = Surface();
+  QPainter painter(surface);
+  PreparePainter(painter);
+  painter.drawImage(bounds.topLeft(), mapped);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiObjects.h"
 
 #include <QFont>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 
@@ -93,6 +94,8 @@ class MemoryDC : public DeviceContext {
   // lies over them instead, as on paper.
   void DrawImageAt(const QImage& image, int x, int y, bool blendTransparency = false);
   void PlotLine(QPainter& painter, int x0, int y0, int x1, int y1);
+  // PlgBlt onto a parallelogram that is no plain quarter turn of the source.
+  bool MapOntoParallelogram(const POINT points[3], const QImage& source, const QRect& from);
 
   std::shared_ptr<GdiBitmap> bitmap_;
   Pen pen_;

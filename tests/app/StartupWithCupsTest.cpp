@@ -5,6 +5,7 @@
 #include "app/ResString.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -17,15 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingPresenter : public MessageBoxPresenter {
- public:
-  int Show(QWidget*, const QString& text, const QString&, unsigned) override {
-    texts << text;
-    return IDOK;
-  }
-  QStringList texts;
-};
 
 // A private scheduler with the maker's and other makers' queues, stopped with the test.
 class Scheduler {

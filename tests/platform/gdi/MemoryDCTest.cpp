@@ -49,7 +49,7 @@ TEST(MemoryDC, LineToLeavesOutItsEndPoint) {
   EXPECT_EQ(buffer.At(5, 4), kBlack);
 }
 
-TEST(MemoryDC, PlgBltTurnsExactlyByQuarterTurns) {
+TEST(MemoryDC, PlgBltTurnsExactlyByQuarterTurnsAndOntoShearedParallelograms) {
   BackBuffer source(4, 2);
   source.dc.FillRect({0, 0, 1, 1}, kRed);  // top-left marker
   BackBuffer target(8, 8);
@@ -63,6 +63,12 @@ TEST(MemoryDC, PlgBltTurnsExactlyByQuarterTurns) {
   ASSERT_TRUE(upsideDown.dc.PlgBlt(halfTurn, source.dc, 0, 0, 4, 2));
   EXPECT_EQ(upsideDown.At(3, 1), kRed);
   EXPECT_EQ(upsideDown.At(0, 0), kBlack);
+  // The grid's half turn names corners one pixel off a rectangle: still turned, slightly sheared.
+  const POINT shearedHalfTurn[3] = {{6, 3}, {1, 4}, {6, 1}};
+  BackBuffer sheared(8, 8);
+  ASSERT_TRUE(sheared.dc.PlgBlt(shearedHalfTurn, source.dc, 0, 0, 4, 2));
+  EXPECT_EQ(sheared.At(5, 2), kRed);
+  EXPECT_EQ(sheared.At(1, 1), kBlack);
 }
 
 TEST(MemoryDC, StretchModesResampleNearestOrSmooth) {

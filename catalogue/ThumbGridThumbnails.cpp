@@ -1,0 +1,142 @@
+// Thumbnails of the grid: made once from the image file, then copied into the back buffer with
+// the user's quarter turns, with a three-line drop shadow.
+#include "catalogue/GridColours.h"
+#include "catalogue/GridGeometry.h"
+#include "catalogue/GridSurface.h"
+#include "catalogue/ThumbGrid.h"
+#include "imaging/DecoderCodes.h"
+#include "imaging/DrawRequest.h"
+#include "imaging/ImageAccess.h"
+#include "platform/gdi/MemoryDC.h"
+
+int CThumbGrid::RenderThumbnail(CThumbItem& item) {
+  if (!surface_) return 1;
+  item.thumbDC = std::make_unique<MemoryDC>();
+  bool drawn = false;
+  if (!item.thumbRect.IsEmpty() && !item.imageRect.IsEmpty() && item.decoderCode != 0) {
+    const SIZE size = FitIntoBox(item.imageRect, GetThumbBoxSize(ThumbMode()));
+    imageAccess_.PrepareOffscreenBitmap(item.thumbBitmap, *item.thumbDC, 0, 0, size.cx, size.cy);
+    DrawRequest request = DrawRequest::Into(item.path, *item.thumbDC, item.decoderCode, {0, 0, size.cx, size.cy});
+    request.frameIndex = item.pageIndex;
+    request.flags = static_cast<uint32_t>(item.appliedEdits);
+    drawn = DrawThumbnailWith(item, request);
+  }
+  if (!drawn) {
+    MakePlaceholder(item);
+    return 2;
+  }
+  if (!item.thumbCopyDC) {
+    item.thumbCopyDC = std::make_unique<MemoryDC>();
+    item.thumbCopyDC->SelectBitmap(CreateDibSection32(item.thumbRect.Width(), item.thumbRect.Height()));
+    item.thumbCopyDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbDC, 0, 0);
+  }
+  return 0;
+}
+
+// The item's decoder first, then up to two others in turn, each with the picture measured and
+// its shooting information read again by the new decoder.
+bool CThumbGrid::DrawThumbnailWith(CThumbItem& item, const DrawRequest& first) {
+  DrawRequest request = first;
+  if (imageAccess_.DrawThumbnail(request)) return true;
+  for (int fallback = 0; fallback < 2; ++fallback) {
+    item.decoderCode = NextThumbnailDecoder(item.decoderCode);
+    item.imageRect = imageAccess_.GetPhysicalSize(item.path, item.decoderCode, item.pageIndex);
+    imageAccess_.ReadShootingInfo(item.path, item.decoderCode, item.shootingInfo);
+    request.decoderCode = item.decoderCode;
+    if (imageAccess_.DrawThumbnail(request)) return true;
+  }
+  return false;
+}
+
+// A grey box with a white border and cross filling the thumbnail box; the item gets no decoder,
+// so it is never drawn, printed or opened again.
+void CThumbGrid::MakePlaceholder(CThumbItem& item) {
+  const int box = GetThumbBoxSize(ThumbMode());
+  item.decoderCode = 0;
+  item.thumbRect = {kThumbBoxLeft, kThumbBoxTop, kThumbBoxLeft + box, kThumbBoxTop + box};
+  item.thumbDC = std::make_unique<MemoryDC>();
+  item.thumbBitmap = CreateDibSection32(box, box);
+  item.thumbDC->SelectBitmap(item.thumbBitmap);
+  item.thumbDC->SelectPen({PS_SOLID, 1, kPlaceholderLines});
+  item.thumbDC->SelectBrush(Brush::Solid(kPlaceholderFill));
+  item.thumbDC->Rectangle(0, 0, box, box);
+  item.thumbDC->MoveTo(0, 0);
+  item.thumbDC->LineTo(box, box);
+  item.thumbDC->MoveTo(box, 0);
+  item.thumbDC->LineTo(0, box);
+}
+
+void CThumbGrid::DrawThumbnails(CThumbItem* item) {
+  MemoryDC* dc = Target();
+  if (!dc) return;
+  const auto draw = [&](CThumbItem& one) {
+    if (!one.thumbDC || !CellIsExposed(one)) return;
+    dc->SelectClipRgn(limit_);
+    CopyThumbnail(*dc, one);
+    DrawShadowOf(*dc, one);
+    dc->SelectClipRgn(std::nullopt);
+  };
+  if (item) {
+    draw(*item);
+    return;
+  }
+  for (CThumbItem* one : list_.CurrentChain().Visible()) draw(*one);
+}
+
+// Quarter turns go through PlgBlt onto the parallelogram of the source's upper-left, upper-right
+// and lower-left corners; the half turn's corners sit one pixel off, as they always have.
+void CThumbGrid::CopyThumbnail(MemoryDC& dc, const CThumbItem& item) {
+  const RECT cell = CellInView(item);
+  const int x = cell.left, y = cell.top;
+  const int l = item.thumbRect.left, t = item.thumbRect.top, r = item.thumbRect.right, b = item.thumbRect.bottom;
+  switch (item.quarterTurns) {
+    case 1: {
+      const POINT corners[3] = {{x + r, y + t}, {x + r, y + b}, {x + l, y + t}};
+      dc.PlgBlt(corners, *item.thumbDC, 0, 0, b - t, r - l);
+      return;
+    }
+    case 2: {
+      const POINT corners[3] = {{x + r, y + b - 1}, {x + l - 1, y + b}, {x + r, y + t - 1}};
+      dc.PlgBlt(corners, *item.thumbDC, 0, 0, r - l, b - t);
+      drawn_.erase(&item);  // the copy reaches a pixel beyond the thumbnail, into the cell
+      return;
+    }
+    case 3: {
+      const POINT corners[3] = {{x + l, y + b}, {x + l, y + t}, {x + r, y + b}};
+      dc.PlgBlt(corners, *item.thumbDC, 0, 0, b - t, r - l);
+      return;
+    }
+    default:
+      dc.BitBlt(x + l, y + t, r - l, b - t, *item.thumbDC, 0, 0);
+  }
+}
+
+BOOL CThumbGrid::DrawShadow(CThumbItem* item) {
+  MemoryDC* dc = Target();
+  if (!dc) return FALSE;
+  const auto draw = [&](CThumbItem& one) {
+    if (!CellIsExposed(one)) return;
+    dc->SelectClipRgn(limit_);
+    DrawShadowOf(*dc, one);
+    dc->SelectClipRgn(std::nullopt);
+  };
+  if (item) {
+    draw(*item);
+  } else {
+    for (CThumbItem* one : list_.CurrentChain().Visible()) draw(*one);
+  }
+  return TRUE;
+}
+
+void CThumbGrid::DrawShadowOf(MemoryDC& dc, const CThumbItem& item) {
+  if (item.decoderCode == 0) return;
+  const RECT thumb = ThumbInView(item);
+  const CellColours colours = CellColoursFor(ViewMode(), item.selected == 1);
+  for (int i = 0; i < 3; ++i) {
+    dc.SelectPen({PS_SOLID, 1, colours.shadow[i]});
+    dc.MoveTo(thumb.left + i + 1, thumb.bottom + i);
+    dc.LineTo(thumb.right + i + 1, thumb.bottom + i);
+    dc.MoveTo(thumb.right + i, thumb.top + i + 1);
+    dc.LineTo(thumb.right + i, thumb.bottom + i + 1);
+  }
+}

@@ -1,0 +1,95 @@
+// Files dropped on the thumbnail view from a file manager join the work list.
+#include "app/ErrorReport.h"
+#include "catalogue/KestoDoc.h"
+#include "catalogue/ThumbView.h"
+#include "imaging/ClassifyImageFile.h"
+#include "imaging/ImageAccess.h"
+#include "mainwnd/DlgMSGBox.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+constexpr uint16_t kNoImageDropped = 22;
+// Longer paths never reach the program whole; they are no image it can take.
+constexpr int kMaxDroppedPathLength = 259;
+
+bool CarriesFiles(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return false;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return true;
+  }
+  return false;
+}
+
+// The button a dialog result stands for; none for a dialog closed without a button.
+std::optional<int> ButtonOf(int result) {
+  if (result < DuplicateResultOf(kDuplicateAddAll) || result > DuplicateResultOf(kDuplicateSkip)) return {};
+  return result - DuplicateResultOf(kDuplicateAddAll) + kDuplicateAddAll;
+}
+
+}  // namespace
+
+void CThumbView::dragEnterEvent(QDragEnterEvent* event) {
+  if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void CThumbView::dragMoveEvent(QDragMoveEvent* event) {
+  if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void CThumbView::dropEvent(QDropEvent* event) {
+  if (!CarriesFiles(event->mimeData())) return;
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  event->acceptProposedAction();
+  OnDropFiles(paths);
+}
+
+void CThumbView::OnDropFiles(const QStringList& paths) {
+  window()->raise();
+  window()->activateWindow();
+  if (ViewMode() != kWorkListMode || !context_.document) return;
+  bool anyImage = false, anyAdded = false;
+  std::optional<int> answerInForce;
+  for (const QString& path : paths) {
+    if (path.size() > kMaxDroppedPathLength) continue;
+    if (!context_.imageAccess->GetPhysicalSizeWithFallback(path, ClassifyImageFile(path))) continue;
+    anyImage = true;
+    if (AddDroppedFile(path, answerInForce)) anyAdded = true;
+  }
+  if (anyAdded) {
+    emit WorkListFilesAdded();
+  } else if (!anyImage) {
+    ReportError(ErrorCode(kNoImageDropped));
+  }
+}
+
+// Adds the image unless it is in the work list already and the user, asked or by an answer
+// given earlier in the same drop, declines. New items take the correction flag from the
+// settings.
+bool CThumbView::AddDroppedFile(const QString& path, std::optional<int>& answerInForce) {
+  if (answerInForce == kDuplicateAddNone) return false;
+  if (answerInForce != kDuplicateAddAll && IsInWorkList(path)) {
+    answerInForce = ButtonOf(CDlgMSGBox(path, this).DoModal());
+    if (answerInForce != kDuplicateAddAll && answerInForce != kDuplicateAdd) return false;
+  }
+  const int32_t edits = context_.settings->qualityOption == 1 ? kEditCorrected : 0;
+  context_.document->m_images.AddWorkImage(path, 0, edits, edits);
+  return true;
+}
+
+// Walks the work list from its first visible item with the list's cursor, as every scan does:
+// where it stops decides where the next added item is linked in.
+bool CThumbView::IsInWorkList(const QString& path) {
+  CThumbChain& workList = context_.document->m_images.WorkList();
+  for (CThumbItem* item = workList.FirstVisible(); item; item = workList.NextVisible(item)) {
+    if (item->path.compare(path, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}

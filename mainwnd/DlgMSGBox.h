@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The four-answer question asked when an image is already in the work list. Its buttons
+// 2501 … 2504 end it with 1000 … 1003:
+//   2501 add it, and every later duplicate of the same run without asking
+//   2502 add it
+//   2503 add neither it nor anything later in the run
+//   2504 skip it, and ask again about a later duplicate
+class CDlgMSGBox {
+ public:
+  CDlgMSGBox(const QString& imagePath, QWidget* parent);
+
+  // The answer, or -1 when the form cannot be made (no resource library).
+  int DoModal();
+
+ private:
+  QString imagePath_;
+  QWidget* parent_;
+};
+
+inline constexpr int kDuplicateAddAll = 2501;
+inline constexpr int kDuplicateAdd = 2502;
+inline constexpr int kDuplicateAddNone = 2503;
+inline constexpr int kDuplicateSkip = 2504;
+// The dialog result of a button.
+constexpr int DuplicateResultOf(int button) { return button - kDuplicateAddAll + 1000; }

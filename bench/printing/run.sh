@@ -7,7 +7,6 @@ build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 vp="$here/../../tools/virtual-printer/virtual-printer"
 work=$(mktemp -d /tmp/pictavo-bench-print-XXXXXX)
-chmod 0755 "$work"  # the daemon's filters run as another user
 queue=Zarno_PX-4400
 paper="Roll 44 in x 2000 mm"
 cleanup() {

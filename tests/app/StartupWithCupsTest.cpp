@@ -22,11 +22,7 @@ namespace {
 // A private scheduler with the maker's and other makers' queues, stopped with the test.
 class Scheduler {
  public:
-  // The daemon's folder must be reachable by the scheduler's own user, so it is not below the
-  // test's private (owner-only) folder.
   explicit Scheduler(const QStringList& ppdNames) : folder_(dir_.path()) {
-    QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     started_ = Run(QStringList{"start", folder_} + ppdNames);
     if (started_) cupsSetServer((folder_ + "/cups.sock").toUtf8().constData());
   }

@@ -1,0 +1,306 @@
+#include "mainwnd/Explorer.h"
+
+#include "app/AppSettings.h"
+#include "catalogue/KestoDoc.h"
+#include "catalogue/ThumbItem.h"
+#include "tests/mainwnd/ActiveWindow.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Home() { return qEnvironmentVariable("HOME"); }
+QString Documents() { return Home() + "/Documents"; }
+QString DesktopFolder() { return Home() + "/Desktop"; }
+
+void MakeFolder(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString(); }
+
+QStringList ChildTexts(const QTreeWidgetItem* item) {
+  QStringList texts;
+  for (int i = 0; i < item->childCount(); ++i) texts.append(item->child(i)->text(0));
+  return texts;
+}
+
+QTreeWidgetItem* ChildNamed(const QTreeWidgetItem* item, const QString& text) {
+  for (int i = 0; i < item->childCount(); ++i)
+    if (item->child(i)->text(0) == text) return item->child(i);
+  return nullptr;
+}
+
+class ExplorerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = Documents() + '/' + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    QDir(folder_).removeRecursively();
+    MakeFolder(folder_);
+  }
+
+  // The tree, shown and active, for the current folder and tree path set before.
+  void Open() {
+    document_ = std::make_unique<CKestoDoc>(CatalogueContext{&settings_, &viewMode_, &workDir_, &columns_});
+    const ExplorerContext context{document_.get(), &settings_, nullptr, &currentFolder_, &treePath_,
+                                  &launchMode_,    &launchFile_, &treeReady_, &treeRetried_};
+    tree_ = std::make_unique<CExplorer>(context);
+    tree_->resize(400, 600);
+    ASSERT_TRUE(ShowActive(*tree_));
+  }
+
+  void Navigate(const QString& folder, const QString& treePath) {
+    tree_.reset();
+    treeReady_ = 0;  // a new start
+    currentFolder_ = folder;
+    treePath_ = treePath;
+    Open();
+    tree_->InitialSelect();
+  }
+
+  // As text gtest prints.
+  std::string Selected() const { return tree_->currentItem() ? tree_->currentItem()->toolTip(0).toStdString() : ""; }
+
+  // The item at `folder` below the Documents folder, opened by keys as a person would.
+  QTreeWidgetItem* DocumentsItem() {
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i)
+      if (root->child(i)->toolTip(0) == Documents()) return root->child(i);
+    return nullptr;
+  }
+  void PressOn(QTreeWidgetItem* item, Qt::Key key) {
+    tree_->setCurrentItem(item);
+    QTest::keyClick(tree_.get(), key);
+  }
+  QTreeWidgetItem* TestFolderItem() {
+    QTreeWidgetItem* documents = DocumentsItem();
+    if (!documents) return nullptr;
+    PressOn(documents, Qt::Key_Right);
+    return ChildNamed(documents, QFileInfo(folder_).fileName());
+  }
+
+  QStringList FolderListNames() {
+    QStringList names;
+    for (CThumbItem* item = document_->m_images.FolderList().Head(); item; item = item->next)
+      names.append(QFileInfo(item->path).fileName());
+    names.sort();
+    return names;
+  }
+
+  QString folder_;
+  AppSettings settings_;
+  int viewMode_ = kFolderMode;
+  QString workDir_ = testenv::Root();
+  int columns_ = 4;
+  QString currentFolder_;
+  QString treePath_;
+  int launchMode_ = 1;
+  QString launchFile_;
+  int treeReady_ = 0;
+  int treeRetried_ = 0;
+  std::unique_ptr<CKestoDoc> document_;
+  std::unique_ptr<CExplorer> tree_;
+};
+
+TEST_F(ExplorerTest, TheDesktopHoldsTheUserFoldersAndTheRootButNeverTheTrash) {
+  const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  MakeFolder(data + "/Trash/files");
+  MakeFolder(data + "/applications");
+  Open();
+  QTreeWidgetItem* root = tree_->topLevelItem(0);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->toolTip(0), DesktopFolder());  // the root stands for the desktop folder
+  QStringList paths;
+  for (int i = 0; i < root->childCount(); ++i) paths.append(root->child(i)->toolTip(0));
+  EXPECT_EQ(paths.mid(0, 4), (QStringList{Home(), Documents(), DesktopFolder(), "/"}));
+
+  // Home → .local (hidden, still shown) → share: everything but the trash.
+  QTreeWidgetItem* home = root->child(0);
+  PressOn(home, Qt::Key_Right);
+  QTreeWidgetItem* local = ChildNamed(home, ".local");
+  ASSERT_NE(local, nullptr);
+  PressOn(local, Qt::Key_Right);
+  QTreeWidgetItem* share = ChildNamed(local, "share");
+  ASSERT_NE(share, nullptr);
+  PressOn(share, Qt::Key_Right);
+  EXPECT_TRUE(ChildTexts(share).contains("applications"));
+  EXPECT_FALSE(ChildTexts(share).contains("Trash"));
+}
+
+TEST_F(ExplorerTest, FoldersAreReadOnExpansionAndForgottenOnCollapse) {
+  MakeFolder(folder_ + "/withSub/sub");
+  MakeFolder(folder_ + "/vanishing/gone");
+  MakeFolder(folder_ + "/filesOnly");
+  testenv::WriteTextFile(folder_ + "/filesOnly/a.jpg", "x");
+  testenv::WriteTextFile(folder_ + "/photos.zip", "PK");
+  ASSERT_EQ(::symlink(".", QFile::encodeName(folder_ + "/loop").constData()), 0);
+  ASSERT_EQ(::symlink("nowhere", QFile::encodeName(folder_ + "/dangling").constData()), 0);
+  Open();
+  QTreeWidgetItem* test = TestFolderItem();
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ(test->childCount(), 0);  // nothing read before the expansion
+  PressOn(test, Qt::Key_Right);
+  QStringList texts = ChildTexts(test);
+  texts.sort();
+  EXPECT_EQ(texts, (QStringList{"filesOnly", "loop", "vanishing", "withSub"}));  // no archive, no dangling link
+
+  QTreeWidgetItem* withSub = ChildNamed(test, "withSub");
+  QTreeWidgetItem* filesOnly = ChildNamed(test, "filesOnly");
+  QTreeWidgetItem* vanishing = ChildNamed(test, "vanishing");
+  EXPECT_EQ(withSub->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  EXPECT_EQ(filesOnly->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+  EXPECT_EQ(vanishing->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+  // A button whose folder lost its children disappears at the expansion that finds none.
+  ASSERT_TRUE(QDir(folder_ + "/vanishing").rmdir("gone"));
+  PressOn(vanishing, Qt::Key_Right);
+  EXPECT_EQ(vanishing->childCount(), 0);
+  EXPECT_EQ(vanishing->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+
+  // The link back to its own folder is one more level each time, never a walk without end.
+  QTreeWidgetItem* loop = ChildNamed(test, "loop");
+  PressOn(loop, Qt::Key_Right);
+  ASSERT_NE(ChildNamed(loop, "loop"), nullptr);
+
+  // Collapsing forgets the children; the next expansion shows folders made meanwhile.
+  PressOn(withSub, Qt::Key_Right);
+  EXPECT_EQ(ChildTexts(withSub), QStringList{"sub"});
+  MakeFolder(folder_ + "/withSub/newer");
+  PressOn(withSub, Qt::Key_Left);
+  EXPECT_EQ(withSub->childCount(), 0);
+  PressOn(withSub, Qt::Key_Right);
+  texts = ChildTexts(withSub);
+  texts.sort();
+  EXPECT_EQ(texts, (QStringList{"newer", "sub"}));
+}
+
+TEST_F(ExplorerTest, SelectingAFolderListsOnlyItsImageFiles) {
+  for (const char* name : {"a.JPG", "b.txt", "c.kd2", ".hidden.tif"}) testenv::WriteTextFile(folder_ + '/' + name, "x");
+  MakeFolder(folder_ + "/folder.jpg");
+  ASSERT_TRUE(testenv::MakeFifo(folder_ + "/pipe.jpg"));
+  Open();
+  QTreeWidgetItem* test = TestFolderItem();
+  ASSERT_NE(test, nullptr);
+  QSignalSpy filled(tree_.get(), &CExplorer::FolderListFilled);
+  QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, tree_->visualItemRect(test).center());
+  ASSERT_EQ(tree_->currentItem(), test);
+  EXPECT_EQ(filled.count(), 1);
+  EXPECT_EQ(FolderListNames(), (QStringList{".hidden.tif", "a.JPG", "c.kd2"}));
+
+  // An empty folder empties the list.
+  MakeFolder(folder_ + "/empty");
+  PressOn(test, Qt::Key_Right);
+  QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, tree_->visualItemRect(ChildNamed(test, "empty")).center());
+  EXPECT_EQ(filled.count(), 2);
+  EXPECT_TRUE(FolderListNames().isEmpty());
+}
+
+TEST_F(ExplorerTest, TheSavedFolderIsFoundByItsTreePathExactly) {
+  const QString outside = testenv::MakeTempDir("outside") + "/Photos";
+  struct Case {
+    const char* what;
+    QString folder;
+    QString treePath;
+    QString selected;
+  };
+  MakeFolder(folder_ + "/Photos/2024");
+  MakeFolder(folder_ + "/photos/2024");
+  MakeFolder(outside);
+  const std::vector<Case> cases = {
+      {"below Documents by its path", folder_ + "/Photos/2024", folder_ + "/Photos/2024", folder_ + "/Photos/2024"},
+      {"letter case tells folders apart", folder_ + "/photos/2024", folder_ + "/photos/2024", folder_ + "/photos/2024"},
+      {"an ancestor on the way", folder_ + "/photos", folder_ + "/photos/2024", folder_ + "/photos"},
+      {"elsewhere below the computer", outside, "Computer" + outside, outside},
+      {"the file-system root", "/", "Computer/", "/"},
+      {"the Desktop", DesktopFolder(), DesktopFolder(), DesktopFolder()},
+      {"a folder no longer there: Documents", folder_ + "/gone", folder_ + "/gone", Documents()},
+      {"a tree path leading elsewhere: Documents", folder_ + "/Photos", folder_ + "/photos/2024", Documents()},
+      {"a share no longer mounted: Documents", folder_,
+       "Network/EntireNetwork/Microsoft Windows Network/nas/photos", Documents()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    launchMode_ = 1;
+    treeRetried_ = 0;
+    Navigate(c.folder, c.treePath);
+    EXPECT_EQ(Selected(), c.selected.toStdString());
+    EXPECT_EQ(treeReady_, 1);
+    QString folder, treePath;
+    ASSERT_TRUE(tree_->GetSelectionPaths(folder, treePath));
+    EXPECT_EQ(folder.toStdString(), c.selected.toStdString());
+    // What the selection saves leads back to it.
+    Navigate(folder, treePath);
+    EXPECT_EQ(Selected(), c.selected.toStdString());
+  }
+}
+
+TEST_F(ExplorerTest, TheFallBackEndsAtTheDesktopFolderAndThenWithoutSelection) {
+  // After one fall-back to Documents, the next goes to the desktop folder and the settings follow.
+  treeRetried_ = 1;
+  Navigate(folder_ + "/gone", folder_ + "/gone");
+  EXPECT_EQ(Selected(), DesktopFolder().toStdString());
+  EXPECT_EQ(treeRetried_, 0);
+  EXPECT_EQ(settings_.lastFolder, DesktopFolder());
+  EXPECT_EQ(launchMode_, 5);
+
+  // A desktop folder that is not there either: the tree stays without a selection.
+  const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs";
+  testenv::WriteTextFile(userDirs, "XDG_DESKTOP_DIR=\"$HOME/NoDesktop\"\n");
+  treeRetried_ = 1;
+  Navigate(folder_ + "/gone", folder_ + "/gone");
+  QFile::remove(userDirs);
+  EXPECT_EQ(tree_->currentItem(), nullptr);
+  EXPECT_EQ(treeReady_, 1);
+}
+
+TEST_F(ExplorerTest, HostileFolderNamesKeepTheirMeaning) {
+  const QStringList names = {"a\nb",          "..x",      "-rf",  "$(touch pwned)", " lead ", "x\\y",
+                             "Computer",      "*?[",      "%s%n", "<b>bold",    "日本語", QString(200, 'n')};
+  for (const QString& name : names) MakeFolder(folder_ + '/' + name + "/inner");
+  const QByteArray notUtf8 = QFile::encodeName(folder_) + "/\xff\xfe";
+  ASSERT_EQ(::mkdir(notUtf8.constData(), 0700), 0);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QString inner = folder_ + '/' + name + "/inner";
+    Navigate(inner, inner);
+    ASSERT_EQ(Selected(), inner.toStdString());
+    QString folder, treePath;
+    tree_->GetSelectionPaths(folder, treePath);
+    EXPECT_EQ(folder.toStdString(), inner.toStdString());
+    EXPECT_EQ(tree_->currentItem()->parent()->text(0), name);
+  }
+  // A name without an exact text form is left out rather than shown as another path.
+  QTreeWidgetItem* test = tree_->currentItem()->parent()->parent();
+  EXPECT_EQ(test->childCount(), names.size());
+  ::rmdir(notUtf8.constData());  // no path text names it for the clean-up
+}
+
+TEST_F(ExplorerTest, RefreshKeepsTheSelectionAndAVanishedFolderIsNoticed) {
+  MakeFolder(folder_ + "/kept");
+  MakeFolder(folder_ + "/doomed");
+  Navigate(folder_ + "/kept", folder_ + "/kept");
+  ASSERT_EQ(Selected(), (folder_ + "/kept").toStdString());
+  EXPECT_TRUE(tree_->SelectedFolderExists());
+
+  // The folder made meanwhile appears after the rebuild; the selection stays.
+  MakeFolder(folder_ + "/meanwhile");
+  currentFolder_.clear();
+  tree_->OnUpdate(4);
+  EXPECT_TRUE(currentFolder_.isEmpty());
+  tree_->OnUpdate(CExplorer::kRefreshHint);
+  EXPECT_EQ(Selected(), (folder_ + "/kept").toStdString());
+  EXPECT_EQ(currentFolder_, folder_ + "/kept");
+  EXPECT_NE(ChildNamed(tree_->currentItem()->parent(), "meanwhile"), nullptr);
+
+  Navigate(folder_ + "/doomed", folder_ + "/doomed");
+  ASSERT_TRUE(QDir(folder_).rmdir("doomed"));
+  EXPECT_FALSE(tree_->SelectedFolderExists());
+}
+
+}  // namespace

@@ -3,11 +3,15 @@
 #include "app/AppSettings.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbItem.h"
+#include "imaging/ImageAccess.h"
+#include "platform/resources/ResourceLibrary.h"
 #include "tests/mainwnd/ActiveWindow.h"
+#include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,7 +52,7 @@ class ExplorerTest : public ::testing::Test {
   // The tree, shown and active, for the current folder and tree path set before.
   void Open() {
     document_ = std::make_unique<CKestoDoc>(CatalogueContext{&settings_, &viewMode_, &workDir_, &columns_});
-    const ExplorerContext context{document_.get(), &settings_, nullptr, &currentFolder_, &treePath_,
+    const ExplorerContext context{document_.get(), &settings_, imageAccess_, &currentFolder_, &treePath_,
                                   &launchMode_,    &launchFile_, &treeReady_, &treeRetried_};
     tree_ = std::make_unique<CExplorer>(context);
     tree_->resize(400, 600);
@@ -104,6 +108,7 @@ class ExplorerTest : public ::testing::Test {
   QString launchFile_;
   int treeReady_ = 0;
   int treeRetried_ = 0;
+  ImageAccess* imageAccess_ = nullptr;
   std::unique_ptr<CKestoDoc> document_;
   std::unique_ptr<CExplorer> tree_;
 };
@@ -301,6 +306,52 @@ TEST_F(ExplorerTest, RefreshKeepsTheSelectionAndAVanishedFolderIsNoticed) {
   Navigate(folder_ + "/doomed", folder_ + "/doomed");
   ASSERT_TRUE(QDir(folder_).rmdir("doomed"));
   EXPECT_FALSE(tree_->SelectedFolderExists());
+}
+
+TEST_F(ExplorerTest, AStartWithAFileAddsItToTheWorkListOrReportsIt) {
+  SetCurrentResources(ResourceLibrary::Load("409"));
+  ASSERT_NE(CurrentResources(), nullptr);
+  RecordingPresenter presenter;
+  SetMessageBoxPresenter(&presenter);
+  ImageAccess access;
+  imageAccess_ = &access;
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(folder_ + "/photo.jpg", "JPEG"));
+  testenv::WriteTextFile(folder_ + "/fake.jpg", "no picture");
+
+  struct Case {
+    const char* file;
+    int quality;
+    bool added;
+    int edits;
+  };
+  for (const Case& c : {Case{"photo.jpg", 0, true, 0}, Case{"photo.jpg", 1, true, 2}, Case{"fake.jpg", 0, false, 0}}) {
+    SCOPED_TRACE(std::string(c.file) + " quality " + std::to_string(c.quality));
+    presenter.texts.clear();
+    settings_.qualityOption = c.quality;
+    launchMode_ = 2;
+    launchFile_ = folder_ + '/' + c.file;
+    tree_.reset();
+    treeReady_ = 0;
+    currentFolder_ = folder_;
+    treePath_ = folder_;
+    Open();
+    QSignalSpy handled(tree_.get(), &CExplorer::LaunchFileHandled);
+    tree_->InitialSelect();
+    ASSERT_EQ(handled.count(), 1);
+    EXPECT_EQ(handled.at(0).at(0).toString(), launchFile_);
+    CThumbItem* added = document_->m_images.WorkList().Head();
+    ASSERT_EQ(added != nullptr, c.added);
+    EXPECT_EQ(presenter.texts.size(), c.added ? 0 : 1);
+    if (!added) continue;
+    EXPECT_EQ(added->path, launchFile_);
+    EXPECT_EQ(added->appliedEdits, c.edits);
+    EXPECT_EQ(added->pendingEdits, c.edits);
+    EXPECT_EQ(FolderListNames(), (QStringList{"fake.jpg", "photo.jpg"}));  // the folder was selected first
+  }
+  SetMessageBoxPresenter(nullptr);
+  SetCurrentResources(nullptr);
 }
 
 }  // namespace

@@ -25,11 +25,6 @@ constexpr uint16_t kErrorLaunchFileUnreadable = 22;
 
 QString PathOf(const QTreeWidgetItem* item) { return item->data(0, kPathRole).toString(); }
 
-QString WithoutTrailingSlashes(QString path) {
-  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
-  return path;
-}
-
 QString NameOf(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   return name.isEmpty() ? path : name;

@@ -5,11 +5,6 @@
 
 namespace {
 
-QString WithoutTrailingSlashes(QString path) {
-  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
-  return path;
-}
-
 int FindTop(const std::vector<TopFolder>& tops, TopFolderKind kind) {
   for (size_t i = 0; i < tops.size(); ++i)
     if (tops[i].kind == kind) return int(i);
@@ -43,6 +38,11 @@ std::optional<TreeRoute> DecodeNetworkResource(const QString& resource, const st
 }
 
 }  // namespace
+
+QString WithoutTrailingSlashes(QString path) {
+  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+  return path;
+}
 
 bool IsSameOrBelow(const QString& path, const QString& folder) {
   const QString base = WithoutTrailingSlashes(folder);

@@ -28,6 +28,9 @@ struct TreeRoute {
   QStringList steps;
 };
 
+// The path without separators at its end ("/" stays).
+QString WithoutTrailingSlashes(QString path);
+
 // Whether `path` is `folder` or lies below it.
 bool IsSameOrBelow(const QString& path, const QString& folder);
 

@@ -113,6 +113,50 @@ class ExplorerTest : public ::testing::Test {
   std::unique_ptr<CExplorer> tree_;
 };
 
+TEST(ExplorerRouteTest, TreePathsOfTheSettingsLeadThroughTheRightTopFolder) {
+  const std::vector<MountEntry> mounts = {{"/dev/sda1", "/", "ext4"},
+                                          {"//nas/photos", "/mnt/nas", "cifs"},
+                                          {"/dev/sdb1", "/media/u/CARD", "vfat"}};
+  const std::vector<TopFolder> tops = {{TopFolderKind::Home, "/home/u"},
+                                       {TopFolderKind::Documents, "/home/u/Documents"},
+                                       {TopFolderKind::Desktop, "/home/u/Desktop"},
+                                       {TopFolderKind::FileSystemRoot, "/"},
+                                       {TopFolderKind::Volume, "/mnt/nas", true},
+                                       {TopFolderKind::Volume, "/media/u/CARD"}};
+  const QString network = "Network/EntireNetwork/Microsoft Windows Network/";
+  struct Case {
+    QString treePath;
+    int top;  // -1: no route
+    QStringList steps;
+  };
+  const std::vector<Case> cases = {
+      {"/home/u/Documents/a/b", 1, {"a", "b"}},
+      {"/home/u/Documents", 1, {}},
+      {"/home/u/DocumentsX/a", 3, {"home", "u", "DocumentsX", "a"}},  // a sibling, not a child
+      {"/home/u/Desktop/x", 2, {"x"}},
+      {"Computer/srv/photos", 3, {"srv", "photos"}},
+      {"Computer/", 3, {}},
+      {network + "nas/photos/2024", 4, {"2024"}},
+      {network + "nas/photosX/2024", -1, {}},
+      {network + "other/photos", -1, {}},
+      {"computer/srv", -1, {}},
+      {"relative/path", -1, {}},
+      {"", -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.treePath.toStdString());
+    const std::optional<TreeRoute> route = DecodeTreePath(c.treePath, tops, mounts);
+    ASSERT_EQ(route.has_value(), c.top >= 0);
+    if (!route) continue;
+    EXPECT_EQ(route->topIndex, c.top);
+    EXPECT_EQ(route->steps, c.steps);
+  }
+  EXPECT_EQ(EncodeTreePath(tops[4], "/mnt/nas/2024", mounts), network + "nas/photos/2024");
+  EXPECT_EQ(EncodeTreePath(tops[5], "/media/u/CARD/DCIM", mounts), "Computer/media/u/CARD/DCIM");
+  EXPECT_EQ(EncodeTreePath(tops[0], "/home/u/x", mounts), "Computer/home/u/x");
+  EXPECT_EQ(EncodeTreePath(tops[1], "/home/u/Documents/x", mounts), "/home/u/Documents/x");
+}
+
 TEST_F(ExplorerTest, TheDesktopHoldsTheUserFoldersAndTheRootButNeverTheTrash) {
   const QString data = qEnvironmentVariable("XDG_DATA_HOME");
   MakeFolder(data + "/Trash/files");

@@ -8,13 +8,14 @@
 #include "platform/gdiplus/GdiplusTypes.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QSize>
 #include <QString>
 
 #include <map>
 #include <memory>
 #include <optional>
+
+class QImageReader;
 
 class GpBitmap {
  public:

@@ -77,8 +77,7 @@ std::unique_ptr<GpBitmap> GpBitmap::FromFile(const QString& path, bool colourMan
   reader.setDecideFormatFromContent(true);
   if (!reader.canRead()) return fail(UnknownImageFormat);
   bitmap->format_ = reader.format();
-  bitmap->frameCount_ = uint32_t(std::max(1, reader.imageCount()));
-  if (!bitmap->ReadFrameHeader()) return fail(UnknownImageFormat);
+  if (!bitmap->ReadFrameHeader(reader)) return fail(UnknownImageFormat);
   if (status) *status = Ok;
   return bitmap;
 }
@@ -91,17 +90,15 @@ std::unique_ptr<GpBitmap> GpBitmap::FromPixels(QImage pixels) {
   return bitmap;
 }
 
-// Size and resolution of the active frame, kept only when the frame is one the engine takes:
-// a refused frame leaves the picture as it was. Resolution: a JPEG's JFIF density, else the
-// resolution items, else the engine's 96 dpi default.
-bool GpBitmap::ReadFrameHeader() {
-  QImageReader reader(path_, format_);
-  if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return false;
+// Size and resolution of the active frame, from `reader` standing at it, kept only when the
+// frame is one the engine takes: a refused frame leaves the picture as it was. Resolution: a
+// JPEG's JFIF density, else the resolution items, else the engine's 96 dpi default.
+bool GpBitmap::ReadFrameHeader(QImageReader& reader) {
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) return false;
   storedSize_ = size;
   decodedFormat_ = reader.imageFormat();
-  greyAlphaTiff_ = format_ == "tiff" && IsGreyAlphaTiff(path_, int(frame_));
+  greyAlphaTiff_ = format_ == "tiff" && MayBeGreyAlpha() && IsGreyAlphaTiff(path_, int(frame_));
   if (greyAlphaTiff_) decodedFormat_ = QImage::Format_ARGB32_Premultiplied;
   transparent_ = QImage::toPixelFormat(decodedFormat_).alphaUsage() == QPixelFormat::UsesAlpha;
   const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
@@ -113,6 +110,15 @@ bool GpBitmap::ReadFrameHeader() {
   return true;
 }
 
+// Only a page of two samples can be grey + alpha. The first page's count is among the
+// property items, so libtiff opens the file only when the page may be one.
+bool GpBitmap::MayBeGreyAlpha() const {
+  if (frame_ > 0 || !GetPropertyItem(256)) return true;
+  const auto samples = GetPropertyItem(277);
+  return samples && samples->Length() >= 2 &&
+         qFromLittleEndian<uint16_t>(reinterpret_cast<const uchar*>(samples->value.constData())) == 2;
+}
+
 uint32_t GpBitmap::Width() const {
   return uint32_t(quarterTurns_ % 2 ? storedSize_.height() : storedSize_.width());
 }
@@ -121,11 +127,19 @@ uint32_t GpBitmap::Height() const {
   return uint32_t(quarterTurns_ % 2 ? storedSize_.width() : storedSize_.height());
 }
 
+// Counting pages walks the whole file, so it waits until someone asks.
+uint32_t GpBitmap::FrameCount() const {
+  if (!frameCount_) frameCount_ = path_.isEmpty() ? 1 : uint32_t(std::max(1, QImageReader(path_, format_).imageCount()));
+  return *frameCount_;
+}
+
 GpStatus GpBitmap::SelectActiveFrame(uint32_t index) {
-  if (index >= frameCount_) return InvalidParameter;
   if (index == frame_) return Ok;
+  if (index >= FrameCount()) return InvalidParameter;
+  QImageReader reader(path_, format_);
+  if (!reader.jumpToImage(int(index))) return GenericError;
   const uint32_t previous = std::exchange(frame_, index);
-  if (ReadFrameHeader()) return Ok;
+  if (ReadFrameHeader(reader)) return Ok;
   frame_ = previous;
   return GenericError;
 }

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QImageReader;
+
 class GpBitmap {
  public:
   // GdipLoadImageFromFile / GdipCreateBitmapFromFile (with `colourManaged`, the ICM variant that
@@ -31,7 +33,7 @@ class GpBitmap {
 
   // Every picture has one frame dimension (pages); its frame count is the page count.
   uint32_t FrameDimensionsCount() const { return 1; }
-  uint32_t FrameCount() const { return frameCount_; }
+  uint32_t FrameCount() const;
   GpStatus SelectActiveFrame(uint32_t index);
   GpStatus RotateFlip(RotateFlipType type);
 
@@ -48,7 +50,8 @@ class GpBitmap {
 
  private:
   GpBitmap() = default;
-  bool ReadFrameHeader();
+  bool ReadFrameHeader(QImageReader& reader);
+  bool MayBeGreyAlpha() const;
   QImage Decode(QSize storedTarget) const;
 
   QString path_;
@@ -57,7 +60,7 @@ class GpBitmap {
   QImage inMemory_;
   QSize storedSize_;
   double xDpi_ = 96, yDpi_ = 96;
-  uint32_t frameCount_ = 1;
+  mutable std::optional<uint32_t> frameCount_;
   uint32_t frame_ = 0;
   QImage::Format decodedFormat_ = QImage::Format_Invalid;
   bool transparent_ = false;

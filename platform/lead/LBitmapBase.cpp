@@ -23,13 +23,15 @@ L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT pa
 L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order, L_INT page) {
   if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
   if (atLeast.isEmpty()) return Load(path, bitsPerPixel, order, page);
-  if (!lead_internal::IsJpeg(path)) return LoadReducedTiff(path, std::max(0, page - 1), atLeast, bitsPerPixel);
-  const auto header = lead_internal::OpenPage(path, 0);
+  const auto loader = lead_internal::LoaderFor(path);
+  if (!loader) return ERROR_FILE_FORMAT;
+  if (!loader->IsJpeg()) return LoadReducedTiff(*loader, path, std::max(0, page - 1), atLeast, bitsPerPixel);
+  const auto header = lead_internal::OpenPage(*loader, path, 0);
   if (!header) return ERROR_FILE_FORMAT;
   int shrink = 8;
   while (shrink > 1 && (header->width() / shrink < atLeast.width() || header->height() / shrink < atLeast.height()))
     shrink /= 2;
-  const auto opened = shrink > 1 ? lead_internal::OpenPage(path, 0, shrink) : header;
+  const auto opened = shrink > 1 ? lead_internal::OpenPage(*loader, path, 0, shrink) : header;
   if (!opened) return ERROR_FILE_FORMAT;
   // The decoder still works through every block of the full picture.
   return Adopt(*opened, bitsPerPixel, 1.0 / shrink, QSize(header->width(), header->height()));
@@ -37,12 +39,13 @@ L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPer
 
 // Scanners and large-format tools store smaller copies of a big picture beside it (sub-IFDs,
 // largest first); the smallest that still covers the target is read instead of the picture.
-L_INT LBitmapBase::LoadReducedTiff(const QString& path, int page, QSize atLeast, L_INT bitsPerPixel) {
-  const auto full = lead_internal::OpenPage(path, page);
+L_INT LBitmapBase::LoadReducedTiff(const lead_internal::Loader& loader, const QString& path, int page,
+                                   QSize atLeast, L_INT bitsPerPixel) {
+  const auto full = lead_internal::OpenPage(loader, path, page);
   if (!full) return ERROR_FILE_FORMAT;
   const int levels = full->get_typeof("n-subifds") ? full->get_int("n-subifds") : 0;
   for (int level = levels - 1; level >= 0; --level) {
-    const auto reduced = lead_internal::OpenPage(path, page, 1, level);
+    const auto reduced = lead_internal::OpenPage(loader, path, page, 1, level);
     if (!reduced || reduced->width() < atLeast.width() || reduced->height() < atLeast.height()) continue;
     const QSize size(reduced->width(), reduced->height());
     const L_INT adopted = Adopt(*reduced, bitsPerPixel, 1, size);

@@ -15,6 +15,9 @@
 namespace vips {
 class VImage;
 }
+namespace lead_internal {
+struct Loader;
+}
 
 class LBitmapBase {
  public:
@@ -67,7 +70,8 @@ class LBitmapBase {
   // `scale`: the opened picture's size against the file's (its resolution follows); `decoded`:
   // the pixels the decoder works through to produce it.
   L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded);
-  L_INT LoadReducedTiff(const QString& path, int page, QSize atLeast, L_INT bitsPerPixel);
+  L_INT LoadReducedTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,
+                        L_INT bitsPerPixel);
   bool FitsBudget(QSize output) const;
 
   std::unique_ptr<vips::VImage> image_;

@@ -23,5 +23,8 @@ QImage ReadTiffForSize(const QString& path, int page, QSize atLeast) {
   LBitmapBase bitmap;
   if (bitmap.LoadForSize(path, atLeast, 24, ORDER_BGRORGRAY, page + 1) != SUCCESS) return {};
   const QSize read(bitmap.GetWidth(), bitmap.GetHeight());
+  // A level no more than twice the target is handed over as read: the caller scales it to the
+  // target anyway, and one resampling is enough.
+  if (read.width() <= 2 * atLeast.width() && read.height() <= 2 * atLeast.height()) return bitmap.Render();
   return bitmap.Render(read.scaled(atLeast, Qt::KeepAspectRatioByExpanding).boundedTo(read));
 }

@@ -10,5 +10,6 @@
 #include <QString>
 
 // Page `page` (from 0) as RGB32 at least `atLeast` large where the picture is, keeping its
-// proportions; a null image when it cannot be read or is past the decode budget.
+// proportions (at most about twice as large); a null image when it cannot be read or is past
+// the decode budget.
 QImage ReadTiffForSize(const QString& path, int page, QSize atLeast);

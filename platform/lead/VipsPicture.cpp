@@ -9,10 +9,19 @@
 
 namespace lead_internal {
 
-bool IsJpeg(const QString& path) {
-  const char* loader = vips_foreign_find_load(path.toLocal8Bit().constData());
-  if (!loader) vips_error_clear();
-  return loader && QByteArray(loader).contains("Jpeg");
+std::optional<Loader> LoaderFor(const QString& path) {
+  const QByteArray name = path.toLocal8Bit();
+  // The engine's own formats are asked first: sniffing with every loader reads the file's
+  // head once for each of them.
+  for (const char* operation : {"jpegload", "tiffload"})
+    if (vips_foreign_is_a(operation, name.constData())) return Loader{operation};
+  const char* type = vips_foreign_find_load(name.constData());
+  const char* operation = type ? vips_nickname_find(g_type_from_name(type)) : nullptr;
+  if (!operation) {
+    vips_error_clear();
+    return std::nullopt;
+  }
+  return Loader{operation};
 }
 
 // libvips lets a JPEG's Exif resolution replace its JFIF density; the engines' rule puts a
@@ -29,24 +38,28 @@ static vips::VImage WithJfifResolution(const QString& path, const vips::VImage& 
   return stated;
 }
 
-std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink, int subIfd) {
+std::optional<vips::VImage> OpenPage(const Loader& loader, const QString& path, int page, int jpegShrink,
+                                     int subIfd) {
   try {
     const QByteArray name = path.toLocal8Bit();
-    const char* loader = vips_foreign_find_load(name.constData());
-    if (!loader) {
-      vips_error_clear();
-      return std::nullopt;
-    }
+    vips::VImage opened;
     // Made only now: the options belong to the loading call, which alone releases them.
-    auto options = vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR);
+    auto options = vips::VImage::option()->set("filename", name.constData())->set("out", &opened);
+    options->set("fail_on", VIPS_FAIL_ON_ERROR);
     if (page > 0) options->set("page", page);
     if (jpegShrink > 1) options->set("shrink", jpegShrink);
     if (subIfd >= 0) options->set("subifd", subIfd);
-    return WithJfifResolution(path, vips::VImage::new_from_file(name.constData(), options));
+    vips::VImage::call(loader.operation.c_str(), options);
+    return WithJfifResolution(path, opened);
   } catch (const vips::VError&) {
     vips_error_clear();
     return std::nullopt;
   }
+}
+
+std::optional<vips::VImage> OpenPage(const QString& path, int page) {
+  const auto loader = LoaderFor(path);
+  return loader ? OpenPage(*loader, path, page) : std::nullopt;
 }
 
 // Dots per inch as libvips read them: believed only with a unit (libvips states one for inches

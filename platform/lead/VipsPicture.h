@@ -8,16 +8,28 @@
 #include <vips/vips8>
 
 #include <optional>
+#include <string>
 
 namespace lead_internal {
 
-// The header-only opening of page `page`, whatever its size; nullopt when the file cannot be
-// read. Decoding errors (truncated or damaged data) surface later as VError. A JPEG is decoded
-// at 1/`jpegShrink` of its size (1, 2, 4 or 8) when asked; a TIFF page's reduced-resolution
-// level `subIfd` (from 0) is opened instead of the page when asked.
-std::optional<vips::VImage> OpenPage(const QString& path, int page, int jpegShrink = 1, int subIfd = -1);
-// Whether the file is a JPEG, which can be decoded at reduced scales.
-bool IsJpeg(const QString& path);
+// The libvips loader that reads the file, chosen from its content (every loader looks at the
+// file's first bytes, so an operation that opens a file several times chooses once).
+struct Loader {
+  std::string operation;  // its operation name, as "tiffload"
+  // Whether it is the JPEG loader, which can decode at reduced scales.
+  bool IsJpeg() const { return operation == "jpegload"; }
+};
+// Nullopt when no loader reads the file.
+std::optional<Loader> LoaderFor(const QString& path);
+
+// The header-only opening of page `page`, whatever its size, through `loader`; nullopt when
+// the file cannot be read. Decoding errors (truncated or damaged data) surface later as VError.
+// A JPEG is decoded at 1/`jpegShrink` of its size (1, 2, 4 or 8) when asked; a TIFF page's
+// reduced-resolution level `subIfd` (from 0) is opened instead of the page when asked.
+std::optional<vips::VImage> OpenPage(const Loader& loader, const QString& path, int page, int jpegShrink = 1,
+                                     int subIfd = -1);
+// As above, with the loader chosen for the file.
+std::optional<vips::VImage> OpenPage(const QString& path, int page);
 // Dots per inch of the picture; 96 when the file states none.
 double DotsPerInchX(const vips::VImage& image);
 double DotsPerInchY(const vips::VImage& image);

@@ -5,7 +5,6 @@
 #include "platform/resources/ResourceWidgets.h"
 #include "viewer/PictureTakerBar.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionToolBar>
@@ -31,7 +30,7 @@ bool IsThemeLibraryPresent(const QStyle& style) {
 
 CFrame::CFrame(LowerPaneHost& host, QWidget* parent) : QWidget(parent), host_(host) {}
 
-bool CFrame::Create(const ResourceLibrary& library) {
+bool CFrame::Create() {
   rebar_ = new QWidget(this);
   rebar_->setObjectName(ControlObjectName(kRebarId));
   auto* bands = new QVBoxLayout(rebar_);
@@ -40,7 +39,7 @@ bool CFrame::Create(const ResourceLibrary& library) {
   rebar_->setGeometry(rect());
 
   pictureBar_ = new DOvarAdodoVidAze(rebar_);
-  if (!pictureBar_->Create(library)) return false;
+  if (!pictureBar_->Create()) return false;
   bands->addWidget(pictureBar_);
   connect(pictureBar_, &DOvarAdodoVidAze::ButtonCommand, this, &CFrame::OnBarCommand);
   if (host_.InWorkListMode()) {

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class DOvarAdodoVidAze;
-class ResourceLibrary;
 
 // What the lower pane asks of the main frame and hands over to it.
 class LowerPaneHost {
@@ -34,7 +33,7 @@ class CFrame : public QWidget {
 
   // Builds the rebar and the picture-taker bar; false when the bar's form cannot be made. In
   // work-list mode the bar starts hidden and disabled.
-  bool Create(const ResourceLibrary& library);
+  bool Create();
 
   DOvarAdodoVidAze* PictureBar() const { return pictureBar_; }
   QWidget* Rebar() const { return rebar_; }

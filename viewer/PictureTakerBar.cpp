@@ -44,8 +44,10 @@ DOvarAdodoVidAze::DOvarAdodoVidAze(QWidget* parent) : QWidget(parent) {
   setObjectName(ControlObjectName(kTemplateId));
 }
 
-bool DOvarAdodoVidAze::Create(const ResourceLibrary& library) {
-  const std::unique_ptr<QWidget> form = LoadForm(library, kTemplateId);
+bool DOvarAdodoVidAze::Create() {
+  const ResourceLibrary* library = CurrentResources();
+  if (!library) return false;
+  const std::unique_ptr<QWidget> form = LoadForm(*library, kTemplateId);
   return form && InitDialog(form.get());
 }
 

@@ -5,7 +5,6 @@
 #include <array>
 
 class CBitmapSwitch;
-class ResourceLibrary;
 
 // The picture-taker bar of the lower pane in folder mode: four picture buttons that select every
 // image of the folder, clear the selection, take the selected images into the work list and
@@ -23,9 +22,10 @@ class DOvarAdodoVidAze : public QWidget {
 
   explicit DOvarAdodoVidAze(QWidget* parent = nullptr);
 
-  // Builds the buttons from form template 213; false when the library has no such form, or the
-  // form lacks one of the four buttons or their pictures.
-  bool Create(const ResourceLibrary& library);
+  // Builds the buttons from form template 213 of the library the program runs with; false when
+  // there is none, or it has no such form, or the form lacks one of the four buttons or their
+  // pictures.
+  bool Create();
 
   // The button of control `id`; null before Create.
   CBitmapSwitch* Button(int id) const;

@@ -59,19 +59,20 @@ TEST_F(SplitterTest, TreeColumnStaysBetween120PixelsAndRoomForTheRightPart) {
   // A client 1000 pixels wide: the bar goes no further left than 120 and no further right than 500.
   const Case cases[] = {{40, 120}, {120, 120}, {121, 121}, {300, 300}, {499, 499}, {500, 500}, {800, 500}};
   for (const Case& c : cases) {
-    Make(Qt::Horizontal, QSize(1000, 600), {300, 693});
+    Make(Qt::Horizontal, QSize(1000, 600), {300, 689});
     DragBarTo(c.to);
     EXPECT_EQ(BarPosition(), c.expected) << "dragged to " << c.to;
   }
 }
 
 TEST_F(SplitterTest, GridKeepsOneCellAndLowerPaneOneLauncherButton) {
-  // Cell height 150, launcher button 40, client 600 high: rows 400 and 193 with the 7-pixel bar.
+  // Cell height 150, launcher button 40, client 600 high: rows 400 and 189 inside the 2-pixel
+  // borders and beside the 7-pixel bar.
   struct Case {
     int to;
     int expected;
   };
-  const int rows = 400 + 193;
+  const int rows = 400 + 189;
   const Case cases[] = {
       {60, 156},                 // the grid keeps a cell and 6 pixels
       {156, 156},
@@ -81,7 +82,7 @@ TEST_F(SplitterTest, GridKeepsOneCellAndLowerPaneOneLauncherButton) {
       {rows - 5, rows - 39},
   };
   for (const Case& c : cases) {
-    Make(Qt::Vertical, QSize(300, 600), {400, 193});
+    Make(Qt::Vertical, QSize(300, 600), {400, 189});
     ASSERT_EQ(splitter_->sizes()[0] + splitter_->sizes()[1], rows);
     DragBarTo(c.to);
     EXPECT_EQ(BarPosition(), c.expected) << "dragged to " << c.to;
@@ -97,19 +98,19 @@ TEST_F(SplitterTest, SmallClientLetsTheGridRuleWinOverTheLauncherRule) {
 }
 
 TEST_F(SplitterTest, ReleasingTheRowBarRemembersTheLowerPaneHeight) {
-  Make(Qt::Vertical, QSize(300, 600), {400, 193});
+  Make(Qt::Vertical, QSize(300, 600), {400, 189});
   DragBarTo(300);
   EXPECT_EQ(frame_.lowerPaneHeight, splitter_->sizes()[1]);
-  EXPECT_GT(frame_.lowerPaneHeight, 193);
+  EXPECT_GT(frame_.lowerPaneHeight, 189);
 
   frame_.lowerPaneHeight = -1;
-  Make(Qt::Horizontal, QSize(1000, 600), {300, 693});
+  Make(Qt::Horizontal, QSize(1000, 600), {300, 689});
   DragBarTo(200);
   EXPECT_EQ(frame_.lowerPaneHeight, -1) << "only the grid / lower-pane splitter reports a height";
 }
 
 TEST_F(SplitterTest, LockedBarIsNotHitAndDoesNotMove) {
-  Make(Qt::Vertical, QSize(300, 600), {400, 193});
+  Make(Qt::Vertical, QSize(300, 600), {400, 189});
   const QPoint onBar = Bar()->geometry().center();
   EXPECT_EQ(splitter_->HitTest(onBar), CSplitterWndEx::kBarHit);
   EXPECT_EQ(splitter_->HitTest(QPoint(5, 5)), CSplitterWndEx::kNoHit);
@@ -123,11 +124,12 @@ TEST_F(SplitterTest, LockedBarIsNotHitAndDoesNotMove) {
   EXPECT_EQ(BarPosition(), before);
   EXPECT_EQ(frame_.lowerPaneHeight, -1);
 
-  Make(Qt::Horizontal, QSize(1000, 600), {300, 693});
+  Make(Qt::Horizontal, QSize(1000, 600), {300, 689});
   splitter_->SetColumnLocked(true);
   EXPECT_EQ(splitter_->HitTest(Bar()->geometry().center()), CSplitterWndEx::kNoHit);
+  const int columnBefore = BarPosition();
   DragBarTo(200);
-  EXPECT_EQ(BarPosition(), 300 + 2);
+  EXPECT_EQ(BarPosition(), columnBefore);
 }
 
 TEST_F(SplitterTest, DraggingIsIgnoredUntilTheFrameIsComplete) {

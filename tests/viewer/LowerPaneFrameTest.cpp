@@ -8,6 +8,7 @@
 #include "viewer/PictureTakerBar.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -54,7 +55,7 @@ class LowerPaneTest : public ::testing::Test {
     window_ = std::make_unique<QWidget>();
     window_->resize(size);
     pane_ = new CFrame(frame_, window_.get());
-    ASSERT_TRUE(pane_->Create(*CurrentResources()));
+    ASSERT_TRUE(pane_->Create());
     pane_->setGeometry(QRect(QPoint(0, 0), size));
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -123,6 +124,7 @@ TEST_F(LowerPaneTest, SelectionButtonsGoGreyWithAnEmptyListOrInWorkListMode) {
   };
   const Case cases[] = {{false, false, true}, {false, true, false}, {true, false, false}, {true, true, false}};
   for (const Case& c : cases) {
+    frame_.workList = false;
     Make({700, 57});
     frame_.workList = c.workList;
     frame_.listEmpty = c.listEmpty;
@@ -180,12 +182,15 @@ TEST_F(LowerPaneTest, NoButtonFaceBrushPaintsNothing) {
 
 TEST(LowerPaneLanguages, EveryLanguageHasTheBarForm) {
   for (const char* code : {"411", "409", "40C", "410", "407", "40A", "412", "804", "419"}) {
-    const auto library = ResourceLibrary::Load(code);
-    ASSERT_NE(library, nullptr) << code;
+    SetCurrentResources(ResourceLibrary::Load(code));
+    ASSERT_NE(CurrentResources(), nullptr) << code;
     DOvarAdodoVidAze bar;
-    ASSERT_TRUE(bar.Create(*library)) << code;
+    ASSERT_TRUE(bar.Create()) << code;
     for (int id : DOvarAdodoVidAze::kButtons) EXPECT_FALSE(bar.Button(id)->toolTip().isEmpty()) << code << " " << id;
   }
+  SetCurrentResources(nullptr);
+  DOvarAdodoVidAze withoutLibrary;
+  EXPECT_FALSE(withoutLibrary.Create());
 }
 
 }  // namespace

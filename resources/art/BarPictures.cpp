@@ -29,13 +29,21 @@ const Ink kDisabledInk{QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0)};
 
 void Grid(QPainter& p, const Ink& ink, int cells, bool filled) {
   const int step = 18 / cells;
+  p.setPen(ink.line);
+  p.setBrush(filled ? ink.fill : QColor(Qt::white));
   for (int row = 0; row < cells; ++row) {
-    for (int column = 0; column < cells; ++column) {
-      const QRect box(3 + column * step, 3 + row * step, step - 2, step - 2);
-      p.fillRect(box, filled ? ink.fill : QColor(Qt::white));
-      p.drawRect(box);
-    }
+    for (int column = 0; column < cells; ++column) p.drawRect(3 + column * step, 3 + row * step, step - 2, step - 2);
   }
+}
+
+// Boxes inside a dashed marquee: the selection commands.
+void Marquee(QPainter& p, const Ink& ink, bool filled) {
+  p.setPen(QPen(ink.line, 1, Qt::DashLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(0, 0, 23, 23);
+  p.setPen(ink.line);
+  p.setBrush(filled ? ink.fill : QColor(Qt::white));
+  for (int i = 0; i < 4; ++i) p.drawRect(4 + (i % 2) * 9, 4 + (i / 2) * 9, 6, 6);
 }
 
 void TurnArrow(QPainter& p, const Ink& ink, bool clockwise) {
@@ -72,10 +80,10 @@ void PaintToolbarImage(QPainter& p, int image, const Ink& ink) {
       p.drawRect(6, 15, 12, 7);
       break;
     case 3:  // select all
-      Grid(p, ink, 2, true);
+      Marquee(p, ink, true);
       break;
     case 4:  // clear the selection
-      Grid(p, ink, 2, false);
+      Marquee(p, ink, false);
       break;
     case 5:  // turn back
       TurnArrow(p, ink, false);
@@ -97,7 +105,6 @@ void PaintToolbarImage(QPainter& p, int image, const Ink& ink) {
       break;
     case 10:  // medium thumbnails
       Grid(p, ink, 2, true);
-      p.fillRect(4, 4, 3, 3, ink.line);
       break;
     case 11:  // small thumbnails
       Grid(p, ink, 3, true);

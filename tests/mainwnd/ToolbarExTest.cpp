@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,20 @@ TEST_F(ToolbarTest, LeftClickReportsTheCommandOnlyWhileEnabled) {
 
 TEST_F(ToolbarTest, RightButtonDoesNothing) {
   QSignalSpy commands(toolbar_, &CToolbarEx::CommandTriggered);
+  QWindow* window = window_.windowHandle();
+  // Through the window, as the pointer does: a right click there also asks for a context menu.
   for (QWidget* target : {static_cast<QWidget*>(toolbar_->ButtonFor(10015)), static_cast<QWidget*>(toolbar_)}) {
-    QTest::mouseClick(target, Qt::RightButton);
-    QTest::mouseDClick(target, Qt::RightButton);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu of bars opens";
+    const QPoint where = target->mapTo(&window_, QPoint(3, 3));
+    for (const bool twice : {false, true}) {
+      if (twice)
+        QTest::mouseDClick(window, Qt::RightButton, {}, where);
+      else
+        QTest::mouseClick(window, Qt::RightButton, {}, where);
+      QApplication::processEvents();
+      QWidget* menu = QApplication::activePopupWidget();
+      EXPECT_EQ(menu, nullptr) << "no menu of bars opens";
+      if (menu) menu->close();
+    }
   }
   EXPECT_EQ(commands.count(), 0);
   EXPECT_FALSE(toolbar_->ButtonFor(10015)->isDown());

@@ -8,6 +8,9 @@
 #include "viewer/PictureTakerBar.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -63,8 +66,16 @@ class LowerPaneTest : public ::testing::Test {
 
   CBitmapSwitch* Button(int id) const { return pane_->PictureBar()->Button(id); }
 
+  // Gives the pane a style that outlives it.
+  void UseStyle(QStyle* style) {
+    style_.reset(style);
+    ASSERT_NE(style, nullptr);
+    pane_->setStyle(style);
+  }
+
   FakeFrame frame_;
   RecordingPresenter messages_;
+  std::unique_ptr<QStyle> style_;
   std::unique_ptr<QWidget> window_;
   CFrame* pane_ = nullptr;
 };
@@ -152,10 +163,8 @@ TEST_F(LowerPaneTest, WorkListModeStartsWithTheBarHiddenAndDisabled) {
 }
 
 TEST_F(LowerPaneTest, BackgroundIsButtonFaceWithoutADesktopTheme) {
-  std::unique_ptr<QStyle> fallback(QStyleFactory::create("Fusion"));
-  ASSERT_NE(fallback, nullptr);
   Make({700, 57});
-  pane_->setStyle(fallback.get());
+  UseStyle(QStyleFactory::create("Fusion"));
   QPalette palette = pane_->palette();
   palette.setColor(QPalette::Button, QColor(12, 200, 34));
   pane_->setPalette(palette);
@@ -165,14 +174,34 @@ TEST_F(LowerPaneTest, BackgroundIsButtonFaceWithoutADesktopTheme) {
     EXPECT_EQ(shown.pixel(where), qRgb(12, 200, 34)) << where.x() << "," << where.y();
 }
 
+// A desktop theme whose toolbars are a known colour.
+class ToolbarTheme : public QProxyStyle {
+ public:
+  ToolbarTheme() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_ToolBar)
+      painter->fillRect(option->rect, QColor(90, 30, 160));
+    else
+      QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+TEST_F(LowerPaneTest, BackgroundIsTheThemesToolbarWhenAThemeIsActive) {
+  Make({700, 57});
+  UseStyle(new ToolbarTheme);
+  const QImage shown = pane_->grab().toImage();
+  for (QPoint where : {QPoint(400, 30), QPoint(3, 2), QPoint(699, 56)})
+    EXPECT_EQ(shown.pixel(where), qRgb(90, 30, 160)) << where.x() << "," << where.y();
+}
+
 TEST_F(LowerPaneTest, NoButtonFaceBrushPaintsNothing) {
-  std::unique_ptr<QStyle> fallback(QStyleFactory::create("Fusion"));
   Make({700, 57});
   window_->setAutoFillBackground(true);
   QPalette under = window_->palette();
   under.setColor(QPalette::Window, QColor(200, 10, 10));
   window_->setPalette(under);
-  pane_->setStyle(fallback.get());
+  UseStyle(QStyleFactory::create("Fusion"));
   QPalette palette = pane_->palette();
   palette.setBrush(QPalette::Button, QBrush(Qt::NoBrush));
   pane_->setPalette(palette);

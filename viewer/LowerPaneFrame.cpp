@@ -31,6 +31,7 @@ bool IsThemeLibraryPresent(const QStyle& style) {
 CFrame::CFrame(LowerPaneHost& host, QWidget* parent) : QWidget(parent), host_(host) {}
 
 bool CFrame::Create() {
+  // The rebar stacks its bands; a hidden band takes no room, so the shown one fills the pane.
   rebar_ = new QWidget(this);
   rebar_->setObjectName(ControlObjectName(kRebarId));
   auto* bands = new QVBoxLayout(rebar_);

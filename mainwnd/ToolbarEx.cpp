@@ -1,0 +1,149 @@
+#include "mainwnd/ToolbarEx.h"
+
+#include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ResourceWidgets.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kSeparator = 0;
+constexpr int kMinButtonWidth = 24;
+constexpr int kMaxButtonWidth = 600;
+
+struct Position {
+  int commandId;  // kSeparator for a separator
+  int image;
+};
+
+// Left to right: folder mode; conversion, print; select all, clear selection, turn back, turn on,
+// remove, restore; the three thumbnail sizes; help and the printer's web information.
+constexpr Position kPositions[] = {
+    {10041, 0}, {kSeparator, -1}, {10045, 1}, {10015, 2},  {kSeparator, -1}, {10019, 3},
+    {10020, 4}, {10003, 5},       {10004, 6}, {10046, 7},  {10047, 8},       {kSeparator, -1},
+    {10022, 9}, {10023, 10},      {10024, 11}, {kSeparator, -1}, {10032, 12}, {10033, 13},
+};
+constexpr int kImagesUsed = 14;
+
+QPixmap Cell(const QPixmap& strip, int image) {
+  return strip.copy(image * CToolbarEx::kImageSize, 0, CToolbarEx::kImageSize, CToolbarEx::kImageSize);
+}
+
+// A command's tooltip: the part of its string after the first line feed (the part before it is
+// the status-bar prompt).
+QString TooltipOf(const ResourceLibrary& library, int commandId) {
+  const QString text = library.String(static_cast<uint32_t>(commandId));
+  const qsizetype feed = text.indexOf('\n');
+  return feed < 0 ? QString() : text.mid(feed + 1);
+}
+
+bool IsRightButtonEvent(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      return static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+CToolbarEx::CToolbarEx(QWidget* parent) : QToolBar(parent) {
+  setObjectName(QStringLiteral("MainToolbar"));
+  setMovable(false);
+  setFloatable(false);
+  setIconSize(QSize(kImageSize, kImageSize));
+  setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+QList<int> CToolbarEx::ButtonCommands() {
+  QList<int> commands;
+  for (const Position& position : kPositions) {
+    if (position.commandId != kSeparator) commands << position.commandId;
+  }
+  return commands;
+}
+
+bool CToolbarEx::Build(const ResourceLibrary& library) {
+  const QPixmap normal = LoadMaskedBitmap(library, kNormalStrip);
+  const QPixmap hot = LoadMaskedBitmap(library, kHotStrip);
+  const QPixmap disabled = LoadMaskedBitmap(library, kDisabledStrip);
+  for (const QPixmap* strip : {&normal, &hot, &disabled}) {
+    if (strip->width() < kImagesUsed * kImageSize || strip->height() < kImageSize) return false;
+  }
+  for (const Position& position : kPositions) {
+    if (position.commandId == kSeparator) {
+      addSeparator();
+      continue;
+    }
+    QIcon icon;
+    icon.addPixmap(Cell(normal, position.image), QIcon::Normal);
+    icon.addPixmap(Cell(hot, position.image), QIcon::Active);
+    icon.addPixmap(Cell(disabled, position.image), QIcon::Disabled);
+    AddButton(position.commandId, icon, TooltipOf(library, position.commandId));
+  }
+  return true;
+}
+
+void CToolbarEx::AddButton(int commandId, const QIcon& icon, const QString& tip) {
+  auto* action = addAction(icon, tip);
+  action->setData(commandId);
+  action->setToolTip(tip);
+  actions_.insert(commandId, action);
+  connect(action, &QAction::triggered, this, [this, action, commandId] {
+    // A click never changes the check mark itself; the main frame sets it.
+    action->setChecked(checked_.value(commandId));
+    emit CommandTriggered(commandId);
+  });
+  QToolButton* button = ButtonFor(commandId);
+  button->setObjectName(QStringLiteral("command_%1").arg(commandId));
+  button->setMinimumWidth(kMinButtonWidth);
+  button->setMaximumWidth(kMaxButtonWidth);
+  button->installEventFilter(this);
+}
+
+void CToolbarEx::SetCommandEnabled(int commandId, bool enabled) {
+  if (QAction* action = actions_.value(commandId)) action->setEnabled(enabled);
+}
+
+void CToolbarEx::SetCommandChecked(int commandId, bool checked) {
+  QAction* action = actions_.value(commandId);
+  if (!action) return;
+  checked_[commandId] = checked;
+  action->setCheckable(true);
+  action->setChecked(checked);
+}
+
+bool CToolbarEx::IsCommandEnabled(int commandId) const {
+  const QAction* action = actions_.value(commandId);
+  return action && action->isEnabled();
+}
+
+bool CToolbarEx::IsCommandChecked(int commandId) const {
+  const QAction* action = actions_.value(commandId);
+  return action && action->isChecked();
+}
+
+QToolButton* CToolbarEx::ButtonFor(int commandId) const {
+  QAction* action = actions_.value(commandId);
+  return action ? qobject_cast<QToolButton*>(widgetForAction(action)) : nullptr;
+}
+
+bool CToolbarEx::eventFilter(QObject* watched, QEvent* event) {
+  if (IsRightButtonEvent(event)) return true;
+  return QToolBar::eventFilter(watched, event);
+}
+
+bool CToolbarEx::event(QEvent* event) {
+  if (IsRightButtonEvent(event)) {
+    event->accept();
+    return true;
+  }
+  return QToolBar::event(event);
+}

@@ -1,0 +1,207 @@
+// Paints the pictures of the main toolbar and of the lower pane's picture-taker buttons:
+//   barart <output dir>   writes <dir>/bitmaps/<id>.png
+// Toolbar strips 587 (normal), 138 (hot) and 137 (disabled): fourteen 24 x 24 images side by side
+// on magenta, the transparent colour of toolbar strips. Picture-taker buttons 2400 ... 2403:
+// 100 x 30 pictures numbered 2410 + button for normal, 2420 + for pressed, 2430 + for focused
+// and 2440 + for disabled.
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kCell = 24;
+constexpr int kToolbarImages = 14;
+const QColor kMagenta(255, 0, 255);
+
+struct Ink {
+  QColor line;
+  QColor fill;
+};
+
+const Ink kNormalInk{QColor(0x1B, 0x3F, 0x6B), QColor(0x5B, 0x9B, 0xD5)};
+const Ink kHotInk{QColor(0x0B, 0x2F, 0x8B), QColor(0xF0, 0xA0, 0x30)};
+const Ink kDisabledInk{QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0)};
+
+void Grid(QPainter& p, const Ink& ink, int cells, bool filled) {
+  const int step = 18 / cells;
+  p.setPen(ink.line);
+  p.setBrush(filled ? ink.fill : QColor(Qt::white));
+  for (int row = 0; row < cells; ++row) {
+    for (int column = 0; column < cells; ++column) p.drawRect(3 + column * step, 3 + row * step, step - 2, step - 2);
+  }
+}
+
+// Boxes inside a dashed marquee: the selection commands.
+void Marquee(QPainter& p, const Ink& ink, bool filled) {
+  p.setPen(QPen(ink.line, 1, Qt::DashLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(0, 0, 23, 23);
+  p.setPen(ink.line);
+  p.setBrush(filled ? ink.fill : QColor(Qt::white));
+  for (int i = 0; i < 4; ++i) p.drawRect(4 + (i % 2) * 9, 4 + (i / 2) * 9, 6, 6);
+}
+
+void TurnArrow(QPainter& p, const Ink& ink, bool clockwise) {
+  QPen pen(ink.line, 2);
+  p.setPen(pen);
+  p.drawArc(QRect(5, 5, 14, 14), clockwise ? 200 * 16 : -20 * 16, clockwise ? -250 * 16 : 250 * 16);
+  const QPolygon head = clockwise ? QPolygon({QPoint(15, 3), QPoint(21, 7), QPoint(15, 11)})
+                                  : QPolygon({QPoint(9, 3), QPoint(3, 7), QPoint(9, 11)});
+  p.setBrush(ink.fill);
+  p.setPen(ink.line);
+  p.drawPolygon(head);
+}
+
+// One toolbar image, in the order of the bar's buttons.
+void PaintToolbarImage(QPainter& p, int image, const Ink& ink) {
+  p.setPen(ink.line);
+  p.setBrush(ink.fill);
+  switch (image) {
+    case 0:  // folder mode
+      p.drawPolygon(QPolygon({QPoint(2, 6), QPoint(9, 6), QPoint(11, 8), QPoint(21, 8), QPoint(21, 19), QPoint(2, 19)}));
+      break;
+    case 1:  // conversion
+      p.drawRect(2, 4, 9, 12);
+      p.drawRect(13, 8, 9, 12);
+      p.drawLine(7, 19, 11, 19);
+      p.drawLine(17, 4, 17, 6);
+      break;
+    case 2:  // print
+      p.setBrush(Qt::white);
+      p.drawRect(6, 2, 12, 8);
+      p.setBrush(ink.fill);
+      p.drawRect(2, 9, 20, 9);
+      p.setBrush(Qt::white);
+      p.drawRect(6, 15, 12, 7);
+      break;
+    case 3:  // select all
+      Marquee(p, ink, true);
+      break;
+    case 4:  // clear the selection
+      Marquee(p, ink, false);
+      break;
+    case 5:  // turn back
+      TurnArrow(p, ink, false);
+      break;
+    case 6:  // turn on
+      TurnArrow(p, ink, true);
+      break;
+    case 7:  // remove from the work list
+      p.setPen(QPen(ink.line, 3));
+      p.drawLine(5, 5, 18, 18);
+      p.drawLine(18, 5, 5, 18);
+      break;
+    case 8:  // restore the removed group
+      p.drawRect(4, 12, 16, 9);
+      p.drawPolygon(QPolygon({QPoint(12, 2), QPoint(18, 8), QPoint(6, 8)}));
+      break;
+    case 9:  // large thumbnails
+      Grid(p, ink, 1, true);
+      break;
+    case 10:  // medium thumbnails
+      Grid(p, ink, 2, true);
+      break;
+    case 11:  // small thumbnails
+      Grid(p, ink, 3, true);
+      break;
+    case 12: {  // help
+      p.drawEllipse(2, 2, 19, 19);
+      QFont font("DejaVu Sans", 11, QFont::Bold);
+      p.setFont(font);
+      p.setPen(Qt::white);
+      p.drawText(QRect(2, 2, 20, 20), Qt::AlignCenter, "?");
+      break;
+    }
+    case 13:  // the printer's web information
+      p.drawEllipse(2, 2, 19, 19);
+      p.drawLine(2, 11, 21, 11);
+      p.drawEllipse(8, 2, 7, 19);
+      break;
+  }
+}
+
+QImage ToolbarStrip(const Ink& ink) {
+  QImage strip(kCell * kToolbarImages, kCell, QImage::Format_RGB32);
+  strip.fill(kMagenta);
+  QPainter p(&strip);
+  for (int image = 0; image < kToolbarImages; ++image) {
+    p.save();
+    p.translate(image * kCell, 0);
+    PaintToolbarImage(p, image, ink);
+    p.restore();
+  }
+  return strip;
+}
+
+// The glyph of a picture-taker button inside a 30 x 30 square.
+void PaintTakerGlyph(QPainter& p, int button, const Ink& ink) {
+  p.setPen(ink.line);
+  p.setBrush(ink.fill);
+  switch (button) {
+    case 0:  // select every image
+      for (int i = 0; i < 4; ++i) p.drawRect(5 + (i % 2) * 11, 5 + (i / 2) * 11, 8, 8);
+      break;
+    case 1:  // clear the selection
+      p.setBrush(Qt::white);
+      for (int i = 0; i < 4; ++i) p.drawRect(5 + (i % 2) * 11, 5 + (i / 2) * 11, 8, 8);
+      break;
+    case 2:  // add the selected images to the work list
+      p.drawRect(4, 16, 22, 9);
+      p.drawPolygon(QPolygon({QPoint(15, 14), QPoint(22, 7), QPoint(18, 7), QPoint(18, 3), QPoint(12, 3),
+                              QPoint(12, 7), QPoint(8, 7)}));
+      break;
+    case 3:  // go to the work list
+      p.drawPolygon(QPolygon({QPoint(3, 11), QPoint(15, 11), QPoint(15, 5), QPoint(26, 15), QPoint(15, 25),
+                              QPoint(15, 19), QPoint(3, 19)}));
+      break;
+  }
+}
+
+enum class TakerState { Normal, Pressed, Focus, Disabled };
+
+QImage TakerPicture(int button, TakerState state) {
+  QImage picture(100, 30, QImage::Format_RGB32);
+  const bool pressed = state == TakerState::Pressed;
+  picture.fill(pressed ? QColor(0xC8, 0xD4, 0xE4) : QColor(0xEE, 0xF1, 0xF5));
+  QPainter p(&picture);
+  const QColor edge = state == TakerState::Focus ? QColor(0x1E, 0x64, 0xC8) : QColor(0x70, 0x80, 0x90);
+  p.setPen(QPen(edge, state == TakerState::Focus ? 2 : 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(0, 0, 99, 29));
+  p.translate(35 + (pressed ? 1 : 0), pressed ? 1 : 0);
+  PaintTakerGlyph(p, button, state == TakerState::Disabled ? kDisabledInk : kNormalInk);
+  return picture;
+}
+
+// Writes only on change, so that an unchanged picture does not rebuild the libraries.
+bool Write(const QImage& picture, const QString& folder, int id) {
+  const QString path = QStringLiteral("%1/%2.png").arg(folder).arg(id);
+  if (QImage(path) == picture) return true;
+  return picture.save(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: barart <output dir>\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]) + "/bitmaps";
+  QDir().mkpath(folder);
+  bool written = Write(ToolbarStrip(kNormalInk), folder, 587) && Write(ToolbarStrip(kHotInk), folder, 138) &&
+                 Write(ToolbarStrip(kDisabledInk), folder, 137);
+  const TakerState states[] = {TakerState::Normal, TakerState::Pressed, TakerState::Focus, TakerState::Disabled};
+  for (int s = 0; s < 4; ++s) {
+    for (int button = 0; button < 4; ++button)
+      written = written && Write(TakerPicture(button, states[s]), folder, 2410 + 10 * s + button);
+  }
+  return written ? 0 : 1;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+class DOvarAdodoVidAze;
+
+// What the lower pane asks of the main frame and hands over to it.
+class LowerPaneHost {
+ public:
+  virtual ~LowerPaneHost() = default;
+  virtual bool InWorkListMode() const = 0;
+  virtual bool CurrentListEmpty() const = 0;
+  // Runs one of the main frame's own commands (select all, clear the selection).
+  virtual void RunCommand(int commandId) = 0;
+  // Copies the selected folder images into the work list; true when any was copied.
+  virtual bool AddSelectionToWorkList() = 0;
+  virtual void EnterWorkListMode(bool full) = 0;
+};
+
+// The lower pane of the main window: a frame without a view whose rebar carries the picture-taker
+// bar in folder mode. It paints the pane's background in the toolbar style of the desktop theme,
+// places the bar's buttons and turns their clicks into the main frame's actions.
+class CFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRebarId = 0xE804;
+  static constexpr int kSelectAllCommand = 10019;
+  static constexpr int kClearSelectionCommand = 10020;
+  static constexpr int kNoImageAddedError = 19;
+
+  explicit CFrame(LowerPaneHost& host, QWidget* parent = nullptr);
+
+  // Builds the rebar and the picture-taker bar; false when the bar's form cannot be made. In
+  // work-list mode the bar starts hidden and disabled.
+  bool Create();
+
+  DOvarAdodoVidAze* PictureBar() const { return pictureBar_; }
+  QWidget* Rebar() const { return rebar_; }
+
+  // Applies the bar's update rule for its selection buttons with the main frame's state.
+  void UpdateBarButtons();
+
+  // Places the four buttons for the rebar's current size (folder mode only).
+  void LayoutBarButtons();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void OnBarCommand(int id);
+  void AddSelectionOrReport();
+
+  LowerPaneHost& host_;
+  QWidget* rebar_ = nullptr;
+  DOvarAdodoVidAze* pictureBar_ = nullptr;
+};

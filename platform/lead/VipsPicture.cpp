@@ -11,17 +11,13 @@ namespace lead_internal {
 
 std::optional<Loader> LoaderFor(const QString& path) {
   const QByteArray name = path.toLocal8Bit();
-  // The engine's own formats are asked first: sniffing with every loader reads the file's
-  // head once for each of them.
+  // Only the engine's own formats: libvips's other loaders (ImageMagick among them) would take
+  // hostile files into code this program never meant to run, and ImageMagick's TIFF coder
+  // replaces libtiff's process-wide error handler with one that aborts outside its own reads.
   for (const char* operation : {"jpegload", "tiffload"})
     if (vips_foreign_is_a(operation, name.constData())) return Loader{operation};
-  const char* type = vips_foreign_find_load(name.constData());
-  const char* operation = type ? vips_nickname_find(g_type_from_name(type)) : nullptr;
-  if (!operation) {
-    vips_error_clear();
-    return std::nullopt;
-  }
-  return Loader{operation};
+  vips_error_clear();
+  return std::nullopt;
 }
 
 // libvips lets a JPEG's Exif resolution replace its JFIF density; the engines' rule puts a

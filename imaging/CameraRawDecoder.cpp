@@ -19,23 +19,20 @@ int32_t ThumbnailSource(uint16_t decoderCode) {
   return decoderCode == kCodeCameraJpeg ? kSourceThumbnail : kSourcePreview;
 }
 
-// Renders the picture rectangle of `source` at the canvas's size and copies the rows in;
-// false when the SDK could not render it (the canvas then keeps what it held).
-bool RenderInto(RawCanvas& canvas, const CameraPicture& picture, int32_t source, const ImageInfo& info,
-                ProgressCallback progress = nullptr, void* progressContext = nullptr) {
-  SdkHandle stream;
-  if (CreateMemoryStream(0, stream.Out()) != kSdkOk) return false;
-  if (progress && SetProgressCallback(stream.Get(), progress, kProgressPercent, progressContext) != kSdkOk) return false;
+// Renders the picture rectangle of `source` at width × height into `stream`: its packed R, G, B
+// rows, or null when the SDK could not render them.
+const uint8_t* RenderRows(SdkHandle& stream, const CameraPicture& picture, int32_t source, const ImageInfo& info,
+                          int width, int height, ProgressCallback progress = nullptr, void* progressContext = nullptr) {
+  if (CreateMemoryStream(0, stream.Out()) != kSdkOk) return nullptr;
+  if (progress && SetProgressCallback(stream.Get(), progress, kProgressPercent, progressContext) != kSdkOk)
+    return nullptr;
   const PictureRect rect{info.rectLeft, info.rectTop, info.rectRight, info.rectBottom};
-  if (RenderImage(picture.Image(), source, kFormatPackedRgb, rect, canvas.Width(), canvas.Height(), stream.Get()) !=
-      kSdkOk)
-    return false;
+  if (RenderImage(picture.Image(), source, kFormatPackedRgb, rect, width, height, stream.Get()) != kSdkOk)
+    return nullptr;
   const uint8_t* rows = nullptr;
   size_t size = 0;
-  if (GetStreamPointer(stream.Get(), &rows, &size) != kSdkOk) return false;
-  if (size < size_t(canvas.Width()) * size_t(canvas.Height()) * 3) return false;
-  canvas.CopyRgbRows(canvas.Width(), canvas.Height(), rows);
-  return true;
+  if (GetStreamPointer(stream.Get(), &rows, &size) != kSdkOk) return nullptr;
+  return size >= size_t(width) * size_t(height) * 3 ? rows : nullptr;
 }
 
 // A thumbnail must lie the way the cell lies: a wide cell needs a picture at least as wide as
@@ -97,15 +94,17 @@ BOOL CameraRawDecoder::Render(const DrawRequest& request, bool printing) {
   if (!info) return FALSE;
   const int32_t turns = picture.QuarterTurns(request.quarterTurns);
   // The screen shows a half-size development; the printer gets every pixel.
-  RawCanvas canvas(printing ? info->width : info->width / 2, printing ? info->height : info->height / 2);
-  if (!canvas.IsValid()) return FALSE;
-  const bool rendered = printing ? RenderInto(canvas, picture, source, *info, &ReportSdkProgress, this)
-                                 : RenderInto(canvas, picture, source, *info);
+  const int width = printing ? info->width : info->width / 2, height = printing ? info->height : info->height / 2;
+  SdkHandle stream;
+  const uint8_t* rows = printing ? RenderRows(stream, picture, source, *info, width, height, &ReportSdkProgress, this)
+                                 : RenderRows(stream, picture, source, *info, width, height);
   // The canvas is drawn either way, so a picture that failed shows grey, but the failure is
   // reported: the preview shows its failure view and the print job names the picture.
+  const RawCanvas canvas = RawCanvas::FromRgbRows(width, height, rows);
+  if (!canvas.IsValid()) return FALSE;
   const RECT& draw = request.drawRect;
   canvas.StretchRotated(*request.dc, draw.left, draw.top, draw.right, draw.bottom, turns);
-  return rendered ? TRUE : FALSE;
+  return rows ? TRUE : FALSE;
 }
 
 BOOL CameraRawDecoder::DrawCorrected(DrawRequest request) {
@@ -134,9 +133,11 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
     RawCanvas canvas(sideways ? cell.Height() : cell.Width(), sideways ? cell.Width() : cell.Height());
     if (!canvas.IsValid()) return FALSE;
     canvas.Fill(0);
-    const bool rendered = RenderInto(canvas, picture, source, *info);
+    SdkHandle stream;
+    const uint8_t* rows = RenderRows(stream, picture, source, *info, canvas.Width(), canvas.Height());
+    if (rows) canvas.CopyRgbRows(canvas.Width(), canvas.Height(), rows);
     canvas.BlitRotated(*request.dc, 0, 0, turns);
-    return rendered ? TRUE : FALSE;
+    return rows ? TRUE : FALSE;
   });
 }
 

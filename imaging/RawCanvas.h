@@ -14,6 +14,9 @@ class RawCanvas {
  public:
   // Mid grey; not valid when the size is not positive or the memory cannot be had.
   RawCanvas(int width, int height);
+  // Packed R, G, B rows of width × height pixels stored as B, G, R, the padding mid grey: the
+  // canvas that copying the rows into a new one gives, without greying what they cover first.
+  static RawCanvas FromRgbRows(int width, int height, const uint8_t* rows);
 
   bool IsValid() const { return !pixels_.isNull(); }
   int Width() const { return pixels_.width(); }
@@ -33,6 +36,9 @@ class RawCanvas {
   bool StretchRotated(DeviceContext& dc, int left, int top, int right, int bottom, int quarterTurns) const;
 
  private:
+  RawCanvas() = default;
+  bool Allocate(int width, int height);
+  void FillPadding(uint8_t byte);
   QImage Turned(int quarterTurns) const;
 
   QImage pixels_;  // Format_BGR888: its rows are exactly the padded rows above

@@ -8,8 +8,8 @@
 
 #include <QSize>
 
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace camerasdk {
 
@@ -23,11 +23,20 @@ struct FileStream : SdkObject {
   bool forWriting = false;
 };
 
-// A growing block of bytes that rendering writes into.
+// The block of bytes that rendering writes into.
 struct MemoryStream : SdkObject {
-  std::vector<uint8_t> bytes;
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
   ProgressCallback progress = nullptr;
   void* progressContext = nullptr;
+
+  // Room for `count` bytes in place of what the stream held, left as it comes: the renderer
+  // writes every one, so clearing them first would be a wasted pass over a large picture.
+  uint8_t* Replace(size_t count) {
+    bytes = std::make_unique_for_overwrite<uint8_t[]>(count);
+    size = count;
+    return bytes.get();
+  }
 
   void ReportProgress(int percent) const {
     if (progress) progress(progressContext, percent);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kMidGrey = 128;
-
 bool IsQuarterTurn(int quarterTurns) { return quarterTurns >= 0 && quarterTurns <= 3; }
 
 // The `source` part of the B, G, R `picture` shrunk to width × height in one pass over its rows:
@@ -60,12 +58,9 @@ RawCanvas::RawCanvas(int width, int height) {
   if (Allocate(width, height)) Fill(kMidGrey);
 }
 
-RawCanvas RawCanvas::FromRgbRows(int width, int height, const uint8_t* rows) {
-  if (!rows) return RawCanvas(width, height);
+RawCanvas RawCanvas::ForRendering(int width, int height) {
   RawCanvas canvas;
-  if (!canvas.Allocate(width, height)) return canvas;
-  canvas.CopyRgbRows(width, height, rows);
-  canvas.FillPadding(kMidGrey);
+  if (canvas.Allocate(width, height)) canvas.FillPadding(kMidGrey);
   return canvas;
 }
 

@@ -12,17 +12,22 @@
 
 class RawCanvas {
  public:
+  static constexpr uint8_t kMidGrey = 128;
+
   // Mid grey; not valid when the size is not positive or the memory cannot be had.
   RawCanvas(int width, int height);
-  // Packed R, G, B rows of width × height pixels stored as B, G, R, the padding mid grey: the
-  // canvas that copying the rows into a new one gives, without greying what they cover first.
-  static RawCanvas FromRgbRows(int width, int height, const uint8_t* rows);
+  // A canvas whose pixels a renderer is about to write into its rows: only the padding starts
+  // mid grey, so a large picture is not greyed first only to be covered. If the rendering
+  // fails, Fill(kMidGrey) gives the canvas that copying nothing into a new one leaves.
+  static RawCanvas ForRendering(int width, int height);
 
   bool IsValid() const { return !pixels_.isNull(); }
   int Width() const { return pixels_.width(); }
   int Height() const { return pixels_.height(); }
   int RowPadding() const { return Width() % 4; }
   const uint8_t* Row(int y) const { return pixels_.constScanLine(y); }
+  uint8_t* Rows() { return pixels_.bits(); }
+  size_t RowBytes() const { return size_t(pixels_.bytesPerLine()); }
 
   // Every byte of every row, padding included.
   void Fill(uint8_t byte);

@@ -90,14 +90,15 @@ QImage PictureAt(ImageRef& image, int32_t source, QSize size, const MemoryStream
   return developed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The picture's packed rows as the stream's contents.
+// The picture's rows written where the stream keeps a picture of the output's size.
 int32_t StoreRows(const QImage& picture, QSize output, MemoryStream& stream) {
-  if (picture.isNull()) return kSdkDecodeFailed;
-  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-  if (rgb.size() != output) return kSdkDecodeFailed;
-  const size_t rowBytes = size_t(rgb.width()) * 3;
-  uint8_t* bytes = stream.Replace(rowBytes * size_t(rgb.height()));
-  for (int y = 0; y < rgb.height(); ++y) memcpy(bytes + rowBytes * size_t(y), rgb.constScanLine(y), rowBytes);
+  if (picture.isNull() || picture.size() != output) return kSdkDecodeFailed;
+  const RowTarget target = stream.TargetFor(output);
+  if (!target.first) return kSdkBadArgument;
+  const QImage ordered = picture.convertToFormat(target.blueFirst ? QImage::Format_BGR888 : QImage::Format_RGB888);
+  if (ordered.isNull()) return kSdkDecodeFailed;
+  for (int y = 0; y < ordered.height(); ++y)
+    memcpy(target.first + size_t(target.stride) * size_t(y), ordered.constScanLine(y), size_t(ordered.width()) * 3);
   stream.ReportProgress(100);
   return kSdkOk;
 }
@@ -109,7 +110,7 @@ int32_t RenderDevelopedRaw(const ImageRef& image, QSize output, MemoryStream& st
   const RowTargetFor intoOtherSize = IntoNewImage(otherSize);
   const auto intoStream = [&](int width, int height) -> RowTarget {
     if (QSize(width, height) != output) return intoOtherSize(width, height);
-    return {stream.Replace(size_t(width) * size_t(height) * 3), width * 3};
+    return stream.TargetFor(output);
   };
   if (!DevelopRawInto(image.path, HalfSizeCovers(*image.raw, output), ProgressOf(stream), intoStream))
     return kSdkDecodeFailed;
@@ -244,6 +245,13 @@ int32_t CreateMemoryStream(uint32_t initialSize, Handle* stream) {
   return Register(std::make_unique<MemoryStream>(), stream);
 }
 
+int32_t CreateBitmapStream(uint8_t* rows, int32_t width, int32_t height, size_t stride, Handle* stream) {
+  if (!rows || !stream || width <= 0 || height <= 0 || stride < size_t(width) * 3) return kSdkBadArgument;
+  auto memory = std::make_unique<MemoryStream>();
+  memory->bitmap = MemoryStream::Bitmap{rows, QSize(width, height), stride};
+  return Register(std::move(memory), stream);
+}
+
 int32_t SetProgressCallback(Handle stream, ProgressCallback callback, int32_t kind, void* context) {
   MemoryStream* memory = Lookup<MemoryStream>(stream);
   if (!memory) return kSdkBadHandle;
@@ -258,7 +266,9 @@ int32_t RenderImage(Handle image, int32_t source, int32_t format, PictureRect re
   ImageRef* ref = Lookup<ImageRef>(image);
   MemoryStream* stream = Lookup<MemoryStream>(memoryStream);
   if (!ref || !stream) return kSdkBadHandle;
-  if (format != kFormatPackedRgb || width <= 0 || height <= 0) return kSdkBadArgument;
+  if (format != (stream->bitmap ? kFormatBitmapRows : kFormatPackedRgb) || width <= 0 || height <= 0)
+    return kSdkBadArgument;
+  if (stream->bitmap && stream->bitmap->size != QSize(width, height)) return kSdkWrongSize;
   if (int64_t(width) * height > kMaxPicturePixels) return kSdkTooLarge;
   try {
     return Render(*ref, source, QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)),
@@ -272,8 +282,8 @@ int32_t GetStreamPointer(Handle memoryStream, const uint8_t** data, size_t* size
   const MemoryStream* stream = Lookup<MemoryStream>(memoryStream);
   if (!stream) return kSdkBadHandle;
   if (!data) return kSdkBadArgument;
-  *data = stream->bytes.get();
-  if (size) *size = stream->size;
+  *data = stream->bitmap ? stream->bitmap->rows : stream->bytes.get();
+  if (size) *size = stream->bitmap ? stream->bitmap->stride * size_t(stream->bitmap->size.height()) : stream->size;
   return kSdkOk;
 }
 

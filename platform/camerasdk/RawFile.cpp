@@ -71,7 +71,7 @@ bool CopyDeveloped8(LibRaw& raw, const RowTargetFor& targetFor) {
   raw.get_mem_image_format(&width, &height, &colours, &bits);
   if (colours != 3 || bits != 8) return false;
   const RowTarget target = targetFor(width, height);
-  return target.first && raw.copy_mem_image(target.first, target.stride, 0) == LIBRAW_SUCCESS;
+  return target.first && raw.copy_mem_image(target.first, target.stride, target.blueFirst ? 1 : 0) == LIBRAW_SUCCESS;
 }
 
 QImage DevelopedPixels16(LibRaw& raw) {

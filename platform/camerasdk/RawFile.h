@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -29,11 +30,13 @@ using DevelopProgress = std::function<void(int percent)>;
 // is beyond the budget.
 std::optional<RawFacts> IdentifyRaw(const QString& path);
 
-// Where a development writes its 8-bit R, G, B rows: the first row and the distance between
-// rows, for a picture of the size asked for. A null `first` abandons the development.
+// Where a development writes its 8-bit rows: the first row, the distance between rows and the
+// byte order (R, G, B, or B, G, R), for a picture of the size asked for. A null `first`
+// abandons the development.
 struct RowTarget {
   uint8_t* first = nullptr;
   int stride = 0;
+  bool blueFirst = false;
 };
 using RowTargetFor = std::function<RowTarget(int width, int height)>;
 // Hands out the rows of a new RGB888 image of the size asked for, kept in `pixels`.

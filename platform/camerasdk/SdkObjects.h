@@ -23,19 +23,29 @@ struct FileStream : SdkObject {
   bool forWriting = false;
 };
 
-// The block of bytes that rendering writes into.
+// The block of bytes that rendering writes into: its own, or the caller's bitmap.
 struct MemoryStream : SdkObject {
+  struct Bitmap {
+    uint8_t* rows = nullptr;
+    QSize size;
+    size_t stride = 0;
+  };
+
   std::unique_ptr<uint8_t[]> bytes;
   size_t size = 0;
+  std::optional<Bitmap> bitmap;  // set for a bitmap stream, which never owns its bytes
   ProgressCallback progress = nullptr;
   void* progressContext = nullptr;
 
-  // Room for `count` bytes in place of what the stream held, left as it comes: the renderer
-  // writes every one, so clearing them first would be a wasted pass over a large picture.
-  uint8_t* Replace(size_t count) {
-    bytes = std::make_unique_for_overwrite<uint8_t[]>(count);
-    size = count;
-    return bytes.get();
+  // Where a picture of `output` pixels goes: the bitmap's rows, or packed rows in place of what
+  // the stream held. Fresh bytes are left as they come: the renderer writes every one, so
+  // clearing them first would be a wasted pass over a large picture.
+  RowTarget TargetFor(QSize output) {
+    if (bitmap) return bitmap->size == output ? RowTarget{bitmap->rows, int(bitmap->stride), true} : RowTarget{};
+    const size_t rowBytes = size_t(output.width()) * 3;
+    bytes = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * size_t(output.height()));
+    size = rowBytes * size_t(output.height());
+    return {bytes.get(), int(rowBytes), false};
   }
 
   void ReportProgress(int percent) const {

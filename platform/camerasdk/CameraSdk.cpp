@@ -238,15 +238,15 @@ int32_t SetProperty(Handle image, int32_t id, int32_t, uint32_t size, const void
   return kSdkOk;
 }
 
-int32_t CreateMemoryStream(uint32_t initialSize, Handle* stream) {
+// Rendering sizes the stream to the picture it writes, so the initial size is not needed.
+int32_t CreateMemoryStream(uint32_t /*initialSize*/, Handle* stream) {
   if (!stream) return kSdkBadArgument;
-  // Rendering sizes the stream to the picture it writes, so the initial size is only a hint.
-  (void)initialSize;
   return Register(std::make_unique<MemoryStream>(), stream);
 }
 
 int32_t CreateBitmapStream(uint8_t* rows, int32_t width, int32_t height, size_t stride, Handle* stream) {
-  if (!rows || !stream || width <= 0 || height <= 0 || stride < size_t(width) * 3) return kSdkBadArgument;
+  if (!rows || !stream || width <= 0 || height <= 0) return kSdkBadArgument;
+  if (stride < size_t(width) * 3 || stride > size_t(INT32_MAX)) return kSdkBadArgument;
   auto memory = std::make_unique<MemoryStream>();
   memory->bitmap = MemoryStream::Bitmap{rows, QSize(width, height), stride};
   return Register(std::move(memory), stream);

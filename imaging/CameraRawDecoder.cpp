@@ -19,16 +19,23 @@ int32_t ThumbnailSource(uint16_t decoderCode) {
   return decoderCode == kCodeCameraJpeg ? kSourceThumbnail : kSourcePreview;
 }
 
+// Renders the picture rectangle of `source` into `stream` at width × height in `format`,
+// reporting progress to `progress` when given.
+bool RenderIntoStream(const SdkHandle& stream, const CameraPicture& picture, int32_t source, const ImageInfo& info,
+                      int32_t format, int width, int height, ProgressCallback progress, void* progressContext) {
+  if (progress && SetProgressCallback(stream.Get(), progress, kProgressPercent, progressContext) != kSdkOk)
+    return false;
+  const PictureRect rect{info.rectLeft, info.rectTop, info.rectRight, info.rectBottom};
+  return RenderImage(picture.Image(), source, format, rect, width, height, stream.Get()) == kSdkOk;
+}
+
 // Renders the picture rectangle of `source` at the canvas's size and copies the rows in;
 // false when the SDK could not render it (the canvas then keeps what it held).
-bool RenderInto(RawCanvas& canvas, const CameraPicture& picture, int32_t source, const ImageInfo& info,
-                ProgressCallback progress = nullptr, void* progressContext = nullptr) {
+bool RenderAndCopy(RawCanvas& canvas, const CameraPicture& picture, int32_t source, const ImageInfo& info) {
   SdkHandle stream;
   if (CreateMemoryStream(0, stream.Out()) != kSdkOk) return false;
-  if (progress && SetProgressCallback(stream.Get(), progress, kProgressPercent, progressContext) != kSdkOk) return false;
-  const PictureRect rect{info.rectLeft, info.rectTop, info.rectRight, info.rectBottom};
-  if (RenderImage(picture.Image(), source, kFormatPackedRgb, rect, canvas.Width(), canvas.Height(), stream.Get()) !=
-      kSdkOk)
+  if (!RenderIntoStream(stream, picture, source, info, kFormatPackedRgb, canvas.Width(), canvas.Height(), nullptr,
+                        nullptr))
     return false;
   const uint8_t* rows = nullptr;
   size_t size = 0;
@@ -36,6 +43,17 @@ bool RenderInto(RawCanvas& canvas, const CameraPicture& picture, int32_t source,
   if (size < size_t(canvas.Width()) * size_t(canvas.Height()) * 3) return false;
   canvas.CopyRgbRows(canvas.Width(), canvas.Height(), rows);
   return true;
+}
+
+// Renders the picture rectangle of `source` straight into the canvas's rows, so a large
+// development is never held twice; false when the SDK could not render it.
+bool RenderStraightInto(RawCanvas& canvas, const CameraPicture& picture, int32_t source, const ImageInfo& info,
+                        ProgressCallback progress = nullptr, void* progressContext = nullptr) {
+  SdkHandle stream;
+  if (CreateBitmapStream(canvas.Rows(), canvas.Width(), canvas.Height(), canvas.RowBytes(), stream.Out()) != kSdkOk)
+    return false;
+  return RenderIntoStream(stream, picture, source, info, kFormatBitmapRows, canvas.Width(), canvas.Height(), progress,
+                          progressContext);
 }
 
 // A thumbnail must lie the way the cell lies: a wide cell needs a picture at least as wide as
@@ -97,12 +115,14 @@ BOOL CameraRawDecoder::Render(const DrawRequest& request, bool printing) {
   if (!info) return FALSE;
   const int32_t turns = picture.QuarterTurns(request.quarterTurns);
   // The screen shows a half-size development; the printer gets every pixel.
-  RawCanvas canvas(printing ? info->width : info->width / 2, printing ? info->height : info->height / 2);
+  RawCanvas canvas = RawCanvas::ForRendering(printing ? info->width : info->width / 2,
+                                             printing ? info->height : info->height / 2);
   if (!canvas.IsValid()) return FALSE;
-  const bool rendered = printing ? RenderInto(canvas, picture, source, *info, &ReportSdkProgress, this)
-                                 : RenderInto(canvas, picture, source, *info);
+  const bool rendered = printing ? RenderStraightInto(canvas, picture, source, *info, &ReportSdkProgress, this)
+                                 : RenderStraightInto(canvas, picture, source, *info);
   // The canvas is drawn either way, so a picture that failed shows grey, but the failure is
   // reported: the preview shows its failure view and the print job names the picture.
+  if (!rendered) canvas.Fill(RawCanvas::kMidGrey);
   const RECT& draw = request.drawRect;
   canvas.StretchRotated(*request.dc, draw.left, draw.top, draw.right, draw.bottom, turns);
   return rendered ? TRUE : FALSE;
@@ -134,7 +154,7 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
     RawCanvas canvas(sideways ? cell.Height() : cell.Width(), sideways ? cell.Width() : cell.Height());
     if (!canvas.IsValid()) return FALSE;
     canvas.Fill(0);
-    const bool rendered = RenderInto(canvas, picture, source, *info);
+    const bool rendered = RenderAndCopy(canvas, picture, source, *info);
     canvas.BlitRotated(*request.dc, 0, 0, turns);
     return rendered ? TRUE : FALSE;
   });

@@ -12,14 +12,22 @@
 
 class RawCanvas {
  public:
+  static constexpr uint8_t kMidGrey = 128;
+
   // Mid grey; not valid when the size is not positive or the memory cannot be had.
   RawCanvas(int width, int height);
+  // A canvas whose pixels a renderer is about to write into its rows: only the padding starts
+  // mid grey, so a large picture is not greyed first only to be covered. If the rendering
+  // fails, Fill(kMidGrey) gives the canvas that copying nothing into a new one leaves.
+  static RawCanvas ForRendering(int width, int height);
 
   bool IsValid() const { return !pixels_.isNull(); }
   int Width() const { return pixels_.width(); }
   int Height() const { return pixels_.height(); }
   int RowPadding() const { return Width() % 4; }
   const uint8_t* Row(int y) const { return pixels_.constScanLine(y); }
+  uint8_t* Rows() { return pixels_.bits(); }
+  size_t RowBytes() const { return size_t(pixels_.bytesPerLine()); }
 
   // Every byte of every row, padding included.
   void Fill(uint8_t byte);
@@ -33,6 +41,9 @@ class RawCanvas {
   bool StretchRotated(DeviceContext& dc, int left, int top, int right, int bottom, int quarterTurns) const;
 
  private:
+  RawCanvas() = default;
+  bool Allocate(int width, int height);
+  void FillPadding(uint8_t byte);
   QImage Turned(int quarterTurns) const;
 
   QImage pixels_;  // Format_BGR888: its rows are exactly the padded rows above

@@ -72,21 +72,52 @@ int32_t SizeOf(ImageRef& image, int32_t source, QSize* size) {
   return kSdkOk;
 }
 
+DevelopProgress ProgressOf(const MemoryStream& stream) {
+  return [&stream](int percent) { stream.ReportProgress(percent); };
+}
+
+// A RAW's half-size development still covers `size`.
+bool HalfSizeCovers(const RawFacts& raw, QSize size) {
+  return size.width() <= raw.width / 2 && size.height() <= raw.height / 2;
+}
+
 // The picture of `source` at `size`: a RAW developed at half size when that still covers it.
 QImage PictureAt(ImageRef& image, int32_t source, QSize size, const MemoryStream& stream) {
   if (!IsPictureSource(source)) return DecodeEncodedPicture(EmbeddedPictureOf(image, source), size);
   if (!image.raw) return DecodePictureFile(image.path, size);
-  const bool half = size.width() <= image.raw->width / 2 && size.height() <= image.raw->height / 2;
-  QImage developed =
-      DevelopRaw(image.path, half, false, [&stream](int percent) { stream.ReportProgress(percent); });
+  QImage developed = DevelopRaw(image.path, HalfSizeCovers(*image.raw, size), false, ProgressOf(stream));
   if (developed.isNull() || developed.size() == size) return developed;
   return developed.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void PackRows(const QImage& picture, std::vector<uint8_t>& bytes) {
-  const size_t rowBytes = size_t(picture.width()) * 3;
-  bytes.resize(rowBytes * size_t(picture.height()));
-  for (int y = 0; y < picture.height(); ++y) memcpy(bytes.data() + rowBytes * size_t(y), picture.constScanLine(y), rowBytes);
+// The picture's rows written where the stream keeps a picture of the output's size.
+int32_t StoreRows(const QImage& picture, QSize output, MemoryStream& stream) {
+  if (picture.isNull() || picture.size() != output) return kSdkDecodeFailed;
+  const RowTarget target = stream.TargetFor(output);
+  if (!target.first) return kSdkBadArgument;
+  const QImage ordered = picture.convertToFormat(target.blueFirst ? QImage::Format_BGR888 : QImage::Format_RGB888);
+  if (ordered.isNull()) return kSdkDecodeFailed;
+  for (int y = 0; y < ordered.height(); ++y)
+    memcpy(target.first + size_t(target.stride) * size_t(y), ordered.constScanLine(y), size_t(ordered.width()) * 3);
+  stream.ReportProgress(100);
+  return kSdkOk;
+}
+
+// A whole RAW developed straight into the stream, its only copy; a development of another size
+// than the output (an odd side halved) is scaled to it first.
+int32_t RenderDevelopedRaw(const ImageRef& image, QSize output, MemoryStream& stream) {
+  QImage otherSize;
+  const RowTargetFor intoOtherSize = IntoNewImage(otherSize);
+  const auto intoStream = [&](int width, int height) -> RowTarget {
+    if (QSize(width, height) != output) return intoOtherSize(width, height);
+    return stream.TargetFor(output);
+  };
+  if (!DevelopRawInto(image.path, HalfSizeCovers(*image.raw, output), ProgressOf(stream), intoStream))
+    return kSdkDecodeFailed;
+  if (!otherSize.isNull())
+    return StoreRows(otherSize.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), output, stream);
+  stream.ReportProgress(100);
+  return kSdkOk;
 }
 
 int32_t Render(ImageRef& image, int32_t source, const QRect& rect, QSize output, MemoryStream& stream) {
@@ -96,14 +127,12 @@ int32_t Render(ImageRef& image, int32_t source, const QRect& rect, QSize output,
   if (wanted.isEmpty()) return kSdkBadArgument;
   // The whole picture is decoded straight at the output size; a part of it at full size first.
   const bool whole = wanted == QRect(QPoint(0, 0), full);
-  QImage picture = PictureAt(image, source, whole ? output : full, stream);
+  if (whole && image.raw && IsPictureSource(source)) return RenderDevelopedRaw(image, output, stream);
+  if (whole) return StoreRows(PictureAt(image, source, output, stream), output, stream);
+  const QImage picture = PictureAt(image, source, full, stream);
   if (picture.isNull()) return kSdkDecodeFailed;
-  if (!whole) picture = picture.copy(wanted).scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  picture = picture.convertToFormat(QImage::Format_RGB888);
-  if (picture.size() != output) return kSdkDecodeFailed;
-  PackRows(picture, stream.bytes);
-  stream.ReportProgress(100);
-  return kSdkOk;
+  return StoreRows(picture.copy(wanted).scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), output,
+                   stream);
 }
 
 // The picture at full size for a conversion, 16 bits a sample when asked for.
@@ -209,10 +238,17 @@ int32_t SetProperty(Handle image, int32_t id, int32_t, uint32_t size, const void
   return kSdkOk;
 }
 
-int32_t CreateMemoryStream(uint32_t initialSize, Handle* stream) {
+// Rendering sizes the stream to the picture it writes, so the initial size is not needed.
+int32_t CreateMemoryStream(uint32_t /*initialSize*/, Handle* stream) {
   if (!stream) return kSdkBadArgument;
+  return Register(std::make_unique<MemoryStream>(), stream);
+}
+
+int32_t CreateBitmapStream(uint8_t* rows, int32_t width, int32_t height, size_t stride, Handle* stream) {
+  if (!rows || !stream || width <= 0 || height <= 0) return kSdkBadArgument;
+  if (stride < size_t(width) * 3 || stride > size_t(INT32_MAX)) return kSdkBadArgument;
   auto memory = std::make_unique<MemoryStream>();
-  memory->bytes.reserve(initialSize);
+  memory->bitmap = MemoryStream::Bitmap{rows, QSize(width, height), stride};
   return Register(std::move(memory), stream);
 }
 
@@ -230,7 +266,9 @@ int32_t RenderImage(Handle image, int32_t source, int32_t format, PictureRect re
   ImageRef* ref = Lookup<ImageRef>(image);
   MemoryStream* stream = Lookup<MemoryStream>(memoryStream);
   if (!ref || !stream) return kSdkBadHandle;
-  if (format != kFormatPackedRgb || width <= 0 || height <= 0) return kSdkBadArgument;
+  if (format != (stream->bitmap ? kFormatBitmapRows : kFormatPackedRgb) || width <= 0 || height <= 0)
+    return kSdkBadArgument;
+  if (stream->bitmap && stream->bitmap->size != QSize(width, height)) return kSdkWrongSize;
   if (int64_t(width) * height > kMaxPicturePixels) return kSdkTooLarge;
   try {
     return Render(*ref, source, QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)),
@@ -244,8 +282,8 @@ int32_t GetStreamPointer(Handle memoryStream, const uint8_t** data, size_t* size
   const MemoryStream* stream = Lookup<MemoryStream>(memoryStream);
   if (!stream) return kSdkBadHandle;
   if (!data) return kSdkBadArgument;
-  *data = stream->bytes.data();
-  if (size) *size = stream->bytes.size();
+  *data = stream->bitmap ? stream->bitmap->rows : stream->bytes.get();
+  if (size) *size = stream->bitmap ? stream->bitmap->stride * size_t(stream->bitmap->size.height()) : stream->size;
   return kSdkOk;
 }
 

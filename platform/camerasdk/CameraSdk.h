@@ -40,8 +40,10 @@ enum SourceCode : int32_t {
   kSourceDeveloped = 4,  // a RAW developed; nothing for other files
 };
 
-// Output format of RenderImage: packed 8-bit R, G, B rows without padding.
+// Output formats of RenderImage: packed 8-bit R, G, B rows without padding into a memory
+// stream; B, G, R pixels straight into the rows of a bitmap stream.
 inline constexpr int32_t kFormatPackedRgb = 9;
+inline constexpr int32_t kFormatBitmapRows = 10;
 
 // Disposition and access of OpenFileStream.
 inline constexpr int32_t kCreateNew = 1, kOpenExisting = 2;
@@ -109,8 +111,14 @@ int32_t GetProperty(Handle image, int32_t id, int32_t parameter, uint32_t size, 
 // Only the orientation can be written; it is what ConvertImage stores in the target.
 int32_t SetProperty(Handle image, int32_t id, int32_t parameter, uint32_t size, const void* buffer);
 int32_t CreateMemoryStream(uint32_t initialSize, Handle* stream);
+// A stream that is the caller's top-down 24-bit bitmap of width × height pixels whose rows lie
+// `stride` bytes apart: rendering at that size writes its pixels there, leaving the bytes past
+// each row's pixels alone, so the bitmap is the picture's only copy. The caller keeps the
+// bitmap alive and frees it; releasing the stream does not.
+int32_t CreateBitmapStream(uint8_t* rows, int32_t width, int32_t height, size_t stride, Handle* stream);
 int32_t SetProgressCallback(Handle stream, ProgressCallback callback, int32_t kind, void* context);
-// Renders the picture of `source`, unturned, scaled to width × height, into the memory stream.
+// Renders the picture of `source`, unturned, scaled to width × height, into the memory stream
+// (kFormatPackedRgb) or the bitmap stream of that size (kFormatBitmapRows).
 int32_t RenderImage(Handle image, int32_t source, int32_t format, PictureRect rect, int32_t width, int32_t height,
                     Handle memoryStream);
 int32_t GetStreamPointer(Handle memoryStream, const uint8_t** data, size_t* size);

@@ -65,14 +65,13 @@ QImage PixelsOf(const libraw_processed_image_t& image, bool sixteenBits) {
   return pixels;
 }
 
-// The developed picture written by LibRaw straight into the image's rows.
-QImage DevelopedPixels8(LibRaw& raw) {
+// The developed 8-bit picture written by LibRaw straight into the target's rows.
+bool CopyDeveloped8(LibRaw& raw, const RowTargetFor& targetFor) {
   int width = 0, height = 0, colours = 0, bits = 0;
   raw.get_mem_image_format(&width, &height, &colours, &bits);
-  if (colours != 3 || bits != 8) return {};
-  QImage pixels(width, height, QImage::Format_RGB888);
-  if (pixels.isNull() || raw.copy_mem_image(pixels.bits(), int(pixels.bytesPerLine()), 0) != LIBRAW_SUCCESS) return {};
-  return pixels;
+  if (colours != 3 || bits != 8) return false;
+  const RowTarget target = targetFor(width, height);
+  return target.first && raw.copy_mem_image(target.first, target.stride, target.blueFirst ? 1 : 0) == LIBRAW_SUCCESS;
 }
 
 QImage DevelopedPixels16(LibRaw& raw) {
@@ -82,6 +81,24 @@ QImage DevelopedPixels16(LibRaw& raw) {
   QImage pixels = PixelsOf(*image, true);
   LibRaw::dcraw_clear_mem(image);
   return pixels;
+}
+
+// A processor that has developed `path` unturned in sRGB with the camera's white balance, with
+// `bits` a sample; null when the file cannot be developed.
+std::unique_ptr<LibRaw> Developed(const QString& path, bool halfSize, int bits, const DevelopProgress& progress) {
+  auto raw = OpenRaw(path);
+  if (!raw) return nullptr;
+  libraw_output_params_t& params = raw->imgdata.params;
+  params.half_size = halfSize ? 1 : 0;
+  // Each half-size pixel is one 2 × 2 block of the colour filter: its two greens need no mixing.
+  params.four_color_rgb = halfSize ? 1 : 0;
+  params.use_camera_wb = 1;
+  params.output_color = kSrgb;
+  params.output_bps = bits;
+  params.user_flip = 0;  // stored layout: the caller turns the picture
+  raw->set_progress_handler(&ReportStage, const_cast<DevelopProgress*>(&progress));
+  if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return nullptr;
+  return raw;
 }
 
 }  // namespace
@@ -98,23 +115,33 @@ std::optional<RawFacts> IdentifyRaw(const QString& path) {
   }
 }
 
+RowTargetFor IntoNewImage(QImage& pixels) {
+  return [&pixels](int width, int height) -> RowTarget {
+    pixels = QImage(width, height, QImage::Format_RGB888);
+    if (pixels.isNull()) return {};
+    return {pixels.bits(), int(pixels.bytesPerLine())};
+  };
+}
+
 QImage DevelopRaw(const QString& path, bool halfSize, bool sixteenBits, const DevelopProgress& progress) {
+  if (!sixteenBits) {
+    QImage pixels;
+    return DevelopRawInto(path, halfSize, progress, IntoNewImage(pixels)) ? pixels : QImage();
+  }
   try {
-    const auto raw = OpenRaw(path);
-    if (!raw) return {};
-    libraw_output_params_t& params = raw->imgdata.params;
-    params.half_size = halfSize ? 1 : 0;
-    // Each half-size pixel is one 2 × 2 block of the colour filter: its two greens need no mixing.
-    params.four_color_rgb = halfSize ? 1 : 0;
-    params.use_camera_wb = 1;
-    params.output_color = kSrgb;
-    params.output_bps = sixteenBits ? 16 : 8;
-    params.user_flip = 0;  // stored layout: the caller turns the picture
-    raw->set_progress_handler(&ReportStage, const_cast<DevelopProgress*>(&progress));
-    if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS) return {};
-    return sixteenBits ? DevelopedPixels16(*raw) : DevelopedPixels8(*raw);
+    const auto raw = Developed(path, halfSize, 16, progress);
+    return raw ? DevelopedPixels16(*raw) : QImage();
   } catch (const std::exception&) {
     return {};
+  }
+}
+
+bool DevelopRawInto(const QString& path, bool halfSize, const DevelopProgress& progress, const RowTargetFor& target) {
+  try {
+    const auto raw = Developed(path, halfSize, 8, progress);
+    return raw && CopyDeveloped8(*raw, target);
+  } catch (const std::exception&) {
+    return false;
   }
 }
 

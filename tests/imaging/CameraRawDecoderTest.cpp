@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +91,44 @@ TEST_F(CameraRawTest, DrawTurnsByTheOrientationPropertyAndTheUserTurns) {
     request.quarterTurns = c.requestedTurns;
     EXPECT_EQ(access_.DrawImage(request), TRUE);
     EXPECT_EQ(buffer.QuadrantsIn({0, 0, 64, 64}), c.expected);
+  }
+}
+
+// Pixels of the drawn quadrant picture that show another quadrant's colour than their own,
+// leaving out a band `band` pixels wide along the midlines, where the quadrants meet, and along
+// the edges, where a development may mix in what lies beyond the sensor's last whole pixels.
+int StrayPixels(const imagingtest::BackBuffer& buffer, QSize drawn, int band) {
+  const auto inBand = [band](int at, int length) {
+    return std::abs(2 * at + 1 - length) <= 2 * band || at < band || at >= length - band;
+  };
+  int stray = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (inBand(x, drawn.width()) || inBand(y, drawn.height())) continue;
+      if (buffer.QuadrantAt(x, y) != (y >= drawn.height() / 2 ? 2 : 0) + (x >= drawn.width() / 2 ? 1 : 0)) ++stray;
+    }
+  }
+  return stray;
+}
+
+// The development lands in the canvas's padded rows and is drawn at the canvas's own size,
+// shrunk and grown: every pixel keeps its quadrant's colour. An odd side makes the half-size
+// development one pixel larger than the canvas.
+TEST_F(CameraRawTest, DrawShowsEveryPixelOfTheSceneWhateverThePaddingAndTheStretch) {
+  for (const QSize scene : {QSize(70, 48), QSize(90, 64), QSize(71, 49)}) {
+    const QString path = dir_ + QString("/scene-%1x%2.kd2").arg(scene.width()).arg(scene.height());
+    ASSERT_TRUE(WriteRaw(path, QuadrantPicture(scene.width(), scene.height())));
+    const QSize canvas(scene.width() / 2, scene.height() / 2);
+    for (const QSize drawn : {canvas, QSize(16, 12), QSize(100, 80)}) {
+      SCOPED_TRACE(testing::Message() << "scene " << scene.width() << "x" << scene.height() << " drawn "
+                                      << drawn.width() << "x" << drawn.height());
+      imagingtest::BackBuffer buffer(drawn.width(), drawn.height());
+      EXPECT_EQ(access_.DrawImage(imagingtest::RequestFor(path, buffer.dc, kCodeKd2, drawn.width(), drawn.height())),
+                TRUE);
+      // A canvas pixel that mixes two quadrants grows with the stretch.
+      const int grown = (std::max(drawn.width() / canvas.width(), drawn.height() / canvas.height()) + 1);
+      EXPECT_EQ(StrayPixels(buffer, drawn, 2 * grown), 0);
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace camerasdk;
@@ -85,6 +87,33 @@ TEST_F(CameraSdkTest, RenderingWritesPackedRgbRowsAtTheRequestedSize) {
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 100);
   EXPECT_EQ(RenderImage(image_.Get(), kSourceDeveloped, 8, {0, 0, 64, 48}, 10, 6, memory.Get()), kSdkBadArgument);
+}
+
+// A bitmap stream is the caller's rows: the development lands there blue first, the bytes past
+// each row's pixels stay as they were, and only its own size and format are rendered.
+TEST_F(CameraSdkTest, RenderingIntoABitmapStreamWritesItsRowsAndNothingElse) {
+  constexpr int kWidth = 32, kHeight = 24, kStride = kWidth * 3 + 4;
+  std::vector<uint8_t> bitmap(size_t(kStride) * kHeight, 77);
+  SdkHandle stream;
+  ASSERT_EQ(CreateBitmapStream(bitmap.data(), kWidth, kHeight, kStride, stream.Out()), kSdkOk);
+  EXPECT_EQ(RenderImage(image_.Get(), kSourceDeveloped, kFormatPackedRgb, {0, 0, 64, 48}, kWidth, kHeight,
+                        stream.Get()),
+            kSdkBadArgument);
+  EXPECT_EQ(RenderImage(image_.Get(), kSourceDeveloped, kFormatBitmapRows, {0, 0, 64, 48}, 10, 6, stream.Get()),
+            kSdkWrongSize);
+  ASSERT_EQ(RenderImage(image_.Get(), kSourceDeveloped, kFormatBitmapRows, {0, 0, 64, 48}, kWidth, kHeight,
+                        stream.Get()),
+            kSdkOk);
+  const uint8_t* bottomRight = bitmap.data() + size_t(kStride) * (kHeight - 1) + 3 * (kWidth - 1);
+  EXPECT_LT(bitmap[0], 60);  // top-left red: B low, R high
+  EXPECT_GT(bitmap[2], 200);
+  EXPECT_GT(bottomRight[0], 200);  // bottom-right white
+  for (int y = 0; y < kHeight; ++y)
+    EXPECT_EQ(std::vector<uint8_t>(bitmap.begin() + y * kStride + kWidth * 3, bitmap.begin() + (y + 1) * kStride),
+              std::vector<uint8_t>(4, 77))
+        << y;
+  uint8_t other[3];
+  EXPECT_EQ(CreateBitmapStream(other, 2, 1, 3, stream.Out()), kSdkBadArgument);  // rows too short
 }
 
 TEST_F(CameraSdkTest, ReleasedOrForeignHandlesAreRefused) {

@@ -1,0 +1,105 @@
+#include "tests/mainwnd/MainFrameFixture.h"
+
+#include "mainwnd/CommandIds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTimer>
+
+TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
+  QSignalSpy lowerPane(frame_, &CMainFrame::LowerPaneModeChanged);
+  QSignalSpy tree(frame_, &CMainFrame::TreeColumnChanged);
+  frame_->OnCommand(cmd::kFolderMode);
+  EXPECT_EQ(app_->m_nViewMode, kFolderMode);
+  frame_->OnFolderSelected({Picture("a.jpg"), Picture("b.jpg")});
+  FinishLoading();
+  EXPECT_EQ(lowerPane.takeFirst().at(0).toInt(), kFolderMode);
+  EXPECT_TRUE(tree.takeFirst().at(0).toBool());
+  EXPECT_FALSE(frame_->CommandAction(cmd::kToolbar)->isChecked());
+  for (int id : {cmd::kRemove, cmd::kTurnOn, cmd::kFolderMode, cmd::kLowerPane})
+    EXPECT_FALSE(frame_->IsCommandEnabled(id)) << id;
+
+  // Nothing selected: message 19, and the folder list stays.
+  frame_->OnCommand(cmd::kTakerAddToWorkList);
+  EXPECT_EQ(presenter_.texts, QStringList{LoadResString(5189)});
+  EXPECT_EQ(app_->m_nViewMode, kFolderMode);
+
+  Select({"a.jpg"});
+  frame_->OnCommand(cmd::kTakerAddToWorkList);
+  EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
+  EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
+  EXPECT_EQ(lowerPane.takeFirst().at(0).toInt(), kWorkListMode);
+  EXPECT_FALSE(tree.takeFirst().at(0).toBool());
+  EXPECT_TRUE(frame_->CommandAction(cmd::kToolbar)->isChecked());
+  FinishLoading();
+  EXPECT_EQ(frame_->PaneText(101), CountText(5061, 1));
+
+  frame_->OnCommand(cmd::kFolderMode);
+  FinishLoading();
+  frame_->OnCommand(cmd::kTakerAddAndShow);
+  EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
+  EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
+}
+
+TEST_F(MainFrameTest, EnteringFolderModeOpensAClosedLowerPaneAndReturningClosesIt) {
+  frame_->OnCommand(cmd::kLowerPane);
+  ASSERT_FALSE(frame_->CommandAction(cmd::kLowerPane)->isChecked());
+  QSignalSpy toggled(frame_, &CMainFrame::LowerPaneToggled);
+  frame_->EnterFolderMode();
+  EXPECT_TRUE(frame_->CommandAction(cmd::kLowerPane)->isChecked());
+  frame_->EnterWorkListMode(true);
+  EXPECT_FALSE(frame_->CommandAction(cmd::kLowerPane)->isChecked());
+  ASSERT_EQ(toggled.size(), 2);
+  EXPECT_TRUE(toggled.at(0).at(0).toBool());
+  EXPECT_FALSE(toggled.at(1).at(0).toBool());
+}
+
+TEST_F(MainFrameTest, DuplicatesFromTheFolderListAreAskedAbout) {
+  const QString a = Picture("a.jpg");
+  LoadWorkList({"w.jpg"});
+  Images().AddWorkImage(a, 1, kEditTurned, kEditTurned);
+  frame_->EnterFolderMode();
+  frame_->OnFolderSelected({a, Picture("b.jpg")});
+  FinishLoading();
+  Select({"a.jpg", "b.jpg"});
+  // Without the form's answer (the test presses no button) the duplicate is left out.
+  QTimer::singleShot(200, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  ASSERT_TRUE(frame_->AddSelectionToWorkList());
+  EXPECT_EQ(WorkNames(), (QStringList{"a.jpg", "b.jpg", "w.jpg"}));
+}
+
+TEST_F(MainFrameTest, ThreeRemovalsComeBackInReverseOrderAndTheModeSwitchForgetsThem) {
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+  const QList<QStringList> groups = {{"1.jpg"}, {"2.jpg", "3.jpg"}, {"5.jpg"}};
+  for (const QStringList& group : groups) {
+    Select(group);
+    frame_->OnCommand(cmd::kRemove);
+  }
+  EXPECT_EQ(WorkNames(), QStringList{"4.jpg"});
+  EXPECT_EQ(frame_->PaneText(101), CountText(5061, 1));
+
+  QStringList expected{"4.jpg"};
+  for (int undo = 2; undo >= 0; --undo) {
+    ASSERT_TRUE(frame_->IsCommandEnabled(cmd::kUndoRemove) || frame_->IsLoading());
+    FinishLoading();
+    frame_->OnCommand(cmd::kUndoRemove);
+    expected += groups[undo];
+    expected.sort();
+    EXPECT_EQ(WorkNames(), expected) << undo;
+  }
+  FinishLoading();
+  EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kUndoRemove));
+  EXPECT_EQ(Images().HistoryGroupCount(), 0);
+
+  Select({"2.jpg"});
+  frame_->OnCommand(cmd::kRemove);
+  ASSERT_EQ(Images().HistoryGroupCount(), 1);
+  frame_->EnterFolderMode();
+  frame_->EnterWorkListMode(true);
+  FinishLoading();
+  EXPECT_EQ(Images().HistoryGroupCount(), 0);
+  EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kUndoRemove));
+}

@@ -107,6 +107,8 @@ void CMainFrame::ShowAtStart(bool maximised) {
     show();
   }
   thumbView_->RedrawAll();
+  // The window opens on the work list; the folder tree's first selection starts a run of its own.
+  StartThumbnailLoading();
 }
 
 void CMainFrame::BringToFront() {

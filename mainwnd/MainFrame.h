@@ -160,7 +160,6 @@ class CMainFrame : public QMainWindow {
   QPointer<QWidget> mainToolbar_;
   CommandStates states_;
   int timerId_ = 0;
-  QString idleMessage_;
   bool printerAvailable_ = false;
   bool firstProgressLayout_ = false;
   bool savedToolbarChecked_ = true;

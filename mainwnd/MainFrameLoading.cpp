@@ -95,8 +95,7 @@ void CMainFrame::EndLoadingRun() {
 }
 
 void CMainFrame::ShowLoadingTexts() {
-  idleMessage_ = LoadResString(kLoadingStringId);
-  SetCountText(idleMessage_);
+  SetCountText(LoadResString(kLoadingStringId));
   SetSelectionText({});
   SetPrinterText({});
 }
@@ -106,7 +105,6 @@ void CMainFrame::ShowCountTexts() {
   SetCountText(FormatResText(LoadResString(5061), {QString::number(images.CountCurrent())}));
   SetSelectionText(FormatResText(LoadResString(5062), {QString::number(images.CountSelected())}));
   SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
-  idleMessage_ = countPane_->text();
 }
 
 // The bar lies over the printer pane, one pixel inside it at the top and bottom.

@@ -55,6 +55,7 @@ class MainFrameTest : public ::testing::Test {
     ASSERT_TRUE(app_->CreateMainWindow());
     frame_ = app_->MainFrame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    FinishLoading();
   }
   void TearDown() override {
     presenter_.answer = IDYES;

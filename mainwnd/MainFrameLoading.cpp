@@ -18,7 +18,6 @@
 namespace {
 constexpr int kLoadIntervalMs = 10;
 constexpr int kLoadingStringId = 5064;
-constexpr int kRenderedPlaceholder = 2;
 constexpr int kNoGrid = 1;
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "catalogue/KestoDoc.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
 
@@ -25,17 +26,6 @@ class OnePrinter : public PrinterServices {
   QString DefaultPrinter() override { return "Zarno PX-4400"; }
   QStringList LocalPrinters() override { return {"Zarno PX-4400"}; }
   void StartupFormCleanup(const QString&) override {}
-};
-
-// Keeps the texts of the message boxes and answers each with the answer the test chose.
-class AnsweringPresenter : public MessageBoxPresenter {
- public:
-  int Show(QWidget*, const QString& text, const QString&, unsigned) override {
-    texts << text;
-    return answer;
-  }
-  QStringList texts;
-  int answer = IDOK;
 };
 
 // The application's main window, made as start-up makes it, over a private folder of pictures.
@@ -101,7 +91,7 @@ class MainFrameTest : public ::testing::Test {
   }
 
   OnePrinter printers_;
-  AnsweringPresenter presenter_;
+  RecordingPresenter presenter_;
   QString folder_;
   std::unique_ptr<CKestoApp> app_;
   CMainFrame* frame_ = nullptr;

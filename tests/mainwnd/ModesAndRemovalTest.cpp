@@ -1,11 +1,11 @@
 #include "tests/mainwnd/MainFrameFixture.h"
 
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/DlgMSGBox.h"
+#include "tests/support/DuplicateAnswers.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QSignalSpy>
-#include <QTimer>
 
 TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
   QSignalSpy lowerPane(frame_, &CMainFrame::LowerPaneModeChanged);
@@ -55,20 +55,30 @@ TEST_F(MainFrameTest, EnteringFolderModeOpensAClosedLowerPaneAndReturningClosesI
   EXPECT_FALSE(toggled.at(1).at(0).toBool());
 }
 
-TEST_F(MainFrameTest, DuplicatesFromTheFolderListAreAskedAbout) {
-  const QString a = Picture("a.jpg");
-  LoadWorkList({"w.jpg"});
-  Images().AddWorkImage(a, 1, kEditTurned, kEditTurned);
+TEST_F(MainFrameTest, DuplicatesFromTheFolderListAreAskedAboutAndCopiesKeepTheirEdits) {
+  const QString a = Picture("a.jpg"), b = Picture("b.jpg"), c = Picture("c.jpg");
+  for (const QString& held : {a, b}) Images().AddWorkImage(held, 0, 0, 0);
   frame_->EnterFolderMode();
-  frame_->OnFolderSelected({a, Picture("b.jpg")});
+  frame_->OnFolderSelected({a, b, c});
   FinishLoading();
-  Select({"a.jpg", "b.jpg"});
-  // Without the form's answer (the test presses no button) the duplicate is left out.
-  QTimer::singleShot(200, [] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-  });
+  Select({"a.jpg", "b.jpg", "c.jpg"});
+  for (CThumbItem* item : Images().FolderList().Visible()) {
+    if (item->fileName != "c.jpg") continue;
+    item->quarterTurns = 3;
+    item->appliedEdits = item->pendingEdits = kEditTurned;
+  }
+  app_->m_settings.qualityOption = 1;
+  // a.jpg: add it anyway; b.jpg: skip it.
+  DuplicateAnswers answers({kDuplicateAdd, kDuplicateSkip});
   ASSERT_TRUE(frame_->AddSelectionToWorkList());
-  EXPECT_EQ(WorkNames(), (QStringList{"a.jpg", "b.jpg", "w.jpg"}));
+  EXPECT_EQ(answers.questions.size(), 2);
+  EXPECT_EQ(WorkNames(), (QStringList{"a.jpg", "a.jpg", "b.jpg", "c.jpg"}));
+  for (CThumbItem* item : Images().WorkList().Visible()) {
+    if (item->fileName != "c.jpg") continue;
+    EXPECT_EQ(item->quarterTurns, 3);
+    EXPECT_EQ(item->appliedEdits, kEditTurned | kEditCorrected);
+    EXPECT_EQ(item->pendingEdits, kEditTurned | kEditCorrected);
+  }
 }
 
 TEST_F(MainFrameTest, ThreeRemovalsComeBackInReverseOrderAndTheModeSwitchForgetsThem) {

@@ -50,7 +50,6 @@ void CMainFrame::EnterFolderMode() {
   app_.m_nLowerPaneHeight = lowerPaneHeight;
   // What was removed from the work list cannot come back once the folder list is shown.
   Document()->m_images.ClearHistory();
-  UpdateCommandStates(false);
 }
 
 void CMainFrame::RefreshGridAndLoad() {

@@ -1,9 +1,12 @@
 #include "tests/mainwnd/MainFrameFixture.h"
 
 #include "mainwnd/CommandIds.h"
+#include "platform/shell/UserFolders.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QCloseEvent>
 
 TEST_F(MainFrameTest, RefusesToShrinkBelowItsMinimumSize) {
@@ -107,4 +110,21 @@ TEST_F(MainFrameTest, FileTypeFilterDropsHiddenItemsFromTheSelectionAndMovesTheF
     EXPECT_EQ(item->selected, jpeg ? 1 : 0) << item->fileName.toStdString();
     EXPECT_EQ(item->focused, jpeg ? 1 : 0) << item->fileName.toStdString();
   }
+}
+
+TEST_F(MainFrameTest, ActivationWithTheTreesFolderGoneStartsTheTreeAgainAtDocuments) {
+  QSignalSpy rebuild(frame_, &CMainFrame::TreeRebuildRequested);
+  bool exists = true;
+  frame_->SetSelectedFolderCheck([&] { return exists; });
+  app_->m_strCurrentFolder = folder_ + "/gone";
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(frame_, &activation);
+  EXPECT_EQ(rebuild.size(), 0);
+
+  exists = false;
+  QApplication::sendEvent(frame_, &activation);
+  EXPECT_EQ(rebuild.size(), 1);
+  EXPECT_EQ(app_->m_strCurrentFolder, SpecialFolderPath(CSIDL_PERSONAL));
 }

@@ -134,6 +134,7 @@ class CMainFrame : public QMainWindow {
   void TakeSelectionIntoWorkList();
   void EditSelectedImages(int commandId);
   void EditOne(CThumbItem& item, int commandId);
+  bool RenderCorrectedThumbnail(CThumbItem& item);
   void SelectAllImages(int value);
   void SetThumbnailSize(int size);
   void SetSortOrder(int order);

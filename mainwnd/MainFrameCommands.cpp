@@ -108,8 +108,7 @@ void CMainFrame::EditOne(CThumbItem& item, int commandId) {
     // The corrected thumbnail is drawn afresh from the file; a picture the correction cannot
     // take keeps its look without the correction.
     grid.DrawCell(item, TRUE, FALSE);
-    grid.PlaceThumbnail(item);
-    if (grid.RenderThumbnail(item) == kRenderedPlaceholder) {
+    if (!RenderCorrectedThumbnail(item)) {
       item.appliedEdits = 0;
       grid.DrawCell(item, TRUE, FALSE);
     }
@@ -121,6 +120,22 @@ void CMainFrame::EditOne(CThumbItem& item, int commandId) {
   }
   grid.DrawThumbnails(&item);
   thumbView_->viewport()->repaint(repaint);
+}
+
+// A picture the correction fails on keeps the thumbnail and decoder it had: the grid's
+// placeholder would leave it without a decoder, never to be drawn, printed or opened again.
+bool CMainFrame::RenderCorrectedThumbnail(CThumbItem& item) {
+  const uint16_t decoderCode = item.decoderCode;
+  const RECT thumbRect = item.thumbRect;
+  std::unique_ptr<MemoryDC> thumbDC = std::move(item.thumbDC);
+  std::shared_ptr<GdiBitmap> thumbBitmap = item.thumbBitmap;
+  thumbView_->Grid().PlaceThumbnail(item);
+  if (thumbView_->Grid().RenderThumbnail(item) != kRenderedPlaceholder) return true;
+  item.decoderCode = decoderCode;
+  item.thumbRect = thumbRect;
+  item.thumbDC = std::move(thumbDC);
+  item.thumbBitmap = std::move(thumbBitmap);
+  return false;
 }
 
 void CMainFrame::SelectAllImages(int value) {

@@ -128,3 +128,17 @@ TEST_F(MainFrameTest, ActivationWithTheTreesFolderGoneStartsTheTreeAgainAtDocume
   EXPECT_EQ(rebuild.size(), 1);
   EXPECT_EQ(app_->m_strCurrentFolder, SpecialFolderPath(CSIDL_PERSONAL));
 }
+
+TEST_F(MainFrameTest, CorrectionThatCannotDrawThePictureKeepsItsThumbnailAndDecoder) {
+  LoadWorkList({"p.jpg"});
+  CThumbItem* item = Images().WorkList().Head();
+  const uint16_t decoderCode = item->decoderCode;
+  const QImage before = *item->thumbDC->Surface();
+  ASSERT_TRUE(fixtures::WriteBytes(item->path, "no longer a picture"));
+  Select({"p.jpg"});
+  frame_->OnCommand(cmd::kCorrect);
+  EXPECT_EQ(item->decoderCode, decoderCode);
+  EXPECT_EQ(item->appliedEdits, 0);
+  ASSERT_TRUE(item->thumbDC);
+  EXPECT_EQ(*item->thumbDC->Surface(), before);
+}

@@ -1,5 +1,6 @@
 #include "tests/mainwnd/MainFrameFixture.h"
 
+#include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "platform/shell/UserFolders.h"
 
@@ -74,6 +75,12 @@ TEST_F(MainFrameTest, SelectionCommandsSelectTheCurrentListAndShowTheCount) {
   EXPECT_EQ(Images().CountSelected(), 0);
   EXPECT_EQ(frame_->PaneText(102), CountText(5062, 0));
   EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kSelectNone));
+
+  // The menu's accelerator reaches the same command.
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keyClick(frame_->ThumbView(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Images().CountSelected(), 3);
 }
 
 TEST_F(MainFrameTest, MenuHoldsTheCommandsWithTheirChecksAndTheLauncherCascadeLast) {

@@ -43,6 +43,9 @@ class CKestoApp {
   BOOL ResetNetBios(int adapter, int sessions, int names);
   BOOL ResolveServerNames(int adapter, const QString& server);
 
+  // The document, the main window and its grid; false when the window cannot be made.
+  bool CreateMainWindow();
+
   // Command 57664: the about box.
   void OnAppAbout();
 
@@ -51,6 +54,8 @@ class CKestoApp {
 
   CMainFrame* MainFrame() const;
   CKestoDoc* Document() const { return document_.get(); }
+  // The printing system in use: the machine's, or a test's.
+  PrinterServices& Printers();
   QString HelpFilePath() const { return m_strHelpFilePath; }
   QString ExeName() const { return m_strExeName; }
 
@@ -100,10 +105,8 @@ class CKestoApp {
   uint16_t ResolveLaunchFileFolder();
   void TryServerNames(const QString& server, const QString& rest, const QString& name);
   uint16_t ComputeTreePath();
-  bool CreateMainWindow();
   BOOL EndStartup(BOOL result);
   BOOL FailStartup(const StartupError& error);
-  PrinterServices& Printers();
   NetBiosAdapter& NetBios();
 
   QString m_strExeName;

@@ -14,6 +14,7 @@
 #include <optional>
 
 class CKestoDoc;
+class DuplicateQuestion;
 class ImageAccess;
 class QMenu;
 
@@ -113,7 +114,7 @@ class CThumbView : public QAbstractScrollArea, private GridSurface {
   void RunMenu(QMenu& menu, const QPoint& globalPosition);
   void OpenPreviewOf(CThumbItem* item);
   CThumbItem* ItemAt(POINT contentPoint);
-  bool AddDroppedFile(const QString& path, std::optional<int>& answerInForce);
+  bool AddDroppedFile(const QString& path, DuplicateQuestion& question);
   bool IsInWorkList(const QString& path);
 
   ThumbViewContext context_;

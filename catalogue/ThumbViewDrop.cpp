@@ -25,12 +25,6 @@ bool CarriesFiles(const QMimeData* data) {
   return false;
 }
 
-// The button a dialog result stands for; none for a dialog closed without a button.
-std::optional<int> ButtonOf(int result) {
-  if (result < DuplicateResultOf(kDuplicateAddAll) || result > DuplicateResultOf(kDuplicateSkip)) return {};
-  return result - DuplicateResultOf(kDuplicateAddAll) + kDuplicateAddAll;
-}
-
 }  // namespace
 
 void CThumbView::dragEnterEvent(QDragEnterEvent* event) {
@@ -56,12 +50,12 @@ void CThumbView::OnDropFiles(const QStringList& paths) {
   window()->activateWindow();
   if (ViewMode() != kWorkListMode || !context_.document) return;
   bool anyImage = false, anyAdded = false;
-  std::optional<int> answerInForce;
+  DuplicateQuestion question(this);
   for (const QString& path : paths) {
     if (path.size() > kMaxDroppedPathLength) continue;
     if (!context_.imageAccess->GetPhysicalSizeWithFallback(path, ClassifyImageFile(path))) continue;
     anyImage = true;
-    if (AddDroppedFile(path, answerInForce)) anyAdded = true;
+    if (AddDroppedFile(path, question)) anyAdded = true;
   }
   if (anyAdded) {
     emit WorkListFilesAdded();
@@ -73,12 +67,8 @@ void CThumbView::OnDropFiles(const QStringList& paths) {
 // Adds the image unless it is in the work list already and the user, asked or by an answer
 // given earlier in the same drop, declines. New items take the correction flag from the
 // settings.
-bool CThumbView::AddDroppedFile(const QString& path, std::optional<int>& answerInForce) {
-  if (answerInForce == kDuplicateAddNone) return false;
-  if (answerInForce != kDuplicateAddAll && IsInWorkList(path)) {
-    answerInForce = ButtonOf(CDlgMSGBox(path, this).DoModal());
-    if (answerInForce != kDuplicateAddAll && answerInForce != kDuplicateAdd) return false;
-  }
+bool CThumbView::AddDroppedFile(const QString& path, DuplicateQuestion& question) {
+  if (!question.Admits(path, [&] { return IsInWorkList(path); })) return false;
   const int32_t edits = context_.settings->qualityOption == 1 ? kEditCorrected : 0;
   context_.document->m_images.AddWorkImage(path, 0, edits, edits);
   return true;

@@ -36,3 +36,22 @@ int CDlgMSGBox::DoModal() {
   }
   return dialog->exec();
 }
+
+namespace {
+
+// The button a dialog result stands for; none for a dialog closed without a button.
+std::optional<int> ButtonOf(int result) {
+  if (result < DuplicateResultOf(kDuplicateAddAll) || result > DuplicateResultOf(kDuplicateSkip)) return {};
+  return result - DuplicateResultOf(kDuplicateAddAll) + kDuplicateAddAll;
+}
+
+}  // namespace
+
+bool DuplicateQuestion::Admits(const QString& imagePath, const std::function<bool()>& isDuplicate) {
+  if (answerInForce_ == kDuplicateAddNone) return false;
+  if (answerInForce_ != kDuplicateAddAll && isDuplicate()) {
+    answerInForce_ = ButtonOf(CDlgMSGBox(imagePath, parent_).DoModal());
+    return answerInForce_ == kDuplicateAddAll || answerInForce_ == kDuplicateAdd;
+  }
+  return true;
+}

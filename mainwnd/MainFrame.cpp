@@ -1,31 +1,37 @@
 #include "mainwnd/MainFrame.h"
 
+#include "app/ErrorReport.h"
 #include "app/KestoApp.h"
 #include "app/ResString.h"
 #include "app/SettingsFile.h"
+#include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
-#include "platform/resources/MenuTemplate.h"
+#include "mainwnd/CommandIds.h"
+#include "app/MessageBox.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/shell/UserFolders.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QStatusBar>
 
 namespace {
-constexpr int kMainMenuId = 128;
 constexpr int kMainIconId = 128;
-constexpr int kAboutCommand = 57664;
 const QSize kDefaultSize(950, 650);
+const QSize kMinimumSize(700, 500);
 constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
+constexpr uint16_t kPendingEditsOnClose = 18;
 }  // namespace
 
 CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {}
 
-CMainFrame::~CMainFrame() { SaveStateToSettings(); }
+CMainFrame::~CMainFrame() {
+  if (timerId_) killTimer(timerId_);
+  SaveStateToSettings();
+}
 
 bool CMainFrame::Create() {
   thumbView_ = new CThumbView(ThumbViewContext{app_.Document(), &app_.m_settings, &app_.m_nViewMode,
@@ -33,23 +39,24 @@ bool CMainFrame::Create() {
                                                 &app_.m_imageAccess},
                                this);
   setCentralWidget(thumbView_);
-  connect(thumbView_, &CThumbView::SelectionTextChanged, this, &CMainFrame::SetSelectionText);
-  connect(thumbView_, &CThumbView::CommandChosen, this, &CMainFrame::OnCommand);
-  connect(thumbView_, &CThumbView::WorkListFilesAdded, thumbView_, &CThumbView::RedrawAll);
+  setMinimumSize(kMinimumSize);
+  ConnectView();
   BuildMenu();
   BuildStatusBar();
-  SetCountText(FormatResText(LoadResString(5061), {"0"}));
-  SetSelectionText(FormatResText(LoadResString(5062), {"0"}));
-  SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
+  ShowLoadingTexts();
+  InitMenus();
+  UpdateCommandStates(true);
+  firstProgressLayout_ = true;
   if (const ResourceLibrary* library = CurrentResources()) setWindowIcon(LoadResourceIcon(*library, kMainIconId));
   return true;
 }
 
-void CMainFrame::BuildMenu() {
-  const ResourceLibrary* library = CurrentResources();
-  if (!library) return;
-  FillMenuBar(menuBar(), ParseMenuTemplate(library->MenuTemplate(kMainMenuId)));
-  connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
+void CMainFrame::ConnectView() {
+  connect(thumbView_, &CThumbView::SelectionTextChanged, this, &CMainFrame::SetSelectionText);
+  connect(thumbView_, &CThumbView::CommandChosen, this, &CMainFrame::OnCommand);
+  connect(thumbView_, &CThumbView::CommandStatesChanged, this, [this] { UpdateCommandStates(false); });
+  connect(thumbView_, &CThumbView::WorkListFilesAdded, this, [this] { OnCommand(cmd::kRefresh); });
+  connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -63,6 +70,7 @@ void CMainFrame::BuildStatusBar() {
   countPane_ = pane(kCountPane, 90);
   selectionPane_ = pane(kSelectionPane, 90);
   printerPane_ = pane(kPrinterPane, 120);
+  statusBar()->setObjectName(ControlObjectName(cmd::kStatusBar));
 }
 
 void CMainFrame::SetCountText(const QString& text) { countPane_->setText(text); }
@@ -79,8 +87,14 @@ QString CMainFrame::PaneText(int indicator) const {
   return label ? label->text() : QString();
 }
 
-void CMainFrame::OnCommand(int commandId) {
-  if (commandId == kAboutCommand) app_.OnAppAbout();
+CKestoDoc* CMainFrame::Document() const { return app_.Document(); }
+
+void CMainFrame::OnFolderSelected(const QStringList& paths) {
+  if (!Document()) return;
+  Document()->FillFolderList(paths);
+  thumbView_->RebuildBackBuffer();
+  thumbView_->viewport()->update();
+  StartThumbnailLoading();
 }
 
 void CMainFrame::ShowAtStart(bool maximised) {
@@ -93,6 +107,8 @@ void CMainFrame::ShowAtStart(bool maximised) {
     show();
   }
   thumbView_->RedrawAll();
+  // The window opens on the work list; the folder tree's first selection starts a run of its own.
+  StartThumbnailLoading();
 }
 
 void CMainFrame::BringToFront() {
@@ -102,9 +118,49 @@ void CMainFrame::BringToFront() {
   activateWindow();
 }
 
+// A folder removed while the program was in the background must not stay the tree's choice:
+// the tree starts again at the documents folder.
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckSelectedFolder();
+}
+
+void CMainFrame::CheckSelectedFolder() {
+  if (!selectedFolderExists_ || selectedFolderExists_()) return;
+  app_.m_strCurrentFolder = SpecialFolderPath(CSIDL_PERSONAL);
+  app_.m_strTreePath = app_.m_strCurrentFolder;
+  emit TreeRebuildRequested();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PositionProgressBar();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!ConfirmCloseWithPendingEdits()) {
+    event->ignore();
+    return;
+  }
   SaveStateToSettings();
   event->accept();
+}
+
+// Turns and corrections live only in the work list's items until an image is printed or handed
+// off; closing drops them, so the user is asked once.
+bool CMainFrame::ConfirmCloseWithPendingEdits() {
+  if (!Document()) return true;
+  const int mode = app_.m_nViewMode;
+  app_.m_nViewMode = kWorkListMode;
+  bool pending = false;
+  for (CThumbItem* item : Document()->m_images.WorkList().Visible()) {
+    if (item->pendingEdits != 0) {
+      pending = true;
+      break;
+    }
+  }
+  app_.m_nViewMode = mode;
+  return !pending || ReportError(ErrorCode(kPendingEditsOnClose)) != IDNO;
 }
 
 void CMainFrame::SaveStateToSettings() {

@@ -1,14 +1,31 @@
 #pragma once
 
+#include "mainwnd/CommandStates.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStringList>
+
+#include <functional>
 
 class CKestoApp;
+class CKestoDoc;
 class CThumbView;
+class QAction;
 class QLabel;
+struct CThumbItem;
 
-// The main window. It opens where the settings left it and, when it goes, stores its placement
-// and the folder shown and writes the settings file (only once it was shown at start).
+// The main window: the thumbnail grid of the current list, the status bar with its progress
+// bar, the two modes (folder list and work list), the loading of thumbnails one image per tick
+// and the commands of the menu, the toolbar and the lower pane.
+//
+// The folder tree, the splitters, the main toolbar and the lower pane plug in: the tree calls
+// OnFolderSelected and answers SetSelectedFolderCheck; the bars send their command ids to
+// OnCommand and follow the signals below.
 class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
  public:
   explicit CMainFrame(CKestoApp& app);
   ~CMainFrame() override;
@@ -19,6 +36,7 @@ class CMainFrame : public QMainWindow {
   void ShowAtStart(bool maximised);
   // Shows, raises and activates the window (a second start asks for this).
   void BringToFront();
+  void BringToForeground() { BringToFront(); }
 
   CThumbView* ThumbView() const { return thumbView_; }
 
@@ -27,21 +45,131 @@ class CMainFrame : public QMainWindow {
   void SetSelectionText(const QString& text);
   void SetPrinterText(const QString& text);
   QString PaneText(int indicator) const;
+  // The progress bar over the printer pane while thumbnails load; null otherwise.
+  QProgressBar* ProgressBar() const { return progress_; }
+
+  // The folder tree chose a folder: its files become the folder list and their thumbnails load.
+  void OnFolderSelected(const QStringList& paths);
+  // Whether the folder selected in the tree still exists; asked when the window is activated.
+  void SetSelectedFolderCheck(std::function<bool()> check) { selectedFolderExists_ = std::move(check); }
+
+  // Thumbnail loading of the current list, one item per 10-millisecond tick.
+  void StartThumbnailLoading();
+  void StopThumbnailLoading();
+  bool IsLoading() const { return timerId_ != 0; }
+
+  void EnterFolderMode();
+  void EnterWorkListMode(bool full);
+  // Copies the selected images of the folder list into the work list, asking about duplicates;
+  // whether any selected image could be taken.
+  bool AddSelectionToWorkList();
+  void ToggleLowerPane();
+
+  void UpdateCommandStates(bool full);
+  void SetAllCommandStates(int value);
+  const CommandStates& States() const { return states_; }
+  bool IsCommandEnabled(int commandId) const;
+  // The menu action of a command (its check mark and enabled state); null when the menu lacks it.
+  QAction* CommandAction(int commandId) const;
+
+  // Commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
+  void OnCommand(int commandId);
+
+  // Keeps items of the current file types only selected and focused, in both lists.
+  void ApplyFileTypeFilter(uint32_t mask);
+
+  // The main toolbar, once it exists; shown and hidden with the modes and command 0xE800.
+  void AttachMainToolbar(QWidget* toolbar) { mainToolbar_ = toolbar; }
+  // The launcher's first entry is the poster application (command 10030 starts it).
+  void SetPosterAppFirst(bool first) { posterAppFirst_ = first; }
+
+ signals:
+  // The tree column collapses (work-list mode) or opens at the given width (folder mode).
+  void TreeColumnChanged(bool shown, int width);
+  // The lower pane shows the picture-taker bar (folder mode) or the launcher (work-list mode).
+  void LowerPaneModeChanged(int viewMode);
+  // The lower pane opens or closes (command 10021).
+  void LowerPaneToggled(bool shown);
+  // The picture-taker bar's buttons are enabled or disabled.
+  void PictureTakerButtonsEnabled(const QList<int>& buttonIds, bool enabled);
+  // The tree rebuilds itself at the current folder (refresh, a vanished folder).
+  void TreeRebuildRequested();
+  // The command-state flags changed: bars that show commands read IsCommandEnabled again.
+  void CommandStatesUpdated();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Creation.
   void BuildMenu();
   void BuildStatusBar();
-  void OnCommand(int commandId);
+  void InitMenus();
+  void ConnectView();
   void SaveStateToSettings();
+  void CheckSelectedFolder();
+  bool ConfirmCloseWithPendingEdits();
+
+  // Loading.
+  void OnLoadTick();
+  void EndLoadingRun();
+  void ShowLoadingTexts();
+  void ShowCountTexts();
+  void CreateProgressBar();
+  void PositionProgressBar();
+  void DestroyProgressBar();
+  int TreatLoadItem(CThumbItem& item);
+
+  // Modes.
+  void CollapseTreeColumn();
+  void OpenTreeColumn();
+  void ShowToolbarAgain();
+  void HideToolbarForFolderMode();
+  void RefreshGridAndLoad();
+
+  // Commands.
+  void TakeSelectionIntoWorkList();
+  void EditSelectedImages(int commandId);
+  void EditOne(CThumbItem& item, int commandId);
+  bool RenderCorrectedThumbnail(CThumbItem& item);
+  void SelectAllImages(int value);
+  void SetThumbnailSize(int size);
+  void SetSortOrder(int order);
+  void Refresh();
+  void RemoveSelectedFromWorkList();
+  void RestoreLastRemoved();
+  void ToggleToolbar();
+  void ToggleStatusBar();
+  void RepaintGrid();
+  void CheckRadio(int first, int last, int chosen);
+  void SetChecked(int commandId, bool checked);
+  bool IsChecked(int commandId) const;
+  void ApplyCommandStatesToActions();
+  void RecomputePrinterHelp();
+  CurrentListCounts CountCurrentList() const;
+  CKestoDoc* Document() const;
 
   CKestoApp& app_;
   CThumbView* thumbView_ = nullptr;
   QLabel* countPane_ = nullptr;
   QLabel* selectionPane_ = nullptr;
   QLabel* printerPane_ = nullptr;
+  QPointer<QProgressBar> progress_;
+  QPointer<QWidget> mainToolbar_;
+  CommandStates states_;
+  int timerId_ = 0;
+  bool printerAvailable_ = false;
+  bool firstProgressLayout_ = false;
+  bool savedToolbarChecked_ = true;
+  int savedTreeWidth_ = 0;
+  bool lowerPaneShown_ = true;
+  bool lowerPaneForced_ = false;
+  bool posterAppFirst_ = false;
+  std::function<bool()> selectedFolderExists_;
   bool shownAtStart_ = false;
   bool settingsWritten_ = false;
+  bool closeConfirmed_ = false;
 };

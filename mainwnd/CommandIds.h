@@ -1,0 +1,39 @@
+#pragma once
+
+// Commands of the main window: menu, toolbar, accelerators and the lower pane's buttons.
+namespace cmd {
+inline constexpr int kTurnBack = 10003;
+inline constexpr int kTurnOn = 10004;
+inline constexpr int kCorrect = 10005;
+inline constexpr int kRevert = 10006;
+inline constexpr int kPrint = 10015;
+inline constexpr int kPreview = 10016;
+inline constexpr int kImageInfo = 10017;
+inline constexpr int kSettings = 10018;
+inline constexpr int kSelectAll = 10019;
+inline constexpr int kSelectNone = 10020;
+inline constexpr int kLowerPane = 10021;
+inline constexpr int kThumbLarge = 10022;  // sizes 0, 1, 2 follow in order
+inline constexpr int kThumbSmall = 10024;
+inline constexpr int kSortByName = 10025;  // sort orders 0 … 3 follow in order
+inline constexpr int kSortByDate = 10028;
+inline constexpr int kRefresh = 10029;
+inline constexpr int kPosterApp = 10030;
+inline constexpr int kHelp = 10032;
+inline constexpr int kPrinterWebInfo = 10033;
+inline constexpr int kPrinterHelp = 10034;
+inline constexpr int kLauncherEdit = 10035;
+inline constexpr int kFolderMode = 10041;
+inline constexpr int kConvert = 10045;
+inline constexpr int kRemove = 10046;
+inline constexpr int kUndoRemove = 10047;
+inline constexpr int kFilePrint = 0xE107;
+inline constexpr int kAbout = 0xE140;
+inline constexpr int kToolbar = 0xE800;
+inline constexpr int kStatusBar = 0xE801;
+// The picture-taker bar of the lower pane.
+inline constexpr int kTakerSelectAll = 2400;
+inline constexpr int kTakerSelectNone = 2401;
+inline constexpr int kTakerAddToWorkList = 2402;
+inline constexpr int kTakerAddAndShow = 2403;
+}  // namespace cmd

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/KestoApp.h"
+#include "app/MessageBox.h"
+#include "app/PrinterServices.h"
+#include "app/ResString.h"
+#include "catalogue/KestoDoc.h"
+#include "mainwnd/MainFrame.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/fixtures/Fixtures.h"
+
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A machine with one printer of the maker.
+class OnePrinter : public PrinterServices {
+ public:
+  bool AnySupportedPrinter() override { return true; }
+  bool IsSupportedPrinter(const QString&) override { return true; }
+  QString DefaultPrinter() override { return "Zarno PX-4400"; }
+  QStringList LocalPrinters() override { return {"Zarno PX-4400"}; }
+  void StartupFormCleanup(const QString&) override {}
+};
+
+// The application's main window, made as start-up makes it, over a private folder of pictures.
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCurrentResources(ResourceLibrary::Load("409"));
+    ASSERT_NE(CurrentResources(), nullptr);
+    SetMessageBoxPresenter(&presenter_);
+    folder_ = testenv::MakeTempDir("mainframe");
+    app_ = std::make_unique<CKestoApp>();
+    app_->SetPrinterServices(&printers_);
+    app_->m_strIniPath = folder_ + "/Vardeno.ini";
+    app_->m_strWorkDir = folder_;
+    app_->m_strPrinterName = "Zarno PX-4400";
+    ResetSettings(&app_->m_settings);
+    ASSERT_TRUE(app_->CreateMainWindow());
+    frame_ = app_->MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    FinishLoading();
+  }
+  void TearDown() override {
+    presenter_.answer = IDYES;
+    app_.reset();
+    SetMessageBoxPresenter(nullptr);
+    SetCurrentResources(nullptr);
+  }
+
+  CThumbList& Images() { return app_->Document()->m_images; }
+
+  QString Picture(const QString& name, int width = 120, int height = 80) {
+    const QString path = folder_ + "/" + name;
+    EXPECT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(width, height)));
+    return path;
+  }
+
+  // Lets the loading run go to its end.
+  void FinishLoading() {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame_->IsLoading(); }, 20000));
+  }
+
+  // Pictures in the work list, their thumbnails loaded.
+  void LoadWorkList(const QStringList& names) {
+    for (const QString& name : names) Images().AddWorkImage(Picture(name), 0, 0, 0);
+    frame_->EnterWorkListMode(true);
+    FinishLoading();
+  }
+
+  void Select(const QStringList& names) {
+    for (CThumbItem* item : Images().CurrentChain().Visible()) item->selected = names.contains(item->fileName);
+    frame_->UpdateCommandStates(false);
+  }
+
+  QStringList WorkNames() {
+    QStringList names;
+    for (CThumbItem* item : Images().WorkList().Visible()) names << item->fileName;
+    names.sort();
+    return names;
+  }
+
+  QString CountText(int stringId, int count) {
+    return FormatResText(LoadResString(stringId), {QString::number(count)});
+  }
+
+  OnePrinter printers_;
+  RecordingPresenter presenter_;
+  QString folder_;
+  std::unique_ptr<CKestoApp> app_;
+  CMainFrame* frame_ = nullptr;
+};

@@ -63,7 +63,7 @@ class CThumbGrid {
   // Whether the cell can show anything in the limited part of the view.
   bool CellIsExposed(const CThumbItem& item) const;
   void SelectClip(MemoryDC& dc, const QRegion& region) const;
-  void CopyThumbnail(MemoryDC& dc, const CThumbItem& item);
+  void CopyThumbnail(MemoryDC& dc, CThumbItem& item);
   void DrawShadowOf(MemoryDC& dc, const CThumbItem& item);
   void DrawFrames(MemoryDC& dc, const CThumbItem& item, const RECT& cell);
   void DrawMarkers(MemoryDC& dc, const CThumbItem& item, const RECT& cell);

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -69,11 +70,44 @@ void MemoryDC::StretchImage(const QImage& image, const RECT& source, const RECT&
 }
 
 void MemoryDC::FillRect(const RECT& rect, QRgb colour) {
+  if (rect.IsEmpty()) return;
+  FillSolid(QRect(rect.left, rect.top, rect.Width(), rect.Height()), colour);
+}
+
+// 32-bit pixels a solid colour is written into as it is: opaque, 0xAARRGGBB.
+static bool TakesOpaqueColourAsIs(const QImage& image) {
+  const QImage::Format format = image.format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Frames, rules and cell fills are many small rectangles: writing their pixels directly costs far
+// less than a painter for each, and sets exactly the pixels a painter's fill would.
+void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
   QImage* surface = Surface();
-  if (!surface || rect.IsEmpty()) return;
-  QPainter painter(surface);
-  PreparePainter(painter);
-  painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), QColor(colour));
+  if (!surface) return;
+  if (rect.isEmpty() || !TakesOpaqueColourAsIs(*surface)) {
+    QPainter painter(surface);
+    PreparePainter(painter);
+    painter.fillRect(rect, QColor(colour));
+    return;
+  }
+  const QRgb pixel = colour | 0xFF000000u;
+  const QRect visible = rect.intersected(surface->rect());
+  uchar* bits = surface->bits();
+  const qsizetype rowBytes = surface->bytesPerLine();
+  const auto fill = [bits, rowBytes, pixel](const QRect& part) {
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(), part.width(), pixel);
+  };
+  if (!clip_) {
+    if (!visible.isEmpty()) fill(visible);
+    return;
+  }
+  for (const QRect& part : *clip_) {
+    const QRect clipped = part.intersected(visible);
+    if (!clipped.isEmpty()) fill(clipped);
+  }
 }
 
 Pen MemoryDC::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
@@ -85,43 +119,42 @@ int MemoryDC::SetBkMode(int mode) { return std::exchange(backgroundMode_, mode);
 int MemoryDC::SetStretchBltMode(int mode) { return std::exchange(stretchMode_, mode); }
 
 void MemoryDC::Rectangle(int left, int top, int right, int bottom) {
-  QImage* surface = Surface();
-  if (!surface) return;
-  QPainter painter(surface);
-  PreparePainter(painter);
+  if (!Surface()) return;
   const bool outlined = pen_.style != PS_NULL;
   const int inset = outlined ? pen_.width : 0;
   if (!brush_.hollow) {
     const int shrink = outlined ? 0 : 1;  // the null pen leaves the right/bottom edge unpainted
-    painter.fillRect(QRect(left + inset, top + inset, right - left - 2 * inset + (outlined ? 0 : -shrink),
-                           bottom - top - 2 * inset + (outlined ? 0 : -shrink)),
-                     QColor(brush_.colour));
+    FillSolid(QRect(left + inset, top + inset, right - left - 2 * inset + (outlined ? 0 : -shrink),
+                    bottom - top - 2 * inset + (outlined ? 0 : -shrink)),
+              brush_.colour);
   }
   if (!outlined) return;
   for (int ring = 0; ring < pen_.width; ++ring) {
     const QRect edge(left + ring, top + ring, right - left - 2 * ring, bottom - top - 2 * ring);
     if (edge.width() <= 0 || edge.height() <= 0) break;
-    const QColor colour(pen_.colour);
-    painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), colour);
-    painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), colour);
-    painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), colour);
-    painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), colour);
+    FillSolid(QRect(edge.left(), edge.top(), edge.width(), 1), pen_.colour);
+    FillSolid(QRect(edge.left(), edge.bottom(), edge.width(), 1), pen_.colour);
+    FillSolid(QRect(edge.left(), edge.top(), 1, edge.height()), pen_.colour);
+    FillSolid(QRect(edge.right(), edge.top(), 1, edge.height()), pen_.colour);
   }
 }
 
 void MemoryDC::MoveTo(int x, int y) { position_ = {x, y}; }
 
 // Bresenham's line without its end point, as GDI draws one-pixel lines.
-void MemoryDC::PlotLine(QPainter& painter, int x0, int y0, int x1, int y1) {
+void MemoryDC::PlotLine(int x0, int y0, int x1, int y1) {
   // Straight lines (frames, rules, shadows) are one rectangle of the same pixels.
   if (y0 == y1 && x0 != x1) {
-    painter.fillRect(QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1), painter.pen().color());
+    FillSolid(QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1), pen_.colour);
     return;
   }
   if (x0 == x1 && y0 != y1) {
-    painter.fillRect(QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0)), painter.pen().color());
+    FillSolid(QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0)), pen_.colour);
     return;
   }
+  QPainter painter(Surface());
+  PreparePainter(painter);
+  painter.setPen(QPen(QColor(pen_.colour), 0));
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
   int error = dx + dy;
@@ -143,15 +176,14 @@ void MemoryDC::LineTo(int x, int y) {
   QImage* surface = Surface();
   const POINT from = std::exchange(position_, POINT{x, y});
   if (!surface || pen_.style == PS_NULL) return;
+  if (pen_.width <= 1) {
+    PlotLine(from.x, from.y, x, y);
+    return;
+  }
   QPainter painter(surface);
   PreparePainter(painter);
-  if (pen_.width <= 1) {
-    painter.setPen(QPen(QColor(pen_.colour), 0));
-    PlotLine(painter, from.x, from.y, x, y);
-  } else {
-    painter.setPen(QPen(QColor(pen_.colour), pen_.width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(from.x, from.y, x, y);
-  }
+  painter.setPen(QPen(QColor(pen_.colour), pen_.width, Qt::SolidLine, Qt::FlatCap));
+  painter.drawLine(from.x, from.y, x, y);
 }
 
 bool MemoryDC::BitBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY) {

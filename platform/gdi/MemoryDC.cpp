@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 MemoryDC::MemoryDC() : font_(QGuiApplication::font()) {}
@@ -96,9 +97,13 @@ void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
   const QRect visible = rect.intersected(surface->rect());
   uchar* bits = surface->bits();
   const qsizetype rowBytes = surface->bytesPerLine();
+  // One row is filled pixel by pixel; the others are copies of it, which the C library does fast.
   const auto fill = [bits, rowBytes, pixel](const QRect& part) {
-    for (int y = part.top(); y <= part.bottom(); ++y)
-      std::fill_n(reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(), part.width(), pixel);
+    auto* first = reinterpret_cast<QRgb*>(bits + part.top() * rowBytes) + part.left();
+    std::fill_n(first, part.width(), pixel);
+    const size_t length = size_t(part.width()) * sizeof(QRgb);
+    for (int y = part.top() + 1; y <= part.bottom(); ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(), first, length);
   };
   if (!clip_) {
     if (!visible.isEmpty()) fill(visible);

@@ -82,6 +82,8 @@ static bool TakesOpaqueColourAsIs(const QImage& image) {
          format == QImage::Format_ARGB32_Premultiplied;
 }
 
+constexpr int kWideFill = 16;
+
 // Frames, rules and cell fills are many small rectangles: writing their pixels directly costs far
 // less than a painter for each, and sets exactly the pixels a painter's fill would.
 void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
@@ -97,13 +99,17 @@ void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
   const QRect visible = rect.intersected(surface->rect());
   uchar* bits = surface->bits();
   const qsizetype rowBytes = surface->bytesPerLine();
-  // One row is filled pixel by pixel; the others are copies of it, which the C library does fast.
+  // Narrow parts (frame edges) are set pixel by pixel; in wide ones the first row is, and the
+  // others are copies of it, which the C library does fast.
   const auto fill = [bits, rowBytes, pixel](const QRect& part) {
-    auto* first = reinterpret_cast<QRgb*>(bits + part.top() * rowBytes) + part.left();
-    std::fill_n(first, part.width(), pixel);
+    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(); };
+    if (part.width() < kWideFill) {
+      for (int y = part.top(); y <= part.bottom(); ++y) std::fill_n(row(y), part.width(), pixel);
+      return;
+    }
+    std::fill_n(row(part.top()), part.width(), pixel);
     const size_t length = size_t(part.width()) * sizeof(QRgb);
-    for (int y = part.top() + 1; y <= part.bottom(); ++y)
-      std::memcpy(reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(), first, length);
+    for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(row(y), row(part.top()), length);
   };
   if (!clip_) {
     if (!visible.isEmpty()) fill(visible);

@@ -45,9 +45,22 @@ void MemoryDC::PreparePainter(QPainter& painter) const {
   if (clip_) painter.setClipRegion(*clip_);
 }
 
+// Whether replacing the surface's pixels by the image's is a plain copy of their bytes.
+static bool CopiesAsIs(const QImage& image, const QImage& surface) {
+  const QImage::Format format = image.format();
+  return format == surface.format() &&
+         (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+         image.devicePixelRatio() == 1 && surface.devicePixelRatio() == 1;
+}
+
 void MemoryDC::DrawImageAt(const QImage& image, int x, int y, bool blendTransparency) {
   QImage* surface = Surface();
   if (!surface || image.isNull()) return;
+  const bool replaces = !blendTransparency || !image.hasAlphaChannel();
+  if (replaces && CopiesAsIs(image, *surface)) {
+    CopyPixelsAt(image, x, y);
+    return;
+  }
   QPainter painter(surface);
   PreparePainter(painter);
   if (!blendTransparency || !image.hasAlphaChannel()) painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -118,6 +131,30 @@ void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
   for (const QRect& part : *clip_) {
     const QRect clipped = part.intersected(visible);
     if (!clipped.isEmpty()) fill(clipped);
+  }
+}
+
+// Thumbnails and captions are copied into the back buffer many times a redraw: row by row, under
+// the clip region, the same bytes a painter's copy gives, without setting a painter up for each.
+void MemoryDC::CopyPixelsAt(const QImage& image, int x, int y) {
+  QImage* surface = Surface();
+  const QRect target = QRect(QPoint(x, y), image.size()).intersected(surface->rect());
+  uchar* bits = surface->bits();
+  const qsizetype rowBytes = surface->bytesPerLine();
+  const auto copy = [&](const QRect& part) {
+    const size_t length = size_t(part.width()) * sizeof(QRgb);
+    for (int row = part.top(); row <= part.bottom(); ++row) {
+      const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(row - y)) + (part.left() - x);
+      std::memcpy(reinterpret_cast<QRgb*>(bits + row * rowBytes) + part.left(), from, length);
+    }
+  };
+  if (!clip_) {
+    if (!target.isEmpty()) copy(target);
+    return;
+  }
+  for (const QRect& part : *clip_) {
+    const QRect clipped = part.intersected(target);
+    if (!clipped.isEmpty()) copy(clipped);
   }
 }
 
@@ -203,6 +240,10 @@ bool MemoryDC::BitBlt(int x, int y, int width, int height, const MemoryDC& sourc
   const QRect from(sourceX, sourceY, width, height);
   if (!pixels->rect().contains(from)) {
     DrawImageAt(pixels->copy(from), x, y);  // the part outside the source comes out black
+    return true;
+  }
+  if (from == pixels->rect()) {
+    DrawImageAt(*pixels, x, y);
     return true;
   }
   QPainter painter(Surface());

@@ -122,6 +122,26 @@ TEST(MemoryDC, FillsSetThePixelsOfAPainterFillUnderTheClipRegion) {
   EXPECT_EQ(*buffer.dc.Surface(), expected);
 }
 
+// A copy reaching beyond the bitmap gives exactly the pixels of a painter's copy under the same
+// clip region.
+TEST(MemoryDC, BitBltSetsThePixelsOfAPainterCopyUnderTheClipRegion) {
+  BackBuffer source(12, 9);
+  source.dc.FillRect({0, 0, 12, 9}, kGreen);
+  source.dc.FillRect({2, 1, 7, 5}, kRed);
+  BackBuffer target(20, 16);
+  target.dc.FillRect({0, 0, 20, 16}, kBlue);
+  QImage expected = target.dc.Surface()->copy();
+  const QRegion clip = QRegion(0, 0, 20, 16).xored(QRegion(9, 6, 4, 4));
+  target.dc.SelectClipRgn(clip);
+  ASSERT_TRUE(target.dc.BitBlt(11, 3, 12, 9, source.dc, 0, 0));
+  QPainter painter(&expected);
+  painter.setClipRegion(clip);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(11, 3, *source.dc.Surface());
+  painter.end();
+  EXPECT_EQ(*target.dc.Surface(), expected);
+}
+
 TEST(MemoryDC, DrawTextShortensWithEllipsisAndWritesItBack) {
   BackBuffer buffer(60, 20);
   buffer.dc.SetTextColor(kWhite);

@@ -95,6 +95,19 @@ static bool TakesOpaqueColourAsIs(const QImage& image) {
          format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// Calls `write` for each rectangle of `area` that lies in the clip region (none: everywhere).
+template <typename Write>
+static void ForEachClippedPart(const std::optional<QRegion>& clip, const QRect& area, const Write& write) {
+  if (!clip) {
+    if (!area.isEmpty()) write(area);
+    return;
+  }
+  for (const QRect& part : *clip) {
+    const QRect clipped = part.intersected(area);
+    if (!clipped.isEmpty()) write(clipped);
+  }
+}
+
 constexpr int kWideFill = 16;
 
 // Frames, rules and cell fills are many small rectangles: writing their pixels directly costs far
@@ -124,14 +137,7 @@ void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
     const size_t length = size_t(part.width()) * sizeof(QRgb);
     for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(row(y), row(part.top()), length);
   };
-  if (!clip_) {
-    if (!visible.isEmpty()) fill(visible);
-    return;
-  }
-  for (const QRect& part : *clip_) {
-    const QRect clipped = part.intersected(visible);
-    if (!clipped.isEmpty()) fill(clipped);
-  }
+  ForEachClippedPart(clip_, visible, fill);
 }
 
 // Thumbnails and captions are copied into the back buffer many times a redraw: row by row, under
@@ -148,14 +154,7 @@ void MemoryDC::CopyPixelsAt(const QImage& image, int x, int y) {
       std::memcpy(reinterpret_cast<QRgb*>(bits + row * rowBytes) + part.left(), from, length);
     }
   };
-  if (!clip_) {
-    if (!target.isEmpty()) copy(target);
-    return;
-  }
-  for (const QRect& part : *clip_) {
-    const QRect clipped = part.intersected(target);
-    if (!clipped.isEmpty()) copy(clipped);
-  }
+  ForEachClippedPart(clip_, target, copy);
 }
 
 Pen MemoryDC::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }

@@ -82,6 +82,7 @@ BOOL CThumbGrid::DrawCell(CThumbItem& item, BOOL excludeThumb, BOOL noInvalidate
   SelectClip(*dc, clip);
   const CellLabel label{CaptionTextOf(item), ViewMode(), ThumbMode(), item.selected == 1, item.focused == 1, dc->Font()};
   PaintCellFrames(*dc, cell, label);
+  // Kept caption pixels hold the frames under them, so the caption comes straight after them.
   captions_.Paint(*dc, cell, label);
   if (ViewMode() == kWorkListMode) DrawMarkers(*dc, item, cell);
   if (item.thumbDC) DrawShadowOf(*dc, item);

@@ -1,7 +1,7 @@
 // Cell layout and cell drawing of the thumbnail grid.
 #include "catalogue/ThumbGrid.h"
 
-#include "app/ResString.h"
+#include "catalogue/CellPainting.h"
 #include "catalogue/GridColours.h"
 #include "catalogue/GridGeometry.h"
 #include "catalogue/GridSurface.h"
@@ -9,49 +9,17 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 
-#include <ctime>
-
 namespace {
 
 constexpr int kTurnedMarkerId = 560;
 constexpr int kCorrectedMarkerId = 561;
 constexpr int kMarkerSize = 16;
-constexpr unsigned kCaptionFormat = DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING;
-constexpr int kCaptionMargin = 11;
-constexpr uint32_t kKiBUnitStringId = 5047;
-
-// Caption rows below the thumbnail box, as offsets from the box side B; -1 where a size has no
-// such row.
-struct CaptionLayout {
-  int sizeTop, sizeBottom;
-  int dateTop, dateBottom;
-  int rule;
-  int nameTop, nameBottom;
-};
-
-CaptionLayout CaptionLayoutOf(int thumbMode) {
-  switch (thumbMode) {
-    case 1: return {29, 49, -1, -1, 49, 54, 74};
-    case 2: return {-1, -1, -1, -1, 34, 34, 53};
-    default: return {29, 51, 51, 73, 73, 78, 100};
-  }
-}
 
 RECT Offset(const RECT& rect, int dx, int dy) {
   return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
 QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
-
-// "%x" and " %X" of the C library in the locale start-up chose.
-QString FormatWriteTime(int64_t time) {
-  const std::time_t value = static_cast<std::time_t>(time);
-  std::tm local{};
-  if (!localtime_r(&value, &local)) return {};
-  char text[128];
-  const size_t length = std::strftime(text, sizeof text, "%x %X", &local);
-  return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));
-}
 
 }  // namespace
 
@@ -112,9 +80,11 @@ BOOL CThumbGrid::DrawCell(CThumbItem& item, BOOL excludeThumb, BOOL noInvalidate
   QRegion clip(ToQRect(cell));
   if (excludeThumb) clip = clip.xored(QRegion(ToQRect(ThumbInView(item))));
   SelectClip(*dc, clip);
-  DrawFrames(*dc, item, cell);
+  const CellLabel label{CaptionTextOf(item), ViewMode(), ThumbMode(), item.selected == 1, item.focused == 1, dc->Font()};
+  PaintCellFrames(*dc, cell, label);
+  // Kept caption pixels hold the frames under them, so the caption comes straight after them.
+  captions_.Paint(*dc, cell, label);
   if (ViewMode() == kWorkListMode) DrawMarkers(*dc, item, cell);
-  DrawCaption(*dc, item, cell);
   if (item.thumbDC) DrawShadowOf(*dc, item);
   RememberDrawn(item);
   if (!noInvalidate) surface_->InvalidateAndUpdate(*dc->ClipRegion());
@@ -143,19 +113,6 @@ bool CThumbGrid::ShowsCurrentLook(const CThumbItem& item) const {
   return found != drawn_.end() && found->second == LookOf(item);
 }
 
-void CThumbGrid::DrawFrames(MemoryDC& dc, const CThumbItem& item, const RECT& cell) {
-  const CellColours colours = CellColoursFor(ViewMode(), item.selected == 1);
-  dc.SelectPen({PS_SOLID, 1, colours.outerFrame});
-  dc.SelectBrush(Brush::Solid(colours.fill));
-  dc.Rectangle(cell.left, cell.top, cell.right, cell.bottom);
-  dc.SelectPen({PS_SOLID, 1, colours.innerFrame});
-  dc.SelectBrush(Brush::Null());
-  dc.Rectangle(cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1);
-  if (item.focused != 1) return;
-  dc.SelectPen({PS_SOLID, kFocusFrameWidth, kFocusFrameColour});
-  dc.Rectangle(cell.left + 2, cell.top + 2, cell.right - 1, cell.bottom - 1);
-}
-
 void CThumbGrid::DrawMarkers(MemoryDC& dc, const CThumbItem& item, const RECT& cell) {
   const auto copy = [&dc](const QImage& marker, int x, int y) {
     if (marker.isNull()) return;
@@ -176,29 +133,11 @@ const QImage& CThumbGrid::Marker(int bitmapId) {
   return marker;
 }
 
-void CThumbGrid::DrawCaption(MemoryDC& dc, const CThumbItem& item, const RECT& cell) {
-  const CaptionLayout layout = CaptionLayoutOf(ThumbMode());
-  const int box = GetThumbBoxSize(ThumbMode());
-  const int right = GetCellSize(ThumbMode()).cx - kCaptionMargin;
-  const QRgb colour = CellColoursFor(ViewMode(), item.selected == 1).caption;
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(colour);
-  dc.SelectPen({PS_SOLID, 1, colour});
-  const auto line = [&](int top, int bottom, QString text) {
-    if (top < 0) return;
-    RECT rect = Offset({kCaptionMargin, box + top, right, box + bottom}, cell.left, cell.top);
-    dc.DrawTextW(text, rect, kCaptionFormat);
-  };
-  line(layout.sizeTop, layout.sizeBottom, QString::number(item.sizeKiB) + LoadResString(kKiBUnitStringId));
-  line(layout.dateTop, layout.dateBottom, FormatWriteTime(item.lastWriteTime));
-  dc.MoveTo(cell.left + kCaptionMargin, cell.top + box + layout.rule);
-  dc.LineTo(cell.left + right, cell.top + box + layout.rule);
-  line(layout.nameTop, layout.nameBottom, item.fileName);
-}
-
 BOOL CThumbGrid::DrawAllCells(BOOL excludeThumb) {
   if (Columns() == 0) return TRUE;
   if (!surface_) return FALSE;
+  // Captions of the cells shown and of those a scroll back and forth brings in again.
+  captions_.KeepAtLeast(2 * Columns() * (surface_->ClientHeight() / GetCellSize(ThumbMode()).cy + 2));
   for (CThumbItem* item : list_.CurrentChain().Visible()) {
     // Around its thumbnail, a cell that already shows its current look would come out the same.
     if (excludeThumb && !limit_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/CaptionCache.h"
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/ThumbItem.h"
 #include "catalogue/ThumbList.h"
@@ -63,11 +64,9 @@ class CThumbGrid {
   // Whether the cell can show anything in the limited part of the view.
   bool CellIsExposed(const CThumbItem& item) const;
   void SelectClip(MemoryDC& dc, const QRegion& region) const;
-  void CopyThumbnail(MemoryDC& dc, const CThumbItem& item);
+  void CopyThumbnail(MemoryDC& dc, CThumbItem& item);
   void DrawShadowOf(MemoryDC& dc, const CThumbItem& item);
-  void DrawFrames(MemoryDC& dc, const CThumbItem& item, const RECT& cell);
   void DrawMarkers(MemoryDC& dc, const CThumbItem& item, const RECT& cell);
-  void DrawCaption(MemoryDC& dc, const CThumbItem& item, const RECT& cell);
   bool DrawThumbnailWith(CThumbItem& item, const DrawRequest& request);
   void MakePlaceholder(CThumbItem& item);
   const QImage& Marker(int bitmapId);
@@ -95,6 +94,7 @@ class CThumbGrid {
   GridSurface* surface_ = nullptr;
   std::optional<QRegion> limit_;
   std::unordered_map<const CThumbItem*, CellLook> drawn_;
+  CaptionCache captions_;
   QImage turnedMarker_;
   QImage correctedMarker_;
 };

@@ -84,31 +84,24 @@ void CThumbGrid::DrawThumbnails(CThumbItem* item) {
 }
 
 // Quarter turns go through PlgBlt onto the parallelogram of the source's upper-left, upper-right
-// and lower-left corners; the half turn's corners sit one pixel off, as they always have.
-void CThumbGrid::CopyThumbnail(MemoryDC& dc, const CThumbItem& item) {
+// and lower-left corners; the half turn's corners sit one pixel off, as they always have. The
+// turned pixels are kept with the item, so a redraw only copies them.
+void CThumbGrid::CopyThumbnail(MemoryDC& dc, CThumbItem& item) {
   const RECT cell = CellInView(item);
-  const int x = cell.left, y = cell.top;
   const int l = item.thumbRect.left, t = item.thumbRect.top, r = item.thumbRect.right, b = item.thumbRect.bottom;
+  const SIZE across{r - l, b - t}, upright{b - t, r - l};
   switch (item.quarterTurns) {
-    case 1: {
-      const POINT corners[3] = {{x + r, y + t}, {x + r, y + b}, {x + l, y + t}};
-      dc.PlgBlt(corners, *item.thumbDC, 0, 0, b - t, r - l);
-      return;
-    }
-    case 2: {
-      const POINT corners[3] = {{x + r, y + b - 1}, {x + l - 1, y + b}, {x + r, y + t - 1}};
-      dc.PlgBlt(corners, *item.thumbDC, 0, 0, r - l, b - t);
+    case 1: item.turnedThumb.Update(*item.thumbDC, upright, {{{r, t}, {r, b}, {l, t}}}); break;
+    case 2:
+      item.turnedThumb.Update(*item.thumbDC, across, {{{r, b - 1}, {l - 1, b}, {r, t - 1}}});
       drawn_.erase(&item);  // the copy reaches a pixel beyond the thumbnail, into the cell
-      return;
-    }
-    case 3: {
-      const POINT corners[3] = {{x + l, y + b}, {x + l, y + t}, {x + r, y + b}};
-      dc.PlgBlt(corners, *item.thumbDC, 0, 0, b - t, r - l);
-      return;
-    }
+      break;
+    case 3: item.turnedThumb.Update(*item.thumbDC, upright, {{{l, b}, {l, t}, {r, b}}}); break;
     default:
-      dc.BitBlt(x + l, y + t, r - l, b - t, *item.thumbDC, 0, 0);
+      dc.BitBlt(cell.left + l, cell.top + t, r - l, b - t, *item.thumbDC, 0, 0);
+      return;
   }
+  item.turnedThumb.CopyInto(dc, {cell.left, cell.top});
 }
 
 BOOL CThumbGrid::DrawShadow(CThumbItem* item) {

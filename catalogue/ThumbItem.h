@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/TurnedThumbnail.h"
 #include "imaging/ShootingInfo.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/GdiObjects.h"
@@ -27,6 +28,7 @@ struct CThumbItem {
   std::unique_ptr<MemoryDC> thumbDC;      // the thumbnail as the grid shows it
   std::unique_ptr<MemoryDC> thumbCopyDC;  // the thumbnail as it was first drawn
   std::shared_ptr<GdiBitmap> thumbBitmap;
+  TurnedThumbnail turnedThumb;  // thumbDC as a turned item's cell shows it
   RECT cellRect;   // the grid cell, in content coordinates
   RECT thumbRect;  // the thumbnail inside the cell, relative to the cell's top-left corner
   int32_t selected = 0;

@@ -76,6 +76,7 @@ void CThumbList::ReleaseThumbnails() {
   for (CThumbItem* item = CurrentChain().Head(); item; item = item->next) {
     item->thumbDC.reset();
     item->thumbCopyDC.reset();
+    item->turnedThumb.Forget();
   }
 }
 

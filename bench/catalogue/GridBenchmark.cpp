@@ -59,6 +59,8 @@ class GridScene {
                                                           &workDir_, &imageAccess_});
     view_->resize(kWindow);
     view_->show();
+    // Only a window on the screen paints, and the view scrolls its back buffer only once painted.
+    if (!QTest::qWaitForWindowExposed(view_.get())) qFatal("the grid's window was never shown");
     view_->RedrawAll();
     for (CThumbItem* item : document_.m_images.WorkList().Visible()) {
       item->imageRect = imageAccess_.GetPhysicalSize(item->path, item->decoderCode, 0);
@@ -102,6 +104,7 @@ BlitWindow& Blit() {
   if (!blitWindow) {
     blitWindow = std::make_unique<BlitWindow>();
     blitWindow->show();
+    if (!QTest::qWaitForWindowExposed(blitWindow.get())) qFatal("the blit window was never shown");
   }
   return *blitWindow;
 }

@@ -5,7 +5,9 @@
 #include <QScreen>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 MemoryDC::MemoryDC() : font_(QGuiApplication::font()) {}
@@ -43,9 +45,22 @@ void MemoryDC::PreparePainter(QPainter& painter) const {
   if (clip_) painter.setClipRegion(*clip_);
 }
 
+// Whether replacing the surface's pixels by the image's is a plain copy of their bytes.
+static bool CopiesAsIs(const QImage& image, const QImage& surface) {
+  const QImage::Format format = image.format();
+  return format == surface.format() &&
+         (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+         image.devicePixelRatio() == 1 && surface.devicePixelRatio() == 1;
+}
+
 void MemoryDC::DrawImageAt(const QImage& image, int x, int y, bool blendTransparency) {
   QImage* surface = Surface();
   if (!surface || image.isNull()) return;
+  const bool replaces = !blendTransparency || !image.hasAlphaChannel();
+  if (replaces && CopiesAsIs(image, *surface)) {
+    CopyPixelsAt(image, x, y);
+    return;
+  }
   QPainter painter(surface);
   PreparePainter(painter);
   if (!blendTransparency || !image.hasAlphaChannel()) painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -69,11 +84,77 @@ void MemoryDC::StretchImage(const QImage& image, const RECT& source, const RECT&
 }
 
 void MemoryDC::FillRect(const RECT& rect, QRgb colour) {
+  if (rect.IsEmpty()) return;
+  FillSolid(QRect(rect.left, rect.top, rect.Width(), rect.Height()), colour);
+}
+
+// 32-bit pixels a solid colour is written into as it is: opaque, 0xAARRGGBB.
+static bool TakesOpaqueColourAsIs(const QImage& image) {
+  const QImage::Format format = image.format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Calls `write` for each rectangle of `area` that lies in the clip region (none: everywhere).
+template <typename Write>
+static void ForEachClippedPart(const std::optional<QRegion>& clip, const QRect& area, const Write& write) {
+  if (!clip) {
+    if (!area.isEmpty()) write(area);
+    return;
+  }
+  for (const QRect& part : *clip) {
+    const QRect clipped = part.intersected(area);
+    if (!clipped.isEmpty()) write(clipped);
+  }
+}
+
+constexpr int kWideFill = 16;
+
+// Frames, rules and cell fills are many small rectangles: writing their pixels directly costs far
+// less than a painter for each, and sets exactly the pixels a painter's fill would.
+void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
   QImage* surface = Surface();
-  if (!surface || rect.IsEmpty()) return;
-  QPainter painter(surface);
-  PreparePainter(painter);
-  painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), QColor(colour));
+  if (!surface) return;
+  if (rect.isEmpty() || !TakesOpaqueColourAsIs(*surface)) {
+    QPainter painter(surface);
+    PreparePainter(painter);
+    painter.fillRect(rect, QColor(colour));
+    return;
+  }
+  const QRgb pixel = colour | 0xFF000000u;
+  const QRect visible = rect.intersected(surface->rect());
+  uchar* bits = surface->bits();
+  const qsizetype rowBytes = surface->bytesPerLine();
+  // Narrow parts (frame edges) are set pixel by pixel; in wide ones the first row is, and the
+  // others are copies of it, which the C library does fast.
+  const auto fill = [bits, rowBytes, pixel](const QRect& part) {
+    const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(); };
+    if (part.width() < kWideFill) {
+      for (int y = part.top(); y <= part.bottom(); ++y) std::fill_n(row(y), part.width(), pixel);
+      return;
+    }
+    std::fill_n(row(part.top()), part.width(), pixel);
+    const size_t length = size_t(part.width()) * sizeof(QRgb);
+    for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(row(y), row(part.top()), length);
+  };
+  ForEachClippedPart(clip_, visible, fill);
+}
+
+// Thumbnails and captions are copied into the back buffer many times a redraw: row by row, under
+// the clip region, the same bytes a painter's copy gives, without setting a painter up for each.
+void MemoryDC::CopyPixelsAt(const QImage& image, int x, int y) {
+  QImage* surface = Surface();
+  const QRect target = QRect(QPoint(x, y), image.size()).intersected(surface->rect());
+  uchar* bits = surface->bits();
+  const qsizetype rowBytes = surface->bytesPerLine();
+  const auto copy = [&](const QRect& part) {
+    const size_t length = size_t(part.width()) * sizeof(QRgb);
+    for (int row = part.top(); row <= part.bottom(); ++row) {
+      const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(row - y)) + (part.left() - x);
+      std::memcpy(reinterpret_cast<QRgb*>(bits + row * rowBytes) + part.left(), from, length);
+    }
+  };
+  ForEachClippedPart(clip_, target, copy);
 }
 
 Pen MemoryDC::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
@@ -85,43 +166,42 @@ int MemoryDC::SetBkMode(int mode) { return std::exchange(backgroundMode_, mode);
 int MemoryDC::SetStretchBltMode(int mode) { return std::exchange(stretchMode_, mode); }
 
 void MemoryDC::Rectangle(int left, int top, int right, int bottom) {
-  QImage* surface = Surface();
-  if (!surface) return;
-  QPainter painter(surface);
-  PreparePainter(painter);
+  if (!Surface()) return;
   const bool outlined = pen_.style != PS_NULL;
   const int inset = outlined ? pen_.width : 0;
   if (!brush_.hollow) {
     const int shrink = outlined ? 0 : 1;  // the null pen leaves the right/bottom edge unpainted
-    painter.fillRect(QRect(left + inset, top + inset, right - left - 2 * inset + (outlined ? 0 : -shrink),
-                           bottom - top - 2 * inset + (outlined ? 0 : -shrink)),
-                     QColor(brush_.colour));
+    FillSolid(QRect(left + inset, top + inset, right - left - 2 * inset + (outlined ? 0 : -shrink),
+                    bottom - top - 2 * inset + (outlined ? 0 : -shrink)),
+              brush_.colour);
   }
   if (!outlined) return;
   for (int ring = 0; ring < pen_.width; ++ring) {
     const QRect edge(left + ring, top + ring, right - left - 2 * ring, bottom - top - 2 * ring);
     if (edge.width() <= 0 || edge.height() <= 0) break;
-    const QColor colour(pen_.colour);
-    painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), colour);
-    painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), colour);
-    painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), colour);
-    painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), colour);
+    FillSolid(QRect(edge.left(), edge.top(), edge.width(), 1), pen_.colour);
+    FillSolid(QRect(edge.left(), edge.bottom(), edge.width(), 1), pen_.colour);
+    FillSolid(QRect(edge.left(), edge.top(), 1, edge.height()), pen_.colour);
+    FillSolid(QRect(edge.right(), edge.top(), 1, edge.height()), pen_.colour);
   }
 }
 
 void MemoryDC::MoveTo(int x, int y) { position_ = {x, y}; }
 
 // Bresenham's line without its end point, as GDI draws one-pixel lines.
-void MemoryDC::PlotLine(QPainter& painter, int x0, int y0, int x1, int y1) {
+void MemoryDC::PlotLine(int x0, int y0, int x1, int y1) {
   // Straight lines (frames, rules, shadows) are one rectangle of the same pixels.
   if (y0 == y1 && x0 != x1) {
-    painter.fillRect(QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1), painter.pen().color());
+    FillSolid(QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1), pen_.colour);
     return;
   }
   if (x0 == x1 && y0 != y1) {
-    painter.fillRect(QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0)), painter.pen().color());
+    FillSolid(QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0)), pen_.colour);
     return;
   }
+  QPainter painter(Surface());
+  PreparePainter(painter);
+  painter.setPen(QPen(QColor(pen_.colour), 0));
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
   int error = dx + dy;
@@ -143,15 +223,14 @@ void MemoryDC::LineTo(int x, int y) {
   QImage* surface = Surface();
   const POINT from = std::exchange(position_, POINT{x, y});
   if (!surface || pen_.style == PS_NULL) return;
+  if (pen_.width <= 1) {
+    PlotLine(from.x, from.y, x, y);
+    return;
+  }
   QPainter painter(surface);
   PreparePainter(painter);
-  if (pen_.width <= 1) {
-    painter.setPen(QPen(QColor(pen_.colour), 0));
-    PlotLine(painter, from.x, from.y, x, y);
-  } else {
-    painter.setPen(QPen(QColor(pen_.colour), pen_.width, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(from.x, from.y, x, y);
-  }
+  painter.setPen(QPen(QColor(pen_.colour), pen_.width, Qt::SolidLine, Qt::FlatCap));
+  painter.drawLine(from.x, from.y, x, y);
 }
 
 bool MemoryDC::BitBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY) {
@@ -160,6 +239,10 @@ bool MemoryDC::BitBlt(int x, int y, int width, int height, const MemoryDC& sourc
   const QRect from(sourceX, sourceY, width, height);
   if (!pixels->rect().contains(from)) {
     DrawImageAt(pixels->copy(from), x, y);  // the part outside the source comes out black
+    return true;
+  }
+  if (from == pixels->rect()) {
+    DrawImageAt(*pixels, x, y);
     return true;
   }
   QPainter painter(Surface());

@@ -93,7 +93,11 @@ class MemoryDC : public DeviceContext {
   // Replaces the pixels under `image`; with `blendTransparency` a picture with transparency
   // lies over them instead, as on paper.
   void DrawImageAt(const QImage& image, int x, int y, bool blendTransparency = false);
-  void PlotLine(QPainter& painter, int x0, int y0, int x1, int y1);
+  // Puts the image's bytes in place of the pixels under it, within the clip region.
+  void CopyPixelsAt(const QImage& image, int x, int y);
+  // Fills with the clip region applied, as a painter's fillRect would.
+  void FillSolid(const QRect& rect, QRgb colour);
+  void PlotLine(int x0, int y0, int x1, int y1);
   // PlgBlt onto a parallelogram that is no plain quarter turn of the source.
   bool MapOntoParallelogram(const POINT points[3], const QImage& source, const QRect& from);
 

@@ -1,6 +1,8 @@
 #include "catalogue/GridGeometry.h"
 #include "tests/catalogue/ThumbViewFixture.h"
 
+#include <functional>
+
 namespace {
 
 constexpr QRgb kWorkBackground = qRgb(51, 51, 51);
@@ -212,4 +214,50 @@ TEST_F(ThumbViewTest, AnEmptyWorkListShowsTheHintAndNoCells) {
   viewMode_ = kFolderMode;
   view_->RedrawAll();
   EXPECT_FALSE(RectHasColour(*view_->BackBufferImage(), QRect(0, 0, 600, 400), qRgb(0x4C, 0xA6, 0x4C)));
+}
+
+// Turned thumbnails and caption pixels are kept from one redraw to the next. Whatever changes
+// (the turn, the thumbnail's pixels or the thumbnail itself, selection, focus, name or size), the
+// next redraw shows exactly what a view drawing everything for the first time shows.
+TEST_F(ThumbViewTest, KeptTurnedThumbnailsAndCaptionsNeverShowAnOldLook) {
+  viewMode_ = kWorkListMode;
+  const QString wide = MakePicture("wide.jpg", 3000, 2000), tall = MakePicture("tall.jpg", 1200, 1800);
+  CThumbItem* items[] = {AddLoaded(wide), AddLoaded(tall), AddLoaded(wide)};
+  ShowView(600, 600);
+  for (CThumbItem* item : items) {
+    item->quarterTurns = 2;
+    ASSERT_EQ(Render(*item), 0);
+  }
+  const auto freshRedraw = [&] {
+    for (CThumbItem* item : items) item->turnedThumb.Forget();
+    ShowView(600, 600);
+    return *view_->BackBufferImage();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"turn", [&] { items[0]->quarterTurns = 1; }},
+      {"thumbnail painted over", [&] { items[1]->thumbDC->FillRect({0, 0, 30, 30}, qRgb(9, 99, 199)); }},
+      {"new thumbnail",
+       [&] {
+         items[2]->path = tall;
+         items[2]->imageRect = imageAccess_.GetPhysicalSize(tall, items[2]->decoderCode, 0);
+         ASSERT_EQ(Render(*items[2]), 0);
+       }},
+      {"selection", [&] { items[0]->selected = 1; }},
+      {"focus", [&] { items[1]->focused = 1; }},
+      {"name", [&] { items[2]->fileName = "renamed.jpg"; }},
+      {"size", [&] { items[0]->sizeKiB += 1; }},
+  };
+  QImage shown = freshRedraw();  // the view keeps what it drew
+  for (const auto& step : changes) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    view_->RedrawAll();
+    const QImage redrawn = *view_->BackBufferImage();
+    EXPECT_NE(redrawn, shown);
+    shown = freshRedraw();
+    EXPECT_EQ(redrawn, shown);
+  }
 }

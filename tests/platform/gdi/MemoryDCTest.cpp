@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 namespace {
 
 const QRgb kBlack = qRgb(0, 0, 0), kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255),
@@ -97,6 +99,47 @@ TEST(MemoryDC, ExclusiveOrClipKeepsTheInnerRectangleUnpainted) {
   buffer.dc.SelectClipRgn(std::nullopt);
   buffer.dc.FillRect({0, 0, 10, 10}, kRed);
   EXPECT_EQ(buffer.At(4, 4), kRed);
+}
+
+// Fills, wide and one pixel narrow, set exactly the pixels a painter's fill sets under the same
+// clip region, also where they reach beyond the bitmap.
+TEST(MemoryDC, FillsSetThePixelsOfAPainterFillUnderTheClipRegion) {
+  BackBuffer buffer(40, 30);
+  QImage expected = buffer.dc.Surface()->copy();
+  const QRegion clip = QRegion(0, 0, 40, 30).xored(QRegion(10, 8, 12, 9));
+  buffer.dc.SelectClipRgn(clip);
+  const struct {
+    RECT rect;
+    QRgb colour;
+  } fills[] = {{{-5, -5, 30, 20}, kRed}, {{5, 3, 6, 28}, kGreen}, {{20, 25, 60, 40}, kBlue}, {{15, 2, 16, 3}, kWhite}};
+  QPainter painter(&expected);
+  painter.setClipRegion(clip);
+  for (const auto& fill : fills) {
+    buffer.dc.FillRect(fill.rect, fill.colour);
+    painter.fillRect(QRect(fill.rect.left, fill.rect.top, fill.rect.Width(), fill.rect.Height()), QColor(fill.colour));
+  }
+  painter.end();
+  EXPECT_EQ(*buffer.dc.Surface(), expected);
+}
+
+// A copy reaching beyond the bitmap gives exactly the pixels of a painter's copy under the same
+// clip region.
+TEST(MemoryDC, BitBltSetsThePixelsOfAPainterCopyUnderTheClipRegion) {
+  BackBuffer source(12, 9);
+  source.dc.FillRect({0, 0, 12, 9}, kGreen);
+  source.dc.FillRect({2, 1, 7, 5}, kRed);
+  BackBuffer target(20, 16);
+  target.dc.FillRect({0, 0, 20, 16}, kBlue);
+  QImage expected = target.dc.Surface()->copy();
+  const QRegion clip = QRegion(0, 0, 20, 16).xored(QRegion(9, 6, 4, 4));
+  target.dc.SelectClipRgn(clip);
+  ASSERT_TRUE(target.dc.BitBlt(11, 3, 12, 9, source.dc, 0, 0));
+  QPainter painter(&expected);
+  painter.setClipRegion(clip);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(11, 3, *source.dc.Surface());
+  painter.end();
+  EXPECT_EQ(*target.dc.Surface(), expected);
 }
 
 TEST(MemoryDC, DrawTextShortensWithEllipsisAndWritesItBack) {

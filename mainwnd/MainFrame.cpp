@@ -42,8 +42,9 @@ bool CMainFrame::Create() {
   BuildMenu();
   BuildStatusBar();
   ShowLoadingTexts();
-  InitMenus();
+  // The column closes before the menus set the width folder mode will open it at.
   if (InWorkListMode()) CollapseTreeColumn();
+  InitMenus();
   UpdateCommandStates(true);
   firstProgressLayout_ = true;
   if (const ResourceLibrary* library = CurrentResources()) setWindowIcon(LoadResourceIcon(*library, kMainIconId));

@@ -16,7 +16,8 @@
 
 namespace {
 constexpr int kInitialTreeWidth = 150;
-constexpr int kFolderModeLowerPaneHeight = 57;
+// The picture-taker bar's fixed row in folder mode.
+constexpr int kPictureTakerRowHeight = 57;
 // The grid / lower-pane bar that opening the pane in work-list mode adds to its height.
 constexpr int kRowBarHeight = 7;
 }  // namespace
@@ -80,7 +81,7 @@ void CMainFrame::LayoutLowerPane() {
   const int height = innerSplitter_->height();
   int lower = 0;
   if (!InWorkListMode()) {
-    lower = kFolderModeLowerPaneHeight;
+    lower = kPictureTakerRowHeight;
   } else if (IsChecked(cmd::kLowerPane)) {
     lower = app_.m_nLowerPaneHeight + kRowBarHeight;
   }

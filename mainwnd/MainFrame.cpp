@@ -7,6 +7,7 @@
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/Explorer.h"
 #include "app/MessageBox.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -34,16 +35,15 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create() {
-  thumbView_ = new CThumbView(ThumbViewContext{app_.Document(), &app_.m_settings, &app_.m_nViewMode,
-                                                &app_.m_nGridColumns, &app_.m_bLoading, &app_.m_strWorkDir,
-                                                &app_.m_imageAccess},
-                               this);
-  setCentralWidget(thumbView_);
+  if (!CreatePanes() || !CreateMainToolbar()) return false;
   setMinimumSize(kMinimumSize);
   ConnectView();
+  ConnectTree();
   BuildMenu();
   BuildStatusBar();
   ShowLoadingTexts();
+  // The column closes before the menus set the width folder mode will open it at.
+  if (InWorkListMode()) CollapseTreeColumn();
   InitMenus();
   UpdateCommandStates(true);
   firstProgressLayout_ = true;
@@ -92,6 +92,18 @@ CKestoDoc* CMainFrame::Document() const { return app_.Document(); }
 void CMainFrame::OnFolderSelected(const QStringList& paths) {
   if (!Document()) return;
   Document()->FillFolderList(paths);
+  OnFolderListFilled();
+}
+
+// The tree fills the folder list itself and tells the frame; the frame draws and loads.
+void CMainFrame::ConnectTree() {
+  connect(explorer_, &CExplorer::FolderListFilled, this, &CMainFrame::OnFolderListFilled);
+  connect(explorer_, &CExplorer::LaunchFileHandled, this, &CMainFrame::StartThumbnailLoading);
+  connect(this, &CMainFrame::TreeRebuildRequested, explorer_, &CExplorer::RefreshTree);
+  SetSelectedFolderCheck([this] { return explorer_->SelectedFolderExists() != FALSE; });
+}
+
+void CMainFrame::OnFolderListFilled() {
   thumbView_->RebuildBackBuffer();
   thumbView_->viewport()->update();
   StartThumbnailLoading();
@@ -106,9 +118,11 @@ void CMainFrame::ShowAtStart(bool maximised) {
   } else {
     show();
   }
+  LayoutLowerPane();
   thumbView_->RedrawAll();
   // The window opens on the work list; the folder tree's first selection starts a run of its own.
   StartThumbnailLoading();
+  explorer_->InitialSelect();
 }
 
 void CMainFrame::BringToFront() {
@@ -134,6 +148,7 @@ void CMainFrame::CheckSelectedFolder() {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  LayoutLowerPane();
   PositionProgressBar();
 }
 
@@ -168,6 +183,7 @@ void CMainFrame::SaveStateToSettings() {
   if (!shownAtStart_ || settingsWritten_) return;
   settingsWritten_ = true;
   SaveWindowPlacement(this, &app_.m_settings.mainWindow);
+  if (explorer_) explorer_->RememberSelection();
   RememberLastFolder(&app_.m_settings, app_.m_strCurrentFolder, app_.m_strTreePath);
   WriteSettingsFile(app_.m_strIniPath, app_.m_settings);
 }

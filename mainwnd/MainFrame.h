@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mainwnd/CommandStates.h"
+#include "mainwnd/SplitterWndEx.h"
+#include "viewer/LowerPaneFrame.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -8,10 +10,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CKestoApp;
+class CExplorer;
 class CKestoDoc;
 class CThumbView;
+class CToolbarEx;
 class QAction;
 class QLabel;
 struct CThumbItem;
@@ -23,7 +28,7 @@ struct CThumbItem;
 // The folder tree, the splitters, the main toolbar and the lower pane plug in: the tree calls
 // OnFolderSelected and answers SetSelectedFolderCheck; the bars send their command ids to
 // OnCommand and follow the signals below.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost {
   Q_OBJECT
 
  public:
@@ -39,6 +44,18 @@ class CMainFrame : public QMainWindow {
   void BringToForeground() { BringToFront(); }
 
   CThumbView* ThumbView() const { return thumbView_; }
+  CExplorer* Explorer() const { return explorer_; }
+  CSplitterWndEx* OuterSplitter() const { return outerSplitter_; }
+  CSplitterWndEx* InnerSplitter() const { return innerSplitter_; }
+  CFrame* LowerPane() const { return lowerPane_; }
+  CToolbarEx* MainToolbar() const { return toolbar_; }
+
+  // What the splitters and the lower pane ask of the frame.
+  bool InWorkListMode() const override;
+  bool CurrentListEmpty() const override;
+  void RunCommand(int commandId) override { OnCommand(commandId); }
+  std::optional<RowDragMeasures> DragMeasures() const override;
+  void LowerPaneHeightChanged(int height) override;
 
   // The texts of the status panes: image count, selection count, printer in use.
   void SetCountText(const QString& text);
@@ -59,11 +76,13 @@ class CMainFrame : public QMainWindow {
   bool IsLoading() const { return timerId_ != 0; }
 
   void EnterFolderMode();
-  void EnterWorkListMode(bool full);
+  void EnterWorkListMode(bool full) override;
   // Copies the selected images of the folder list into the work list, asking about duplicates;
   // whether any selected image could be taken.
-  bool AddSelectionToWorkList();
+  bool AddSelectionToWorkList() override;
   void ToggleLowerPane();
+  // Sizes the inner splitter's rows for the mode and the lower pane's state.
+  void LayoutLowerPane();
 
   void UpdateCommandStates(bool full);
   void SetAllCommandStates(int value);
@@ -105,6 +124,13 @@ class CMainFrame : public QMainWindow {
 
  private:
   // Creation.
+  bool CreatePanes();
+  bool CreateMainToolbar();
+  void ConnectTree();
+  void ConnectLowerPane();
+  void ConnectMainToolbar();
+  void ShowTreeColumn(bool shown, int width);
+  void OnFolderListFilled();
   void BuildMenu();
   void BuildStatusBar();
   void InitMenus();
@@ -154,6 +180,11 @@ class CMainFrame : public QMainWindow {
 
   CKestoApp& app_;
   CThumbView* thumbView_ = nullptr;
+  CSplitterWndEx* outerSplitter_ = nullptr;
+  CSplitterWndEx* innerSplitter_ = nullptr;
+  CExplorer* explorer_ = nullptr;
+  CFrame* lowerPane_ = nullptr;
+  CToolbarEx* toolbar_ = nullptr;
   QLabel* countPane_ = nullptr;
   QLabel* selectionPane_ = nullptr;
   QLabel* printerPane_ = nullptr;

@@ -60,8 +60,8 @@ void CMainFrame::RefreshGridAndLoad() {
   StartThumbnailLoading();
 }
 
-// The tree column and its splitter live in the outer splitter; the frame keeps the width the
-// column had so that folder mode opens it as it was.
+// The tree column and its splitter live in the outer splitter, which keeps the width the column
+// had so that folder mode opens it as it was.
 void CMainFrame::CollapseTreeColumn() {
   emit TreeColumnChanged(false, 0);
 }

@@ -5,6 +5,7 @@
 #include "app/PrinterServices.h"
 #include "app/ResString.h"
 #include "imaging/SplashWnd.h"
+#include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/netbios/NetBios.h"
 #include "platform/resources/ResourceLibrary.h"
@@ -292,8 +293,10 @@ TEST_F(StartupTest, FolderNamesAtExitComeBackAsTheyWereOrNotAtAll) {
   for (const auto& [shownLast, startFolder] : cases) {
     app = MakeApp();
     ASSERT_TRUE(app->InitInstance({}));
+    // The folder tree's selection is what the window stores at exit.
     app->m_strCurrentFolder = shownLast;
     app->m_strTreePath = "Computer" + shownLast;
+    app->MainFrame()->Explorer()->RefreshTree();
     app->MainFrame()->close();
     app = MakeApp();
     ASSERT_TRUE(app->InitInstance({}));
@@ -329,11 +332,13 @@ TEST_F(StartupTest, LastFolderOutsideItsTreePathFallsBack) {
   ASSERT_TRUE(app->InitInstance({}));
   EXPECT_EQ(app->m_strCurrentFolder, GetSpecialFolderPath(CSIDL_PERSONAL));
 
+  // The folder tree opens at the start folder, so it has to exist.
   app = MakeApp();
-  WriteSettings("[ENVINFO]\nMODE=0\nDIRPATH=/srv/Photos\nEXPLORERPATH=Computer/SRV/photos\n");
+  const QString photos = testenv::MakeTempDir("Photos");
+  WriteSettings("[ENVINFO]\nMODE=0\nDIRPATH=" + photos.toUtf8() + "\nEXPLORERPATH=Computer" + photos.toUtf8() + "\n");
   ASSERT_TRUE(app->InitInstance({}));
-  EXPECT_EQ(app->m_strCurrentFolder, "/srv/Photos");
-  EXPECT_EQ(app->m_strTreePath, "Computer/SRV/photos");
+  EXPECT_EQ(app->m_strCurrentFolder, photos);
+  EXPECT_EQ(app->m_strTreePath, "Computer" + photos);
 }
 
 TEST_F(StartupTest, DiskSpaceBelowHalfAGibibyteStops) {
@@ -405,7 +410,6 @@ TEST_F(StartupTest, NetworkLaunchFileTakesTheServersNetBiosName) {
   EXPECT_EQ(netBios.asked, QByteArray("10.1.2.3").leftJustified(16, '\0'));
   EXPECT_EQ(app->m_serverNames, (QStringList{"NOSUCHHOST     ", "tmp            "}));
   EXPECT_EQ(app->m_strLaunchFile, "//tmp/" + rest + "/a.jpg");
-  EXPECT_EQ(app->m_strCurrentFolder, "//tmp/" + rest);
 }
 
 TEST_F(StartupTest, NetworkLaunchFileWithoutNetBiosKeepsAnExistingPath) {

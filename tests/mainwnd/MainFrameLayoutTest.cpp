@@ -1,0 +1,130 @@
+#include "tests/mainwnd/MainFrameFixture.h"
+
+#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/CommandIds.h"
+#include "mainwnd/Explorer.h"
+#include "mainwnd/ToolbarEx.h"
+#include "viewer/PictureTakerBar.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QTreeWidgetItem* ChildWithPath(QTreeWidgetItem* item, const QString& path) {
+  for (int i = 0; i < item->childCount(); ++i)
+    if (item->child(i)->toolTip(0) == path) return item->child(i);
+  return nullptr;
+}
+
+}  // namespace
+
+// The window as the user sees it: the tree, the grid, the lower pane and the toolbar together.
+class MainFrameLayoutTest : public MainFrameTest {
+ protected:
+  int TreeWidth() const { return frame_->OuterSplitter()->sizes().at(0); }
+  int LowerPaneHeight() const { return frame_->InnerSplitter()->sizes().at(1); }
+  DOvarAdodoVidAze* PictureBar() const { return frame_->LowerPane()->PictureBar(); }
+
+  // A folder below Documents, where the tree can reach it.
+  QString DocumentsFolder() {
+    const QString documents = qEnvironmentVariable("HOME") + "/Documents";
+    const QString folder = documents + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    QDir(folder).removeRecursively();
+    EXPECT_TRUE(QDir().mkpath(folder));
+    return folder;
+  }
+
+  // Opens Documents in the tree and makes the folder the tree's current item.
+  void ClickFolderInTree(const QString& folder) {
+    CExplorer* tree = frame_->Explorer();
+    QTreeWidgetItem* documents = ChildWithPath(tree->topLevelItem(0), QFileInfo(folder).path());
+    ASSERT_NE(documents, nullptr);
+    documents->setExpanded(true);
+    QTreeWidgetItem* item = ChildWithPath(documents, folder);
+    ASSERT_NE(item, nullptr);
+    tree->setCurrentItem(item);
+  }
+
+  void ClickTakerButton(int id) {
+    CBitmapSwitch* button = PictureBar()->Button(id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+};
+
+TEST_F(MainFrameLayoutTest, SelectingAFolderInTheTreeLoadsItsImagesAndShowsTheCounts) {
+  const QString folder = DocumentsFolder();
+  ASSERT_TRUE(fixtures::WriteJpeg(folder + "/a.JPG", fixtures::QuadrantPicture(120, 80)));
+  testenv::WriteTextFile(folder + "/b.txt", "not a picture");
+  ASSERT_TRUE(fixtures::WriteRaw(folder + "/c.kd2", fixtures::QuadrantPicture(96, 64)));
+  frame_->OnCommand(cmd::kFolderMode);
+  FinishLoading();
+  EXPECT_GT(TreeWidth(), 0);
+
+  ClickFolderInTree(folder);
+  EXPECT_TRUE(frame_->IsLoading());
+  FinishLoading();
+
+  EXPECT_EQ(frame_->PaneText(101), CountText(5061, 2));
+  QStringList names;
+  for (CThumbItem* item : Images().FolderList().Visible()) {
+    names << item->fileName;
+    EXPECT_TRUE(item->thumbDC) << item->fileName.toStdString();
+    EXPECT_NE(item->decoderCode, 0) << item->fileName.toStdString();
+  }
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"a.JPG", "c.kd2"}));
+
+  // The tree's choice is what the settings keep at exit.
+  app_->m_settings.startRule = 0;
+  frame_->close();
+  EXPECT_EQ(app_->m_settings.lastFolder, folder);
+}
+
+TEST_F(MainFrameLayoutTest, TheLowerPaneOpensForFolderModeAndClosesAgainOnReturn) {
+  EXPECT_EQ(TreeWidth(), 0);
+  EXPECT_GT(LowerPaneHeight(), 0);
+  EXPECT_FALSE(PictureBar()->isVisible());
+  frame_->OnCommand(cmd::kLowerPane);
+  EXPECT_EQ(LowerPaneHeight(), 0);
+
+  frame_->OnCommand(cmd::kFolderMode);
+  FinishLoading();
+  EXPECT_EQ(LowerPaneHeight(), 57);
+  EXPECT_TRUE(PictureBar()->isVisible());
+  EXPECT_EQ(TreeWidth(), 150);
+  EXPECT_FALSE(frame_->MainToolbar()->isVisible());
+
+  frame_->EnterWorkListMode(true);
+  FinishLoading();
+  EXPECT_EQ(LowerPaneHeight(), 0);
+  EXPECT_FALSE(PictureBar()->isVisible());
+  EXPECT_EQ(TreeWidth(), 0);
+  EXPECT_TRUE(frame_->MainToolbar()->isVisible());
+}
+
+TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheWorkList) {
+  frame_->OnCommand(cmd::kFolderMode);
+  frame_->OnFolderSelected({Picture("a.jpg"), Picture("b.jpg")});
+  FinishLoading();
+  Select({"a.jpg"});
+  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
+  EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
+  EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
+  EXPECT_EQ(TreeWidth(), 0);
+  FinishLoading();
+  CToolbarEx* toolbar = frame_->MainToolbar();
+  EXPECT_TRUE(toolbar->isVisible());
+  for (int id : CToolbarEx::ButtonCommands()) EXPECT_EQ(toolbar->IsCommandEnabled(id), frame_->IsCommandEnabled(id)) << id;
+
+  frame_->OnCommand(cmd::kFolderMode);
+  FinishLoading();
+  Select({"b.jpg"});
+  ClickTakerButton(DOvarAdodoVidAze::kGoToWorkList);
+  EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
+  EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});  // the way back takes nothing along
+  EXPECT_FALSE(PictureBar()->isVisible());
+}

@@ -123,6 +123,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The folder tree's width until the user moves its bar.
+  static constexpr int kDefaultTreeWidth = 150;
+
   // Creation.
   bool CreatePanes();
   bool CreateMainToolbar();

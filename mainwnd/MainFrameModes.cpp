@@ -10,7 +10,6 @@
 #include <QAction>
 
 namespace {
-constexpr int kDefaultTreeWidth = 150;
 constexpr int kFolderModeLowerPaneHeight = 50;
 }  // namespace
 

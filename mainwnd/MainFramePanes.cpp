@@ -15,7 +15,6 @@
 #include <QAction>
 
 namespace {
-constexpr int kInitialTreeWidth = 150;
 // The picture-taker bar's fixed row in folder mode.
 constexpr int kPictureTakerRowHeight = 57;
 // The grid / lower-pane bar that opening the pane in work-list mode adds to its height.
@@ -45,7 +44,7 @@ bool CMainFrame::CreatePanes() {
     splitter->setStretchFactor(0, splitter == outerSplitter_ ? 0 : 1);
     splitter->setStretchFactor(1, splitter == outerSplitter_ ? 1 : 0);
   }
-  outerSplitter_->setSizes({kInitialTreeWidth, width() - kInitialTreeWidth});
+  outerSplitter_->setSizes({kDefaultTreeWidth, width() - kDefaultTreeWidth});
   setCentralWidget(outerSplitter_);
   ConnectLowerPane();
   return true;

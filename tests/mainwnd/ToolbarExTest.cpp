@@ -130,12 +130,17 @@ TEST_F(ToolbarTest, CheckMarksAreSetByTheFrameNotByClicks) {
   EXPECT_TRUE(toolbar_->IsCommandChecked(10022));
 }
 
-TEST(ToolbarLanguages, EveryLanguageBuildsTheBar) {
+TEST(ToolbarLanguages, EveryLanguageBuildsTheBarWithATooltipOnEveryButton) {
   for (const char* code : {"411", "409", "40C", "410", "407", "40A", "412", "804", "419"}) {
     const auto library = ResourceLibrary::Load(code);
     ASSERT_NE(library, nullptr) << code;
     CToolbarEx toolbar;
     EXPECT_TRUE(toolbar.Build(*library)) << code;
+    for (int command : CToolbarEx::ButtonCommands()) {
+      const QToolButton* button = toolbar.ButtonFor(command);
+      ASSERT_NE(button, nullptr) << code << " " << command;
+      EXPECT_FALSE(button->toolTip().isEmpty()) << code << " " << command;
+    }
   }
 }
 

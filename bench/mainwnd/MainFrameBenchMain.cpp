@@ -4,6 +4,7 @@
 // Usage: pictavo-bench-mainwnd FOLDER (FOLDER directly below $HOME/Documents).
 #include "app/KestoApp.h"
 #include "app/ResString.h"
+#include "catalogue/CatalogueContext.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
@@ -111,9 +112,11 @@ int main(int argc, char** argv) {
   frame->show();
   if (!QTest::qWaitForWindowExposed(frame)) return 1;
   const auto loadingEnded = [&] { return QTest::qWaitFor([&] { return !frame->IsLoading(); }, 60000); };
+  if (!loadingEnded()) return 1;
+  frame->UpdateCommandStates(false);
   frame->OnCommand(cmd::kFolderMode);
-  if (!loadingEnded()) {
-    std::fprintf(stderr, "pictavo-bench-mainwnd: the start folder did not finish loading\n");
+  if (!loadingEnded() || app.m_nViewMode != kFolderMode) {
+    std::fprintf(stderr, "pictavo-bench-mainwnd: folder mode did not start\n");
     return 1;
   }
 
@@ -135,9 +138,8 @@ int main(int argc, char** argv) {
       firstScreen = clock.elapsed();
     const bool ended = !app.m_bLoading && !frame->IsLoading();
     if ((ended && firstScreen < 0 && clock.elapsed() > 2000) || clock.elapsed() > 300000) {
-      std::fprintf(stderr, "pictavo-bench-mainwnd: no first screen of thumbnails (%d images, loading %s, folder %s)\n",
-                   app.Document()->m_images.CountCurrent(), ended ? "ended" : "running",
-                   qPrintable(app.m_strCurrentFolder));
+      std::fprintf(stderr, "pictavo-bench-mainwnd: no first screen of thumbnails (%d images, %d in the folder list, loading %s)\n",
+                   app.Document()->m_images.CountCurrent(), app.Document()->m_images.FolderList().CountVisible(), ended ? "ended" : "running");
       return 1;
     }
   }

@@ -5,7 +5,9 @@
 # - the first screen of thumbnails, for JPEGs without and camera JPEGs with an Exif thumbnail;
 # - the whole folder, split into the tick's pacing and the ticks' own work;
 # - the peak memory the folder's loading added to the program.
-# PICTAVO_BENCH_MAINWND_COUNT pictures of 6000x4000 per folder (60 keeps a run under two minutes).
+# PICTAVO_BENCH_MAINWND_COUNT pictures of 6000x4000 per folder: with 60, a run takes about half a
+# minute once the pictures exist (the first run also generates them, about two minutes more).
+# "pacing" is the wall time outside the window's timer events (the tick's wait and other events).
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,0 +1,157 @@
+// Opens one folder in the real main window (offscreen, 1600 x 1000) by choosing it in the
+// folder tree, and prints how long the first screen of thumbnails and the whole loading run
+// take, how much of the run was the loading ticks' own work, and the peak memory it added.
+// Usage: pictavo-bench-mainwnd FOLDER (FOLDER directly below $HOME/Documents).
+#include "app/KestoApp.h"
+#include "app/ResString.h"
+#include "catalogue/CatalogueContext.h"
+#include "catalogue/KestoDoc.h"
+#include "catalogue/ThumbView.h"
+#include "mainwnd/CommandIds.h"
+#include "mainwnd/DisComboFind.h"
+#include "mainwnd/Explorer.h"
+#include "mainwnd/MainFrame.h"
+#include "platform/resources/ResourceLibrary.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+// Times the timer events the main window handles: its loading tick is one of them, so their
+// sum is the work of the loading run and the rest of its wall time is the tick's pacing.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  QObject* timedReceiver = nullptr;
+  qint64 timedNanoseconds = 0;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (receiver != timedReceiver || event->type() != QEvent::Timer) return QApplication::notify(receiver, event);
+    QElapsedTimer clock;
+    clock.start();
+    const bool handled = QApplication::notify(receiver, event);
+    timedNanoseconds += clock.nsecsElapsed();
+    return handled;
+  }
+};
+
+long PeakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+QTreeWidgetItem* ChildWithPath(QTreeWidgetItem* item, const QString& path) {
+  for (int i = 0; i < item->childCount(); ++i)
+    if (item->child(i)->toolTip(0) == path) return item->child(i);
+  return nullptr;
+}
+
+// The folder's tree item, below the Documents entry of the tree's first root.
+QTreeWidgetItem* TreeItemFor(CExplorer* tree, const QString& folder) {
+  QTreeWidgetItem* documents = ChildWithPath(tree->topLevelItem(0), QFileInfo(folder).path());
+  if (!documents) return nullptr;
+  documents->setExpanded(true);
+  return ChildWithPath(documents, folder);
+}
+
+// The number of drawable items whose cells show in the grid's viewport, once every one of them
+// has its thumbnail; 0 before that.
+int FirstScreenCells(CKestoApp& app, CThumbView* view) {
+  const int top = view->verticalScrollBar()->value();
+  const int bottom = top + view->viewport()->height();
+  int shown = 0;
+  for (CThumbItem* item : app.Document()->m_images.CurrentChain().Visible()) {
+    if (item->cellRect.top >= bottom || item->cellRect.bottom <= top || item->decoderCode == 0) continue;
+    if (!item->thumbDC) return 0;
+    ++shown;
+  }
+  return shown;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TimedApplication application(argc, argv);
+  const CDisComboFind wholeEntryComboSearch;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: pictavo-bench-mainwnd FOLDER\n");
+    return 2;
+  }
+  const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+  SetCurrentResources(ResourceLibrary::Load("409"));
+  if (!CurrentResources()) {
+    std::fprintf(stderr, "pictavo-bench-mainwnd: no resource library\n");
+    return 1;
+  }
+
+  CKestoApp app;
+  const QString work = QDir::homePath() + "/.pictavo-bench";
+  QDir().mkpath(work);
+  app.m_strIniPath = work + "/Vardeno.ini";
+  app.m_strWorkDir = work;
+  ResetSettings(&app.m_settings);  // large thumbnails, as on a first start
+  app.ChooseCurrentPrinter();
+  if (!app.CreateMainWindow()) {
+    std::fprintf(stderr, "pictavo-bench-mainwnd: the main window cannot be made\n");
+    return 1;
+  }
+  CMainFrame* frame = app.MainFrame();
+  frame->resize(1600, 1000);
+  frame->show();
+  if (!QTest::qWaitForWindowExposed(frame)) return 1;
+  const auto loadingEnded = [&] { return QTest::qWaitFor([&] { return !frame->IsLoading(); }, 60000); };
+  if (!loadingEnded()) return 1;
+  frame->UpdateCommandStates(false);
+  frame->OnCommand(cmd::kFolderMode);
+  if (!loadingEnded() || app.m_nViewMode != kFolderMode) {
+    std::fprintf(stderr, "pictavo-bench-mainwnd: folder mode did not start\n");
+    return 1;
+  }
+
+  QTreeWidgetItem* item = TreeItemFor(frame->Explorer(), folder);
+  if (!item) {
+    std::fprintf(stderr, "pictavo-bench-mainwnd: %s is not below Documents in the tree\n", argv[1]);
+    return 1;
+  }
+  application.timedReceiver = frame;
+  const long peakBefore = PeakResidentKiB();
+  QElapsedTimer clock;
+  clock.start();
+  frame->Explorer()->setCurrentItem(item);
+  qint64 firstScreen = -1;
+  int firstScreenCells = 0;
+  while (app.m_bLoading || frame->IsLoading() || firstScreen < 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (firstScreen < 0 && (firstScreenCells = FirstScreenCells(app, frame->ThumbView())) > 0)
+      firstScreen = clock.elapsed();
+    const bool ended = !app.m_bLoading && !frame->IsLoading();
+    if ((ended && firstScreen < 0 && clock.elapsed() > 2000) || clock.elapsed() > 300000) {
+      std::fprintf(stderr, "pictavo-bench-mainwnd: no first screen of thumbnails (%d images, %d in the folder list, loading %s)\n",
+                   app.Document()->m_images.CountCurrent(), app.Document()->m_images.FolderList().CountVisible(), ended ? "ended" : "running");
+      return 1;
+    }
+  }
+  const qint64 folderLoad = clock.elapsed();
+  const qint64 workMs = application.timedNanoseconds / 1000000;
+  const int images = app.Document()->m_images.CountCurrent();
+
+  QTextStream out(stdout);
+  out << "images " << images << " first_screen_cells " << firstScreenCells << " first_screen_ms " << firstScreen << " folder_load_ms " << folderLoad
+      << " tick_work_ms " << workMs << " pacing_ms " << folderLoad - workMs << " peak_rss_before_kib "
+      << peakBefore << " peak_rss_after_kib " << PeakResidentKiB() << "\n";
+  out.flush();
+  SetCurrentResources(nullptr);
+  return 0;
+}

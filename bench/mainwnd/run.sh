@@ -26,7 +26,8 @@ bin="$build/bin/pictavo-bench-mainwnd"
 [ -x "$bin" ] || { echo "run.sh: build pictavo-bench-mainwnd first" >&2; exit 1; }
 
 # The window asks the printing system for the maker's printers, as it does on a user's machine.
-export CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
+CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
+export CUPS_SERVER
 export QT_QPA_PLATFORM=offscreen
 # A private home: the folder tree reaches the pictures through Documents, the settings stay here.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"

@@ -16,7 +16,8 @@ cleanup() {
 trap cleanup EXIT
 
 [ -x "$build/bin/bench_print_page" ] || { echo "run.sh: build bench_print_page first" >&2; exit 1; }
-export CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
+CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
+export CUPS_SERVER
 export QT_QPA_PLATFORM=offscreen
 
 # 12000 x 8334: two smooth bands and one of noise, so the JPEG is a photograph's size.

@@ -5,10 +5,14 @@
 #include "imaging/Orientation.h"
 #include "imaging/PhysicalSize.h"
 #include "imaging/PropertyValues.h"
+#include "platform/gdiplus/EmbeddedThumbnail.h"
 #include "platform/gdiplus/GpBitmap.h"
 #include "platform/gdiplus/GpGraphics.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +35,27 @@ QImage PictureToCorrect(const GpBitmap& bitmap, QSize target, bool printing) {
   const bool larger = pixels.width() >= target.width() && pixels.height() >= target.height() && pixels.size() != target;
   if (printing || !larger) return pixels;
   return pixels.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A camera's own thumbnail stands in for the picture when it shows the same frame at no less than
+// the size drawn: a few kilobytes to decode instead of millions of pixels. Null otherwise.
+std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const DrawRequest& request,
+                                               RotateFlipType turns) {
+  if (request.frameIndex != 0) return nullptr;
+  QImage thumbnail = ReadEmbeddedThumbnail(request.path);
+  if (thumbnail.isNull()) return nullptr;
+  const int64_t width = thumbnail.width(), height = thumbnail.height();
+  const int64_t pictureWidth = picture.Width(), pictureHeight = picture.Height();
+  // The same frame: the sides' ratio agrees to within one thumbnail pixel.
+  if (std::abs(width * pictureHeight - height * pictureWidth) > std::max(pictureWidth, pictureHeight)) return nullptr;
+  const bool sideways = turns == Rotate90FlipNone || turns == Rotate270FlipNone;
+  const QRect target = PictureRect(request.drawRect);
+  const int64_t wantedWidth = sideways ? target.height() : target.width();
+  const int64_t wantedHeight = sideways ? target.width() : target.height();
+  if (width < wantedWidth || height < wantedHeight) return nullptr;
+  auto bitmap = GpBitmap::FromPixels(std::move(thumbnail));
+  bitmap->RotateFlip(turns);
+  return bitmap;
 }
 
 }  // namespace
@@ -111,9 +136,11 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
 BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
   return NoThrow<BOOL>(FALSE, [&] {
     if (!request.dc) return FALSE;
-    const auto bitmap = GpBitmap::FromFile(request.path, true);
+    auto bitmap = GpBitmap::FromFile(request.path, true);
     if (!bitmap) return FALSE;
-    bitmap->RotateFlip(TurnsFor(*bitmap, request.quarterTurns));
+    const RotateFlipType turns = TurnsFor(*bitmap, request.quarterTurns);
+    if (auto thumbnail = EmbeddedThumbnailFor(*bitmap, request, turns)) bitmap = std::move(thumbnail);
+    else bitmap->RotateFlip(turns);
     GpGraphics graphics(*request.dc);
     graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
     const QRect target = PictureRect(request.drawRect);

@@ -149,6 +149,37 @@ TEST_F(GdiplusDecoderTest, ThumbnailIsTurnedButNotFilled) {
   EXPECT_EQ(buffer.QuadrantsIn({9, 9, 40, 40}), kClockwise);
 }
 
+// The main picture is plain grey: quadrant colours can only come from the embedded thumbnail,
+// which stands in only when it shows the same frame at no less than the size drawn.
+TEST_F(GdiplusDecoderTest, ThumbnailUsesTheCamerasOwnWhenItIsTheSameFrameAndLargeEnough) {
+  struct Case {
+    const char* name;
+    int orientation;
+    QSize embedded;
+    QSize cell;
+    bool embeddedUsed;
+  } cases[] = {{"fits", 1, {160, 120}, {80, 60}, true},
+               {"turned by orientation", 6, {160, 120}, {60, 80}, true},
+               {"cell larger than it", 1, {160, 120}, {200, 150}, false},
+               {"another frame (letterboxed)", 1, {160, 160}, {80, 60}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::PictureOptions options;
+    options.orientation = c.orientation;
+    const QString path = dir_ + "/" + c.name + ".jpg";
+    ASSERT_TRUE(fixtures::WriteCameraJpeg(path, fixtures::SolidPicture(400, 300, Qt::gray),
+                                          fixtures::QuadrantPicture(c.embedded.width(), c.embedded.height()), options));
+    BackBuffer buffer(c.cell.width() + 1, c.cell.height() + 1);
+    DrawRequest request = RequestFor(path, buffer.dc, 4, 0, 0);
+    request.drawRect = {1, 1, c.cell.width() + 1, c.cell.height() + 1};
+    ASSERT_EQ(decoder_.DrawThumbnail(request), TRUE);
+    if (c.embeddedUsed)
+      EXPECT_EQ(buffer.QuadrantsIn({0, 0, c.cell.width(), c.cell.height()}), c.orientation == 6 ? kClockwise : kUpright);
+    else
+      EXPECT_EQ(QColor(buffer.At(c.cell.width() / 2, c.cell.height() / 2)).red(), QColor(Qt::gray).red());
+  }
+}
+
 TEST_F(GdiplusDecoderTest, PrintReportsProgressAndDrawsIntoTheDrawRectangle) {
   const QString path = Jpeg("print.jpg", 64, 64);
   std::vector<int> reports;

@@ -13,6 +13,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -40,8 +41,11 @@ bool IsUserVolume(const MountEntry& mount) {
 
 std::vector<TopFolder> ReadTopFolders(const std::vector<MountEntry>& mounts) {
   std::vector<TopFolder> tops;
+  // A folder shows once: without a Documents folder, Documents is the home folder.
   const auto add = [&](TopFolderKind kind, const QString& path, bool remote = false) {
-    if (IsFolder(path)) tops.push_back({kind, WithoutTrailingSlashes(path), remote});
+    const QString folder = WithoutTrailingSlashes(path);
+    const bool known = std::any_of(tops.begin(), tops.end(), [&](const TopFolder& top) { return top.path == folder; });
+    if (!known && IsFolder(path)) tops.push_back({kind, folder, remote});
   };
   add(TopFolderKind::Home, qEnvironmentVariable("HOME"));
   add(TopFolderKind::Documents, GetSpecialFolderPath(CSIDL_PERSONAL));
@@ -50,10 +54,8 @@ std::vector<TopFolder> ReadTopFolders(const std::vector<MountEntry>& mounts) {
   std::vector<MountEntry> volumes;
   std::copy_if(mounts.begin(), mounts.end(), std::back_inserter(volumes), IsUserVolume);
   std::sort(volumes.begin(), volumes.end(), [](const MountEntry& a, const MountEntry& b) { return a.mountPoint < b.mountPoint; });
-  for (const MountEntry& volume : volumes) {
-    const bool known = std::any_of(tops.begin(), tops.end(), [&](const TopFolder& top) { return top.path == volume.mountPoint; });
-    if (!known) add(TopFolderKind::Volume, volume.mountPoint, DriveTypeOfFsType(volume.fsType) == DRIVE_REMOTE);
-  }
+  for (const MountEntry& volume : volumes)
+    add(TopFolderKind::Volume, volume.mountPoint, DriveTypeOfFsType(volume.fsType) == DRIVE_REMOTE);
   return tops;
 }
 
@@ -147,7 +149,9 @@ void CExplorer::EnsureChildren(QTreeWidgetItem* item) {
       InsertFolderItem(item, entry.name, entry.path, FolderIcon(entry.path));
   }
   QApplication::restoreOverrideCursor();
-  if (item->childCount() == 0) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+  // What the folder holds now decides: one that had no subfolder when first listed may have one.
+  item->setChildIndicatorPolicy(item->childCount() == 0 ? QTreeWidgetItem::DontShowIndicator
+                                                        : QTreeWidgetItem::ShowIndicator);
 }
 
 void CExplorer::OnItemExpanded(QTreeWidgetItem* item) { EnsureChildren(item); }
@@ -198,8 +202,22 @@ void CExplorer::InitialSelect() {
   }
   lastResort_ = false;
   setCurrentItem(target_);
-  scrollToItem(target_);
+  RevealItem(target_);
   if (*context_.launchMode == 2) HandleLaunchFile();
+}
+
+// Scrolled into view both ways: a deep folder's name lies far to the right of a narrow tree, so
+// the view moves right until the name ends inside it, though never past the name's start.
+void CExplorer::RevealItem(QTreeWidgetItem* item) {
+  scrollToItem(item);
+  executeDelayedItemsLayout();
+  const QModelIndex index = indexFromItem(item);
+  const QRect rect = visualRect(index);
+  const int itemRight = rect.left() + sizeHintForIndex(index).width();
+  int shift = 0;
+  if (itemRight > viewport()->width()) shift = std::min(itemRight - viewport()->width(), rect.left());
+  else if (rect.left() < 0) shift = rect.left();
+  horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
 }
 
 void CExplorer::FallBackToStartFolder() {

@@ -79,6 +79,7 @@ class CExplorer : public QTreeWidget {
   void OnCurrentItemChanged(QTreeWidgetItem* current);
   void NavigateToCurrentFolder();
   void FallBackToStartFolder();
+  void RevealItem(QTreeWidgetItem* item);
   void HandleLaunchFile();
   const TopFolder* TopFolderOf(const QTreeWidgetItem* item) const;
   QIcon FolderIcon(const QString& path) const;

@@ -17,9 +17,12 @@ std::optional<TreeRoute> RouteBelow(const std::vector<TopFolder>& tops, int topI
   return TreeRoute{topIndex, below.split('/', Qt::SkipEmptyParts)};
 }
 
-// A plain path: through the documents or desktop folder that holds it, else from "/".
+// A plain path: through the documents or desktop folder that holds it, else from "/". Without a
+// Documents folder the home folder stands in for it.
 std::optional<TreeRoute> DecodeFolderPath(const QString& folder, const std::vector<TopFolder>& tops) {
-  for (TopFolderKind kind : {TopFolderKind::Documents, TopFolderKind::Desktop, TopFolderKind::FileSystemRoot}) {
+  const TopFolderKind documents =
+      FindTop(tops, TopFolderKind::Documents) < 0 ? TopFolderKind::Home : TopFolderKind::Documents;
+  for (TopFolderKind kind : {documents, TopFolderKind::Desktop, TopFolderKind::FileSystemRoot}) {
     if (std::optional<TreeRoute> route = RouteBelow(tops, FindTop(tops, kind), folder)) return route;
   }
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -306,6 +307,35 @@ TEST_F(ExplorerTest, TheFallBackEndsAtTheDesktopFolderAndThenWithoutSelection) {
   QFile::remove(userDirs);
   EXPECT_EQ(tree_->currentItem(), nullptr);
   EXPECT_EQ(treeReady_, 1);
+}
+
+TEST_F(ExplorerTest, WithoutADocumentsFolderTheHomeFolderShowsOnceAndLeadsToPlainPaths) {
+  const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs";
+  testenv::WriteTextFile(userDirs, "XDG_DOCUMENTS_DIR=\"$HOME/NoDocuments\"\n");
+  MakeFolder(Home() + "/Pictures/2025");
+  Navigate(Home() + "/Pictures/2025", Home() + "/Pictures/2025");
+  QFile::remove(userDirs);
+  QStringList paths;
+  for (int i = 0; i < tree_->topLevelItem(0)->childCount(); ++i) paths.append(tree_->topLevelItem(0)->child(i)->toolTip(0));
+  EXPECT_EQ(paths.mid(0, 3), (QStringList{Home(), DesktopFolder(), "/"}));
+  EXPECT_EQ(Selected(), (Home() + "/Pictures/2025").toStdString());
+}
+
+TEST_F(ExplorerTest, ADeepStartFolderIsScrolledIntoViewWithItsName) {
+  QString deep = folder_;
+  for (const char* name : {"first-level-folder", "second-level-folder", "third-level-folder", "fourth-level"})
+    deep += QString("/") + name;
+  MakeFolder(deep);
+  Navigate(deep, deep);
+  tree_->resize(150, 300);
+  tree_->InitialSelect();
+  ASSERT_EQ(Selected(), deep.toStdString());
+  const QModelIndex index = tree_->currentIndex();
+  const QRect rect = tree_->visualRect(index);
+  const int viewportWidth = tree_->viewport()->width();
+  ASSERT_GT(tree_->horizontalScrollBar()->maximum(), 0) << "the tree must be wider than its view for this test";
+  EXPECT_GE(rect.left(), 0);
+  EXPECT_LE(rect.left() + tree_->sizeHintForIndex(index).width(), viewportWidth);
 }
 
 TEST_F(ExplorerTest, HostileFolderNamesKeepTheirMeaning) {

@@ -44,7 +44,12 @@ class MainFrameLayoutTest : public MainFrameTest {
     documents->setExpanded(true);
     QTreeWidgetItem* item = ChildWithPath(documents, folder);
     ASSERT_NE(item, nullptr);
-    tree->setCurrentItem(item);
+    tree->scrollToItem(item);
+    // Clicked on the name's start: the column is as wide as the widest name, wider than the tree.
+    ASSERT_FALSE(tree->visualItemRect(item).isEmpty()) << "the folder is shown in the tree";
+    const QRect rect = tree->visualItemRect(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
+    ASSERT_EQ(tree->currentItem(), item);
   }
 
   void ClickTakerButton(int id) {

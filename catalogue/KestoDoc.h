@@ -62,6 +62,9 @@ class CKestoDoc {
   void SortCurrentList();
 
  private:
+  void HandOffDevelopedRaw(const CThumbItem& item);
+  void HandOffEditedPicture(CThumbItem& item);
+
   CatalogueContext context_;
   BOOL modified_ = FALSE;
   CameraRawDecoder* camera_ = nullptr;

@@ -31,8 +31,9 @@ struct ExportSource {
 
 struct ExportOutcome {
   bool ok = false;
-  QString target;  // the file written when ok
-  QString reason;  // why not, when not ok
+  bool cancelled = false;  // stopped through `cancel`; nothing was left behind
+  QString target;          // the file written when ok
+  QString reason;          // why not, when not ok
 };
 
 // Whether a decoder code is a camera RAW file's (1, 5, 8).
@@ -47,6 +48,6 @@ bool IsCameraRawCode(uint16_t decoderCode);
 // development reports plus the user's turns), corrected when asked, with the source's Exif
 // refreshed from `info`. A failed Exif rewrite fails the image. `workDir` holds the
 // intermediate copies, which are removed; `source` is never changed. `cancel`, when given, is
-// checked between the steps.
+// checked before the finished file is published.
 ExportOutcome ExportImage(const ExportSource& source, const QString& folder, ExportFormat format, int qualityPosition,
                           CameraRawDecoder& camera, const QString& workDir, const std::atomic<bool>* cancel = nullptr);

@@ -14,3 +14,6 @@ inline constexpr uint32_t kIccProfileTag = 34675;
 // directory, the GPS directory (tags 0 to 26) and the colour profile (34675). The thumbnail's
 // directory is left out. Empty when the file has none or cannot be read.
 std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path);
+
+// Whether a JPEG or TIFF file carries an Exif thumbnail.
+bool HasExifThumbnail(const QString& path);

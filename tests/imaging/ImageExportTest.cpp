@@ -62,7 +62,9 @@ class ImageExportTest : public ::testing::Test {
     return ExportImage(source_, folder_, format, 7, *access_.CameraRaw(), workDir_);
   }
 
-  QStringList FolderEntries() const { return QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+  QStringList FolderEntries() const {
+    return QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  }
 
   ImageAccess access_;
   QString root_, folder_, workDir_;
@@ -118,6 +120,55 @@ TEST_F(ImageExportTest, TiffHoldsTheSameItemsWithoutAThumbnail) {
   EXPECT_EQ(tags["ImageWidth"].toInt(), kHeight);
   EXPECT_TRUE(HoldsExposure1By125(outcome.target));
   EXPECT_EQ(ExifToolBinary(outcome.target, "ICC_Profile"), CameraProfile());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageExportTest, ATakenNameIsSkippedAndNothingIsWrittenThroughALink) {
+  testenv::WriteTextFile(folder_ + "/IMG_1.jpg", "first");
+  testenv::WriteTextFile(folder_ + "/IMG_1(2).jpg", "second");
+  QFile::link(root_ + "/elsewhere.jpg", folder_ + "/IMG_1(3).jpg");  // dangling
+  const ExportOutcome outcome = Export(ExportFormat::Jpeg);
+  ASSERT_TRUE(outcome.ok) << outcome.reason.toStdString();
+  EXPECT_EQ(outcome.target, folder_ + "/IMG_1(4).jpg");
+  EXPECT_EQ(testenv::ReadTextFile(folder_ + "/IMG_1.jpg"), "first");
+  EXPECT_FALSE(QFile::exists(root_ + "/elsewhere.jpg"));
+  EXPECT_EQ(FolderEntries(), QStringList({"IMG_1(2).jpg", "IMG_1(3).jpg", "IMG_1(4).jpg", "IMG_1.jpg"}));
+}
+
+TEST_F(ImageExportTest, ABrokenOrVanishedSourceFailsWithAReasonAndLeavesNothing) {
+  const QString broken = root_ + "/broken.jpg";
+  QByteArray bytes = fixtures::EncodeJpeg(fixtures::QuadrantPicture(kWidth, kHeight));
+  testenv::WriteTextFile(broken, bytes.left(bytes.size() / 3));
+  for (const QString& path : {broken, root_ + "/vanished.jpg"}) {
+    SCOPED_TRACE(path.toStdString());
+    source_.path = path;
+    const ExportOutcome outcome = Export(ExportFormat::Jpeg);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.reason.isEmpty());
+    EXPECT_EQ(FolderEntries(), QStringList());
+    EXPECT_EQ(QDir(workDir_).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+}
+
+TEST_F(ImageExportTest, APortraitRawIn16BitTiffComesOutUprightWithItsExif) {
+  fixtures::RawOptions options;
+  options.orientation = 6;
+  source_.path = root_ + "/portrait.kd2";
+  ASSERT_TRUE(fixtures::WriteRaw(source_.path, fixtures::QuadrantPicture(kWidth, kHeight), options));
+  source_.decoderCode = kCodeRawKd2;
+  source_.quarterTurns = 0;
+  source_.appliedEdits = 0;
+  const ExportOutcome outcome = Export(ExportFormat::DeepTiff);
+  ASSERT_TRUE(outcome.ok) << outcome.reason.toStdString();
+  EXPECT_EQ(outcome.target, folder_ + "/portrait.tiff");
+  EXPECT_EQ(Quadrants(StoredPixels(outcome.target)), kTurnedOnce);
+  const QJsonObject tags = ExifTool(outcome.target);
+  EXPECT_EQ(tags["BitsPerSample"].toString(), "16 16 16");
+  EXPECT_EQ(tags["Make"].toString(), "InfoMake");
+  EXPECT_EQ(FolderEntries(), QStringList{"portrait.tiff"});
 }
 
 }  // namespace

@@ -15,23 +15,11 @@ namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
 
-// The quadrant colour nearest each quarter's centre of the stored pixels (0 red, 1 green,
-// 2 blue, 3 white; -1 none).
+// How the stored pixels of a quadrant picture were turned.
 std::array<int, 4> StoredQuadrants(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(false);
-  const QImage picture = reader.read();
-  std::array<int, 4> seen{-1, -1, -1, -1};
-  const int w = picture.width(), h = picture.height();
-  const QPoint centres[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
-  for (int quarter = 0; quarter < 4; ++quarter)
-    for (int quadrant = 0; quadrant < 4; ++quadrant) {
-      const QColor pixel = picture.pixelColor(centres[quarter]), colour = fixtures::QuadrantColour(quadrant);
-      if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-              std::abs(pixel.blue() - colour.blue()) < 90)
-        seen[size_t(quarter)] = quadrant;
-    }
-  return seen;
+  return fixtures::QuadrantsOf(reader.read());
 }
 
 constexpr std::array<int, 4> kTurnedOnce = {2, 0, 3, 1};

@@ -63,21 +63,7 @@ QImage StoredPixels(const QString& path) {
   return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
-std::array<int, 4> Quadrants(const QImage& picture) {
-  std::array<int, 4> seen{-1, -1, -1, -1};
-  const int w = picture.width(), h = picture.height();
-  const QPoint centres[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
-  for (int quarter = 0; quarter < 4; ++quarter) {
-    const QColor pixel = picture.pixelColor(centres[quarter]);
-    for (int quadrant = 0; quadrant < 4; ++quadrant) {
-      const QColor colour = fixtures::QuadrantColour(quadrant);
-      if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-              std::abs(pixel.blue() - colour.blue()) < 90)
-        seen[size_t(quarter)] = quadrant;
-    }
-  }
-  return seen;
-}
+std::array<int, 4> Quadrants(const QImage& picture) { return fixtures::QuadrantsOf(picture); }
 
 double MeanDifference(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return -1;

@@ -23,9 +23,13 @@ class ModalDialogDriver {
   int dialogsSeen = 0;
 
  private:
+  // A form by its object name, a toolkit dialog by its class.
+  bool IsForm(const QDialog& dialog) const {
+    return dialog.objectName() == formName_ || formName_ == dialog.metaObject()->className();
+  }
   void ActIfShown() {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || dialog->objectName() != formName_ || dialog == current_) return;
+    if (!dialog || !dialog->isVisible() || !IsForm(*dialog) || dialog == current_) return;
     current_ = dialog;
     ++dialogsSeen;
     if (actions_.empty()) {

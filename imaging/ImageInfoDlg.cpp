@@ -67,8 +67,8 @@ std::vector<QString> RowValues(const CThumbItem& item) {
 }
 
 // Labels of another language or long values widen their column instead of being cut, and the
-// table grows to show both columns whole.
-void FitColumnsToTexts(QTableWidget& table) {
+// table grows to show both columns and every row whole.
+void FitTableToTexts(QTableWidget& table) {
   int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
   for (int column = 0; column < table.columnCount(); ++column) {
     const int standard = table.columnWidth(column);
@@ -77,6 +77,8 @@ void FitColumnsToTexts(QTableWidget& table) {
     width += table.columnWidth(column);
   }
   table.setMinimumWidth(width);
+  table.setMinimumHeight(2 * table.frameWidth() + table.horizontalHeader()->sizeHint().height() +
+                        table.verticalHeader()->length());
 }
 
 }  // namespace
@@ -110,6 +112,6 @@ bool CImageInfoDlg::OnInitDialog(QDialog& dialog) {
     table->setItem(row, 0, new QTableWidgetItem(LoadResString(kFirstRowLabel + row)));
     table->setItem(row, 1, new QTableWidgetItem(values[row]));
   }
-  FitColumnsToTexts(*table);
+  FitTableToTexts(*table);
   return true;
 }

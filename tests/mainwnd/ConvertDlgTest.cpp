@@ -109,6 +109,17 @@ class ConvertDialogTest : public MainFrameTest {
     return accepted;
   }
 
+  // Clicks OK with `folderText` as the folder; whether the dialog is still open afterwards.
+  bool OkLeavesOpen(const QString& folderText) {
+    bool open = false;
+    RunDialog([&](QDialog& dialog) {
+      SetFolder(dialog, folderText);
+      Click(dialog, 1);
+      open = dialog.isVisible();
+    });
+    return open;
+  }
+
   // Converts the work list into `folderText`; the message boxes shown land in presenter_.
   bool Convert(const QString& folderText, int format = 0, int qualityPosition = 7) {
     return RunDialog([&](QDialog& dialog) {
@@ -227,13 +238,7 @@ TEST_F(ConvertDialogTest, AnUnusableFolderShowsMessage20AndWritesNothing) {
   testenv::WriteTextFile(blocker, "a file where the folder should be");
   for (const QString& text : {QString(), blocker, blocker + "/below"}) {
     presenter_.texts.clear();
-    bool openAfterwards = false;
-    RunDialog([&](QDialog& dialog) {
-      SetFolder(dialog, text);
-      Click(dialog, 1);
-      openAfterwards = dialog.isVisible();
-    });
-    EXPECT_TRUE(openAfterwards) << text.toStdString();
+    EXPECT_TRUE(OkLeavesOpen(text)) << text.toStdString();
     EXPECT_EQ(presenter_.texts, QStringList{LoadResString(5186)}) << text.toStdString();
   }
   EXPECT_EQ(testenv::ReadTextFile(blocker), "a file where the folder should be");
@@ -261,13 +266,7 @@ TEST_F(ConvertDialogTest, AFailingImageIsNamedWithItsReasonAndLeavesNothingWhile
     test.spoil();
     presenter_.texts.clear();
     const QString target = testenv::MakeTempDir("failing");
-    bool openAfterwards = false;
-    RunDialog([&](QDialog& dialog) {
-      SetFolder(dialog, target);
-      Click(dialog, 1);
-      openAfterwards = dialog.isVisible();
-    });
-    EXPECT_TRUE(openAfterwards) << test.what;
+    EXPECT_TRUE(OkLeavesOpen(target)) << test.what;
     ASSERT_EQ(presenter_.texts.size(), 1) << test.what;
     const QString message = presenter_.texts[0];
     EXPECT_TRUE(message.contains("b.jpg")) << message.toStdString();
@@ -343,13 +342,7 @@ TEST_F(ConvertDialogOnMountsTest, AReadOnlyParentOrFolderShowsMessage20) {
   const QString readOnly = Mount("readonly", 64, true);
   for (const QString& text : {readOnly, readOnly + "/new"}) {
     presenter_.texts.clear();
-    bool openAfterwards = false;
-    RunDialog([&](QDialog& dialog) {
-      SetFolder(dialog, text);
-      Click(dialog, 1);
-      openAfterwards = dialog.isVisible();
-    });
-    EXPECT_TRUE(openAfterwards);
+    EXPECT_TRUE(OkLeavesOpen(text));
     EXPECT_EQ(presenter_.texts, QStringList{LoadResString(5186)}) << text.toStdString();
   }
   EXPECT_TRUE(Entries(readOnly).isEmpty());
@@ -372,13 +365,7 @@ TEST_F(ConvertDialogOnMountsTest, AFullDiskNamesTheImageAndLeavesNoPartOfIt) {
     presenter_.texts.clear();
     const QDateTime sourceTime = QFileInfo(bigSource).lastModified();
     const QByteArray sourceBytes = testenv::ReadTextFile(bigSource);
-    bool openAfterwards = false;
-    RunDialog([&](QDialog& dialog) {
-      SetFolder(dialog, target);
-      Click(dialog, 1);
-      openAfterwards = dialog.isVisible();
-    });
-    EXPECT_TRUE(openAfterwards);
+    EXPECT_TRUE(OkLeavesOpen(target));
     ASSERT_EQ(presenter_.texts.size(), 1);
     EXPECT_TRUE(presenter_.texts[0].contains("big.jpg")) << presenter_.texts[0].toStdString();
     EXPECT_EQ(Entries(target), QStringList{"a.jpg"});

@@ -376,3 +376,22 @@ TEST_F(ConvertDialogOnMountsTest, AFullDiskNamesTheImageAndLeavesNoPartOfIt) {
     EXPECT_EQ(QFileInfo(bigSource).lastModified(), sourceTime);
   }
 }
+
+TEST_F(ConvertDialogOnMountsTest, ASourceOnAReadOnlyMountIsConvertedAndStaysAsItWas) {
+  const QString mounted = Mount("sources", 1024, false);
+  const QString source = mounted + "/ro.jpg";
+  fixtures::PictureOptions options;
+  options.orientation = 6;
+  ASSERT_TRUE(fixtures::WriteJpeg(source, fixtures::QuadrantPicture(64, 48), options));
+  ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_EQ(::mount(nullptr, QFile::encodeName(mounted).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  const QByteArray bytes = testenv::ReadTextFile(source);
+  const QDateTime written = QFileInfo(source).lastModified();
+  WorkOn({{source, 1, kEditTurned}});
+  const QString target = folder_ + "/from-readonly";
+  EXPECT_TRUE(Convert(target));
+  EXPECT_EQ(Entries(target), QStringList{"ro.jpg"});
+  EXPECT_EQ(testenv::ReadTextFile(source), bytes);
+  EXPECT_EQ(QFileInfo(source).lastModified(), written);
+}

@@ -17,6 +17,7 @@ namespace {
 using gdiplus_internal::GroupOfTag;
 
 inline constexpr QSize kThumbnailBounds(160, 120);
+inline constexpr uint16_t kResolutionUnitInch = 2;
 
 void EraseTag(Exiv2::ExifData& exif, uint32_t tag) {
   const std::string group = GroupOfTag(tag);
@@ -68,7 +69,9 @@ void ApplyChanges(Exiv2::Image& image, const PropertyChanges& changes) {
   if (!changes.thumbnailSource.isNull() && image.mimeType() == "image/jpeg") {
     const QByteArray jpeg = ThumbnailJpeg(changes.thumbnailSource);
     if (jpeg.isEmpty()) throw Exiv2::Error(Exiv2::kerErrorMessage, "the thumbnail could not be made");
-    Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), long(jpeg.size()));
+    // The thumbnail directory states its resolution, as the Exif standard requires.
+    Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), long(jpeg.size()),
+                                            {72, 1}, {72, 1}, kResolutionUnitInch);
   }
 }
 

@@ -127,9 +127,10 @@ static vips::VImage WithoutLoadedMetadata(vips::VImage picture) {
   char** fields = vips_image_get_fields(picture.get_image());
   for (char** field = fields; *field; ++field) {
     const std::string name = *field;
-    const bool kept = name == VIPS_META_ICC_NAME || name.rfind("vips-", 0) == 0;
-    if (!kept && vips_image_get_typeof(picture.get_image(), name.c_str()) == VIPS_TYPE_BLOB) picture.remove(name.c_str());
-    if (name == VIPS_META_ORIENTATION) picture.remove(name.c_str());
+    // The Exif block is rebuilt from its blob and from the "exif-" fields read out of it.
+    const bool blob = vips_image_get_typeof(picture.get_image(), name.c_str()) == VIPS_TYPE_BLOB;
+    const bool exif = name.rfind("exif-", 0) == 0;
+    if ((blob && name != VIPS_META_ICC_NAME) || exif || name == VIPS_META_ORIENTATION) picture.remove(name.c_str());
   }
   g_strfreev(fields);
   return picture;

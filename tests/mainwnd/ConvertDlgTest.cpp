@@ -317,11 +317,12 @@ TEST_F(ConvertDialogTest, CancelStopsTheRunLeavesNoPartOfTheCurrentImageAndKeeps
 }
 
 // Full and read-only file systems, mounted by the test itself inside the private user and mount
-// namespace its CTest entry runs in (permission bits stop nothing for root).
+// namespace its CTest entry runs in (permission bits stop nothing for root); never mounted in the
+// caller's own namespace, even where that would be allowed.
 class ConvertDialogOnMountsTest : public ConvertDialogTest {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariable("PICTAVO_TEST_PRIVATE_MOUNTS") != "1")
+    if (qEnvironmentVariable("PICTAVO_PRIVATE_MOUNTS") != "1")
       GTEST_SKIP() << "needs a private mount namespace (the CTest entry runs it under unshare -rm)";
     ConvertDialogTest::SetUp();
   }

@@ -21,12 +21,13 @@ class CDlgZoom : public QDialog {
   int DoModal();
   QComboBox* Combo() const { return combo_; }
   bool FitChosen() const { return fitChosen_; }
+  // OK: the zoom and fit mode chosen; Cancel: the zoom the dialog opened with.
+  void accept() override;
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
-  void accept() override;
-  void reject() override;
 
  private:
   bool OnInitDialog();

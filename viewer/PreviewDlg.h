@@ -52,6 +52,8 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   // How many times the picture has been rendered into a cache.
   int RenderCount() const { return renderCount_; }
   bool HasCache(bool corrected) const;
+  // The pixels a cache holds; empty when it is not rendered.
+  QSize CacheSize(bool corrected) const;
   POINT Pan() const { return {panX_ + dragX_, panY_ + dragY_}; }
   // Answers whether a rendering may go ahead; tests force a failure here.
   void SetRenderGate(std::function<bool(const DrawRequest&)> gate) { renderGate_ = std::move(gate); }

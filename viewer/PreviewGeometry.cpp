@@ -39,7 +39,14 @@ SIZE CacheSize(const RECT& display) {
   const int64_t width = std::max(1, display.Width()), height = std::max(1, display.Height());
   if (width * height <= kPreviewCachePixels) return {int32_t(width), int32_t(height)};
   const double scale = std::sqrt(double(kPreviewCachePixels) / double(width * height));
-  return {int32_t(std::max<int64_t>(1, int64_t(width * scale))), int32_t(std::max<int64_t>(1, int64_t(height * scale)))};
+  int64_t cacheWidth = std::max<int64_t>(1, int64_t(width * scale));
+  int64_t cacheHeight = std::max<int64_t>(1, int64_t(height * scale));
+  // A thread-thin picture keeps its one pixel across and loses length instead.
+  if (cacheWidth * cacheHeight > kPreviewCachePixels) {
+    if (cacheHeight == 1) cacheWidth = kPreviewCachePixels;
+    if (cacheWidth == 1) cacheHeight = kPreviewCachePixels;
+  }
+  return {int32_t(cacheWidth), int32_t(cacheHeight)};
 }
 
 RECT Intersect(const RECT& a, const RECT& b) {

@@ -48,6 +48,11 @@ bool CPreviewDlg::HasCache(bool corrected) const {
   return (corrected ? corrected_ : normal_).bitmap != nullptr;
 }
 
+QSize CPreviewDlg::CacheSize(bool corrected) const {
+  const RenderCache& cache = corrected ? corrected_ : normal_;
+  return cache.bitmap ? QSize(cache.bitmap->Width(), cache.bitmap->Height()) : QSize();
+}
+
 // A rendering that failed is not tried again for this image: the timer restarts with every
 // change of the correction, and a picture that cannot be drawn would be decoded forever.
 void CPreviewDlg::OnRenderTimer() {
@@ -73,7 +78,7 @@ void CPreviewDlg::OnRenderTimer() {
 
 bool CPreviewDlg::Render(RenderCache& cache, bool corrected) {
   WaitCursor wait;
-  const SIZE size = CacheSize(::DisplayRect(current_->imageRect, 0, false));
+  const SIZE size = ::CacheSize(::DisplayRect(current_->imageRect, 0, false));
   DrawRequest request;
   request.path = current_->path;
   request.decoderCode = current_->decoderCode;
@@ -132,8 +137,7 @@ void CPreviewDlg::QueueStateRefresh() {
   stateRefreshQueued_ = true;
   QTimer::singleShot(0, this, [this] {
     stateRefreshQueued_ = false;
-    SetImageCorrection(false);
-    RefreshItemThumbnail();
+    SetImageCorrection(false);  // draws the item's thumbnail again
     RefreshPreview(true);
     UpdateCommandStates();
   });

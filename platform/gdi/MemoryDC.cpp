@@ -265,16 +265,73 @@ bool MemoryDC::StretchBlt(int x, int y, int width, int height, const MemoryDC& s
   return true;
 }
 
-// An enlarged picture may be far larger than the bitmap (a zoomed-in view): the painter works out
-// only the pixels that land inside the bitmap and the clip region, the same ones wherever the
+namespace {
+
+// Where each target column or row of an enlargement samples its source: the two neighbours and
+// the weight of the second (0 … 256), for pixel centres mapped onto pixel centres.
+struct Sample {
+  int first;
+  int second;
+  int weight;
+};
+
+std::vector<Sample> Samples(int targetStart, int targetCount, int destStart, int destLength, int sourceStart,
+                            int sourceLength, bool smooth) {
+  std::vector<Sample> samples(static_cast<size_t>(targetCount));
+  const double step = double(sourceLength) / destLength;
+  for (int i = 0; i < targetCount; ++i) {
+    const double centre = (targetStart + i - destStart + 0.5) * step;
+    if (!smooth) {
+      const int nearest = std::min(int(centre), sourceLength - 1);
+      samples[size_t(i)] = {sourceStart + nearest, sourceStart + nearest, 0};
+      continue;
+    }
+    const double position = std::clamp(centre - 0.5, 0.0, double(sourceLength - 1));
+    const int low = int(position);
+    const int high = std::min(low + 1, sourceLength - 1);
+    samples[size_t(i)] = {sourceStart + low, sourceStart + high, int((position - low) * 256 + 0.5)};
+  }
+  return samples;
+}
+
+QRgb Mix(QRgb a, QRgb b, int weight) {
+  const auto channel = [weight](int x, int y) { return (x * (256 - weight) + y * weight + 128) >> 8; };
+  return qRgb(channel(qRed(a), qRed(b)), channel(qGreen(a), qGreen(b)), channel(qBlue(a), qBlue(b)));
+}
+
+}  // namespace
+
+// An enlarged picture may be far larger than the bitmap (a zoomed-in view): only the pixels that
+// land inside the bitmap and the clip region are worked out, each the same wherever the
 // destination lies.
 void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect& from) {
-  QPainter painter(Surface());
-  PreparePainter(painter);
-  painter.setClipRect(dest, clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, stretchMode_ == HALFTONE);
-  painter.drawImage(QRectF(dest), source, QRectF(from));
+  QRect needed = dest.intersected(Surface()->rect());
+  if (clip_) needed = needed.intersected(clip_->boundingRect());
+  if (needed.isEmpty()) return;
+  const QImage pixels = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+  const bool smooth = stretchMode_ == HALFTONE;
+  const std::vector<Sample> columns =
+      Samples(needed.left(), needed.width(), dest.left(), dest.width(), from.left(), from.width(), smooth);
+  const std::vector<Sample> rows =
+      Samples(needed.top(), needed.height(), dest.top(), dest.height(), from.top(), from.height(), smooth);
+  QImage part(needed.size(), QImage::Format_RGB32);
+  for (int y = 0; y < part.height(); ++y) {
+    const Sample& row = rows[size_t(y)];
+    const auto* upper = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.first));
+    const auto* lower = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.second));
+    auto* out = reinterpret_cast<QRgb*>(part.scanLine(y));
+    for (int x = 0; x < part.width(); ++x) {
+      const Sample& column = columns[size_t(x)];
+      if (!smooth) {
+        out[x] = upper[column.first];
+        continue;
+      }
+      const QRgb top = Mix(upper[column.first], upper[column.second], column.weight);
+      const QRgb bottom = Mix(lower[column.first], lower[column.second], column.weight);
+      out[x] = Mix(top, bottom, row.weight);
+    }
+  }
+  DrawImageAt(part, needed.left(), needed.top());
 }
 
 bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX, int sourceY, int sourceWidth,

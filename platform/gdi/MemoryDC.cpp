@@ -294,9 +294,13 @@ std::vector<Sample> Samples(int targetStart, int targetCount, int destStart, int
   return samples;
 }
 
+// Red and blue are blended together in one word, green in another.
 QRgb Mix(QRgb a, QRgb b, int weight) {
-  const auto channel = [weight](int x, int y) { return (x * (256 - weight) + y * weight + 128) >> 8; };
-  return qRgb(channel(qRed(a), qRed(b)), channel(qGreen(a), qGreen(b)), channel(qBlue(a), qBlue(b)));
+  if (weight == 0) return a;
+  const uint32_t keep = 256 - uint32_t(weight), take = uint32_t(weight);
+  const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take) >> 8) & 0xFF00FFu;
+  const uint32_t green = (((a & 0x00FF00u) * keep + (b & 0x00FF00u) * take) >> 8) & 0x00FF00u;
+  return 0xFF000000u | redBlue | green;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "imaging/ClassifyImageFile.h"
+#include "imaging/ConvertDlg.h"
+#include "imaging/ImageInfoDlg.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/gdi/MemoryDC.h"
@@ -55,6 +57,8 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kToolbar: ToggleToolbar(); return;
     case cmd::kStatusBar: ToggleStatusBar(); return;
     case cmd::kAbout: app_.OnAppAbout(); return;
+    case cmd::kImageInfo: CImageInfoDlg(Document(), this).DoModal(); return;
+    case cmd::kConvert: CConvertDlg(*Document(), app_.m_strWorkDir, this).DoModal(); return;
     case cmd::kTakerAddToWorkList: TakeSelectionIntoWorkList(); return;
     case cmd::kTakerAddAndShow: EnterWorkListMode(true); return;
     case cmd::kPreview: OpenPreview(); return;

@@ -72,3 +72,8 @@ std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit) {
   ::close(fd);
   return content;
 }
+
+bool CanCreateFilesIn(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder);
+  return !name.isEmpty() && IsDirectory(name) && ::access(name.constData(), W_OK | X_OK) == 0;
+}

@@ -98,11 +98,10 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // Command 10016, and Enter or a double-click on a work-list thumbnail: the preview of the
   // focused image; the command states follow what was done there.
   void OpenPreview();
-  // Printing of one image and the information dialog plug in here; until they do, the preview
-  // offers neither command. The action runs its dialog modally over `parent`.
+  // Printing of one image plugs in here; until it does, the preview offers no printing. The
+  // action runs its dialog modally over `parent`.
   using ItemAction = std::function<void(CThumbItem& item, QWidget* parent)>;
   void SetSingleImagePrinter(ItemAction print) { printSingleImage_ = std::move(print); }
-  void SetImageInformationViewer(ItemAction show) { showImageInformation_ = std::move(show); }
 
   // What the preview asks of the frame.
   CThumbList* PreviewImages() override;
@@ -224,7 +223,6 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool posterAppFirst_ = false;
   std::function<bool()> selectedFolderExists_;
   ItemAction printSingleImage_;
-  ItemAction showImageInformation_;
   bool shownAtStart_ = false;
   bool settingsWritten_ = false;
   bool closeConfirmed_ = false;

@@ -3,6 +3,7 @@
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
+#include "imaging/ImageInfoDlg.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/MainFrame.h"
 #include "viewer/PreviewDlg.h"
@@ -44,10 +45,12 @@ void CMainFrame::PrintSingleImage(CThumbItem& item, QWidget* parent) {
   SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
 }
 
-bool CMainFrame::CanShowImageInformation() const { return showImageInformation_ != nullptr; }
+bool CMainFrame::CanShowImageInformation() const { return Document() != nullptr; }
 
 void CMainFrame::ShowImageInformation(CThumbItem& item, QWidget* parent) {
-  if (showImageInformation_) showImageInformation_(item, parent);
+  CImageInfoDlg dialog(Document(), parent);
+  dialog.SetItem(&item);
+  dialog.DoModal();
 }
 
 void CMainFrame::RunHelpCommand() { OnCommand(cmd::kHelp); }

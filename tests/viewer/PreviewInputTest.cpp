@@ -70,10 +70,18 @@ TEST_F(PreviewTest, KeysReachPrintInformationAndHelpOnceAndArrowsDoNothing) {
     EXPECT_EQ(&item, preview_->Current());
     EXPECT_EQ(parent, preview_);
   });
-  frame_->SetImageInformationViewer([&](CThumbItem&, QWidget*) { ++informed; });
   WithPreview([&](CPreviewDlg& preview) {
     preview.activateWindow();
     QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+    // The information dialog opens over the preview; it is closed once it shows.
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() != &preview; }));
+      if (QWidget* information = QApplication::activeModalWidget(); information && information != &preview) {
+        ++informed;
+        EXPECT_EQ(information->parentWidget(), &preview);
+        information->close();
+      }
+    });
     QTest::keyClick(&preview, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClick(&preview, Qt::Key_F1);
     EXPECT_EQ(printed, 1);
@@ -99,13 +107,13 @@ TEST_F(PreviewTest, KeysReachPrintInformationAndHelpOnceAndArrowsDoNothing) {
   EXPECT_EQ(printed, 1);
 }
 
-TEST_F(PreviewTest, WithoutPrintingOrInformationTheirCommandsAreOff) {
+TEST_F(PreviewTest, WithoutPrintingItsCommandIsOff) {
   LoadWorkList({"a.jpg"});
   Focus("a.jpg");
   WithPreview([&](CPreviewDlg& preview) {
     EXPECT_FALSE(preview.IsCommandEnabled(10002));
     EXPECT_FALSE(preview.ZoomBar()->IsCommandEnabled(10002));
-    EXPECT_FALSE(preview.IsCommandEnabled(10014));
+    EXPECT_TRUE(preview.IsCommandEnabled(10014));
   });
 }
 

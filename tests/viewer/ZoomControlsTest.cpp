@@ -7,7 +7,7 @@
 
 namespace {
 
-// Types `text` into the zoom bar's combo, as the user would after clicking into it.
+// Types `text` into a zoom combo, as the user would after clicking into it.
 void TypeInto(QComboBox* combo, const QString& text) {
   combo->setFocus();
   combo->lineEdit()->selectAll();
@@ -97,12 +97,7 @@ class ZoomDialogTest : public PreviewTest {
     return dialog.DoModal();
   }
 
-  static void Type(CDlgZoom& dialog, const QString& text) {
-    QComboBox* combo = dialog.Combo();
-    combo->setFocus();
-    combo->lineEdit()->selectAll();
-    QTest::keyClicks(combo->lineEdit(), text);
-  }
+  static void Type(CDlgZoom& dialog, const QString& text) { TypeInto(dialog.Combo(), text); }
 };
 
 TEST_F(ZoomDialogTest, TypedPercentagesAreClampedAndNonsenseKeepsTheZoom) {

@@ -57,6 +57,7 @@ void CMainFrame::ConnectView() {
   connect(thumbView_, &CThumbView::CommandStatesChanged, this, [this] { UpdateCommandStates(false); });
   connect(thumbView_, &CThumbView::WorkListFilesAdded, this, [this] { OnCommand(cmd::kRefresh); });
   connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
+  connect(thumbView_, &CThumbView::PreviewRequested, this, &CMainFrame::OpenPreview);
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -256,9 +256,86 @@ bool MemoryDC::StretchBlt(int x, int y, int width, int height, const MemoryDC& s
                           int sourceWidth, int sourceHeight) {
   const QImage* pixels = source.Surface();
   if (!pixels || !Surface() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
+  if (width >= sourceWidth && height >= sourceHeight) {
+    EnlargeInto(QRect(x, y, width, height), *pixels, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+    return true;
+  }
   const RECT from{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
   DrawImageAt(Resampled(*pixels, from, width, height, stretchMode_), x, y);
   return true;
+}
+
+namespace {
+
+// Where each target column or row of an enlargement samples its source: the two neighbours and
+// the weight of the second (0 … 256), for pixel centres mapped onto pixel centres.
+struct Sample {
+  int first;
+  int second;
+  int weight;
+};
+
+std::vector<Sample> Samples(int targetStart, int targetCount, int destStart, int destLength, int sourceStart,
+                            int sourceLength, bool smooth) {
+  std::vector<Sample> samples(static_cast<size_t>(targetCount));
+  const double step = double(sourceLength) / destLength;
+  for (int i = 0; i < targetCount; ++i) {
+    const double centre = (targetStart + i - destStart + 0.5) * step;
+    if (!smooth) {
+      const int nearest = std::min(int(centre), sourceLength - 1);
+      samples[size_t(i)] = {sourceStart + nearest, sourceStart + nearest, 0};
+      continue;
+    }
+    const double position = std::clamp(centre - 0.5, 0.0, double(sourceLength - 1));
+    const int low = int(position);
+    const int high = std::min(low + 1, sourceLength - 1);
+    samples[size_t(i)] = {sourceStart + low, sourceStart + high, int((position - low) * 256 + 0.5)};
+  }
+  return samples;
+}
+
+// Red and blue are blended together in one word, green in another.
+QRgb Mix(QRgb a, QRgb b, int weight) {
+  if (weight == 0) return a;
+  const uint32_t keep = 256 - uint32_t(weight), take = uint32_t(weight);
+  const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take) >> 8) & 0xFF00FFu;
+  const uint32_t green = (((a & 0x00FF00u) * keep + (b & 0x00FF00u) * take) >> 8) & 0x00FF00u;
+  return 0xFF000000u | redBlue | green;
+}
+
+}  // namespace
+
+// An enlarged picture may be far larger than the bitmap (a zoomed-in view): only the pixels that
+// land inside the bitmap and the clip region are worked out, each the same wherever the
+// destination lies.
+void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect& from) {
+  QRect needed = dest.intersected(Surface()->rect());
+  if (clip_) needed = needed.intersected(clip_->boundingRect());
+  if (needed.isEmpty()) return;
+  const QImage pixels = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+  const bool smooth = stretchMode_ == HALFTONE;
+  const std::vector<Sample> columns =
+      Samples(needed.left(), needed.width(), dest.left(), dest.width(), from.left(), from.width(), smooth);
+  const std::vector<Sample> rows =
+      Samples(needed.top(), needed.height(), dest.top(), dest.height(), from.top(), from.height(), smooth);
+  QImage part(needed.size(), QImage::Format_RGB32);
+  for (int y = 0; y < part.height(); ++y) {
+    const Sample& row = rows[size_t(y)];
+    const auto* upper = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.first));
+    const auto* lower = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.second));
+    auto* out = reinterpret_cast<QRgb*>(part.scanLine(y));
+    for (int x = 0; x < part.width(); ++x) {
+      const Sample& column = columns[size_t(x)];
+      if (!smooth) {
+        out[x] = upper[column.first];
+        continue;
+      }
+      const QRgb top = Mix(upper[column.first], upper[column.second], column.weight);
+      const QRgb bottom = Mix(lower[column.first], lower[column.second], column.weight);
+      out[x] = Mix(top, bottom, row.weight);
+    }
+  }
+  DrawImageAt(part, needed.left(), needed.top());
 }
 
 bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX, int sourceY, int sourceWidth,

@@ -1,0 +1,219 @@
+#include "tests/viewer/PreviewFixture.h"
+
+#include "catalogue/ThumbView.h"
+#include "mainwnd/CommandIds.h"
+
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+TEST_F(PreviewTest, StepsThroughThreeImagesWithTheEndsOffAndTheTextsFollowing) {
+  LoadWorkList({"a.jpg", "b.jpg", "c.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.OnCommand(10009);
+    const QString first = preview.Current()->fileName;
+    EXPECT_EQ(preview.windowTitle(), first);
+    EXPECT_FALSE(preview.IsCommandEnabled(10008));
+    EXPECT_FALSE(preview.IsCommandEnabled(10009));
+    EXPECT_FALSE(preview.ZoomBar()->IsCommandEnabled(10008));
+    EXPECT_TRUE(preview.IsCommandEnabled(10007));
+    preview.OnCommand(10008);  // nothing before the first
+    EXPECT_EQ(preview.Current()->fileName, first);
+    QTest::keyClick(&preview, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_NE(preview.Current()->fileName, first);
+    EXPECT_EQ(preview.windowTitle(), preview.Current()->fileName);
+    preview.OnCommand(10010);
+    EXPECT_FALSE(preview.IsCommandEnabled(10007));
+    EXPECT_FALSE(preview.IsCommandEnabled(10010));
+    const QString last = preview.Current()->fileName;
+    preview.OnCommand(10007);
+    EXPECT_EQ(preview.Current()->fileName, last);
+    EXPECT_EQ(preview.PaneText(104), LoadResString(5168));
+    QTest::keyClick(&preview, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_NE(preview.Current()->fileName, last);
+  });
+}
+
+TEST_F(PreviewTest, FourTurnsComeBackUprightWithTheTurnKeptAndRevertClearsIt) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    const int refreshes = host_->thumbnailRefreshes;
+    for (int turn = 1; turn <= 4; ++turn) {
+      QTest::keyClick(&preview, Qt::Key_R, Qt::ControlModifier);
+      EXPECT_EQ(preview.Current()->quarterTurns, turn % 4);
+      EXPECT_EQ(preview.PaneText(104), LoadResString(5168 + turn % 4));
+    }
+    EXPECT_EQ(preview.Current()->appliedEdits, kEditTurned);
+    EXPECT_EQ(preview.Current()->pendingEdits, kEditTurned);
+    EXPECT_EQ(host_->thumbnailRefreshes, refreshes + 4);  // the grid's cell follows each turn
+    EXPECT_TRUE(preview.IsCommandEnabled(10006));
+    QTest::keyClick(&preview, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(preview.Current()->quarterTurns, 3);
+    preview.OnCommand(10006);
+    EXPECT_EQ(preview.Current()->quarterTurns, 0);
+    EXPECT_EQ(preview.Current()->appliedEdits, 0);
+    EXPECT_EQ(preview.Current()->pendingEdits, 0);
+    EXPECT_FALSE(preview.IsCommandEnabled(10006));
+  });
+}
+
+TEST_F(PreviewTest, KeysReachPrintInformationAndHelpOnceAndArrowsDoNothing) {
+  LoadWorkList({"a.jpg", "b.jpg"});
+  Focus("a.jpg");
+  int printed = 0, informed = 0;
+  frame_->SetSingleImagePrinter([&](CThumbItem& item, QWidget* parent) {
+    ++printed;
+    EXPECT_EQ(&item, preview_->Current());
+    EXPECT_EQ(parent, preview_);
+  });
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.activateWindow();
+    QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+    // The information dialog opens over the preview; it is closed once it shows.
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() != &preview; }));
+      if (QWidget* information = QApplication::activeModalWidget(); information && information != &preview) {
+        ++informed;
+        EXPECT_EQ(information->parentWidget(), &preview);
+        information->close();
+      }
+    });
+    QTest::keyClick(&preview, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(&preview, Qt::Key_F1);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(informed, 1);
+    EXPECT_EQ(host_->helpCommands, 1);
+    EXPECT_EQ(frame_->PaneText(103), FormatResText(LoadResString(5063), {app_->m_strPrinterName}));
+
+    app_->m_bZoomToFit = 0;
+    CThumbItem* shown = preview.Current();
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space})
+      QTest::keyClick(&preview, key);
+    EXPECT_EQ(preview.Current(), shown);
+    EXPECT_EQ(preview.Pan(), POINT{});
+    // Even inside the zoom combo the arrows leave the zoom alone.
+    const int zoom = app_->m_nZoomPercent;
+    QTest::keyClick(preview.ZoomBar()->Combo(), Qt::Key_Down);
+    EXPECT_EQ(app_->m_nZoomPercent, zoom);
+    QTest::keyClick(&preview, Qt::Key_Return);
+    EXPECT_TRUE(preview.isVisible());
+    QTest::keyClick(&preview, Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+  });
+  EXPECT_EQ(printed, 1);
+}
+
+TEST_F(PreviewTest, WithoutPrintingItsCommandIsOff) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    EXPECT_FALSE(preview.IsCommandEnabled(10002));
+    EXPECT_FALSE(preview.ZoomBar()->IsCommandEnabled(10002));
+    EXPECT_TRUE(preview.IsCommandEnabled(10014));
+  });
+}
+
+TEST_F(PreviewTest, RightButtonOpensTheContextMenuOfTheCommands) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    QStringList seen;
+    QTimer::singleShot(50, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions()) {
+          if (!action->isSeparator()) seen << QString::number(action->data().toInt());
+        }
+        menu->close();
+      }
+    });
+    const RECT view = View();
+    QTest::mouseClick(&preview, Qt::RightButton, {}, QPoint((view.left + view.right) / 2, (view.top + view.bottom) / 2));
+    EXPECT_TRUE(seen.contains("10004"));
+    EXPECT_TRUE(seen.contains("10012"));
+  });
+}
+
+TEST_F(PreviewTest, TooltipsFollowTheToolbarPositions) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    CZoomToolBar* bar = preview.ZoomBar();
+    const struct {
+      int commandId;
+      int position;
+      int text;
+    } buttons[] = {{10002, 0, 5113}, {10003, 2, 5114}, {10004, 3, 5115}, {10008, 5, 5117},
+                   {10007, 6, 5118}, {10039, 8, 5116}, {57667, 12, 5120}};
+    for (const auto& b : buttons) {
+      QToolButton* button = bar->ButtonFor(b.commandId);
+      ASSERT_NE(button, nullptr) << b.commandId;
+      EXPECT_EQ(bar->HitTest(button->geometry().center()), b.position);
+      EXPECT_EQ(button->toolTip(), LoadResString(b.text));
+    }
+    const QPoint combo = bar->Combo()->parentWidget()->geometry().center();
+    EXPECT_EQ(bar->HitTest(combo), CZoomToolBar::kComboPosition);
+    EXPECT_EQ(bar->Combo()->toolTip(), LoadResString(5119));
+    EXPECT_EQ(CZoomToolBar::TooltipStringOf(1), 0);
+  });
+}
+
+TEST_F(PreviewTest, PlacementIsKeptMaximisedAndCentredOnAnotherScreenSize) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.showMaximized();
+    QTest::qWait(20);
+  });
+  EXPECT_EQ(app_->m_settings.preview.state, kWindowStateMaximised);
+  WithPreview([&](CPreviewDlg& preview) { EXPECT_TRUE(preview.isMaximized()); });
+
+  app_->m_settings.preview = {{10, 10, 610, 460}, kWindowStateNormal, 123, 456};  // another screen size
+  WithPreview([&](CPreviewDlg& preview) {
+    const QRect screen = preview.screen()->availableGeometry();
+    EXPECT_FALSE(preview.isMaximized());
+    EXPECT_LE(std::abs(preview.frameGeometry().center().x() - screen.center().x()), 2);
+  });
+}
+
+TEST_F(PreviewTest, EnterAndDoubleClickOpenItInTheWorkListAndTheMainStatesFollow) {
+  LoadWorkList({"a.jpg", "b.jpg"});
+  Focus("a.jpg");
+  int opened = 0;
+  const auto closeWhenOpen = [&] {
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(QTest::qWaitFor([] { return qobject_cast<CPreviewDlg*>(QApplication::activeModalWidget()); }));
+      if (auto* preview = qobject_cast<CPreviewDlg*>(QApplication::activeModalWidget())) {
+        ++opened;
+        preview->OnCommand(10004);  // a turn the main window's commands must see
+        preview->reject();
+      }
+    });
+  };
+  Images().SelectAll(0);
+  Focus("a.jpg");
+  Item("a.jpg")->selected = 1;
+  frame_->UpdateCommandStates(false);
+  EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kRevert));
+  closeWhenOpen();
+  QTest::keyClick(frame_->ThumbView(), Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(frame_->IsCommandEnabled(cmd::kRevert));  // the turn made in the preview
+
+  closeWhenOpen();
+  const RECT cell = Item("b.jpg")->cellRect;
+  QTest::mouseDClick(frame_->ThumbView()->viewport(), Qt::LeftButton, {},
+                     QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  EXPECT_EQ(opened, 2);
+
+  frame_->EnterFolderMode();
+  QTest::keyClick(frame_->ThumbView(), Qt::Key_Return);
+  frame_->OpenPreview();
+  QTest::qWait(20);
+  EXPECT_EQ(opened, 2);
+}
+
+}  // namespace

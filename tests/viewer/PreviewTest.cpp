@@ -1,0 +1,257 @@
+#include "tests/viewer/PreviewFixture.h"
+
+#include "app/ErrorReport.h"
+
+#include <QFile>
+#include <QToolButton>
+
+namespace {
+
+// Which quadrant of the picture (0 TL, 1 TR, 2 BL, 3 BR) shows in each quadrant of the view after
+// 0 to 3 clockwise quarter turns.
+constexpr int kShownQuadrant[4][4] = {{0, 1, 2, 3}, {2, 0, 3, 1}, {3, 2, 1, 0}, {1, 3, 0, 2}};
+
+bool Inside(const RECT& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+// Drags the picture by `by` from the view's centre.
+void Drag(CPreviewDlg& preview, const RECT& view, QPoint by) {
+  const QPoint from((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+  SendMouse(&preview, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(&preview, QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
+  SendMouse(&preview, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
+}
+
+struct Placement {
+  bool fit;
+  QPoint drag;
+};
+
+// Every edge of the picture inside the view lies exactly on the dark view, and each quadrant
+// shows the colour the turn puts there.
+void ExpectPictureAt(const CPreviewDlg& preview, const RECT& zoomed, const RECT& view, int turns, const char* what) {
+  const int midX = (zoomed.left + zoomed.right) / 2, midY = (zoomed.top + zoomed.bottom) / 2;
+  const auto checkEdge = [&](int insideX, int insideY, int outsideX, int outsideY) {
+    if (Inside(view, outsideX, outsideY)) {
+      EXPECT_EQ(preview.BackBuffer()->pixel(outsideX, outsideY), kDark) << what;
+    }
+    if (Inside(view, insideX, insideY)) {
+      EXPECT_NE(preview.BackBuffer()->pixel(insideX, insideY), kDark) << what;
+    }
+  };
+  checkEdge(zoomed.left, midY + 3, zoomed.left - 1, midY + 3);
+  checkEdge(zoomed.right - 1, midY + 3, zoomed.right, midY + 3);
+  checkEdge(midX + 3, zoomed.top, midX + 3, zoomed.top - 1);
+  checkEdge(midX + 3, zoomed.bottom - 1, midX + 3, zoomed.bottom);
+  for (int quadrant = 0; quadrant < 4; ++quadrant) {
+    const int x = (quadrant & 1) ? (midX + zoomed.right) / 2 : (zoomed.left + midX) / 2;
+    const int y = (quadrant & 2) ? (midY + zoomed.bottom) / 2 : (zoomed.top + midY) / 2;
+    if (!Inside(view, x, y)) continue;
+    const QColor expected = fixtures::QuadrantColour(kShownQuadrant[turns][quadrant]);
+    EXPECT_TRUE(Near(preview.BackBuffer()->pixel(x, y), expected))
+        << what << " quadrant " << quadrant << " " << std::hex << preview.BackBuffer()->pixel(x, y);
+  }
+}
+
+TEST_F(PreviewTest, TurnedPicturesFitZoomedAndDraggedLandExactlyOnTheDarkView) {
+  LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
+  Focus("q.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.resize(800, 600);
+    WaitRendered(preview);
+    for (int turns = 0; turns < 4; ++turns) {
+      for (const Placement& placement : {Placement{true, {}}, Placement{false, {}}, Placement{false, {50, 30}}}) {
+        app_->m_bZoomToFit = placement.fit;
+        app_->m_nZoomPercent = 200;
+        preview.ResetPan();
+        preview.repaint();
+        Drag(preview, View(), placement.drag);
+        // In fit mode a press does not drag.
+        const POINT expectedPan = placement.fit ? POINT{} : POINT{placement.drag.x(), placement.drag.y()};
+        EXPECT_EQ(preview.Pan(), expectedPan);
+        preview.repaint();
+        const RECT display = DisplayRect(preview.Current()->imageRect, turns, true);
+        const RECT zoomed = ZoomedRect(display, app_->m_nZoomPercent, View(), preview.Pan());
+        const std::string what = "turns " + std::to_string(turns) + (placement.fit ? " fit" : " 200%") +
+                                 (placement.drag.isNull() ? "" : " dragged");
+        ExpectPictureAt(preview, zoomed, View(), turns, what.c_str());
+      }
+      preview.OnCommand(10004);
+      EXPECT_EQ(preview.Pan(), POINT{});  // a turn resets the pan
+    }
+    EXPECT_EQ(preview.RenderCount(), 1);  // zoom, pan and turns only copy from the cache
+  });
+}
+
+TEST_F(PreviewTest, FitZoomFollowsTheViewAndTheBarsMoveIt) {
+  LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
+  Focus("q.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.resize(800, 600);
+    QTest::qWait(20);
+    const RECT withBars = View();
+    int expected = 0;
+    ComputeFitZoom(withBars, {0, 0, 300, 150}, expected);
+    EXPECT_EQ(app_->m_nZoomPercent, expected);
+    EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), QString("%1%").arg(expected));
+    preview.OnCommand(10037);
+    EXPECT_EQ(View().top, withBars.top - preview.ZoomBar()->height());
+    EXPECT_FALSE(preview.IsMenuChecked(10037));
+    preview.OnCommand(10038);
+    EXPECT_EQ(View().bottom, withBars.bottom + preview.StatusBar()->height());
+    preview.OnCommand(10037);
+    preview.OnCommand(10038);
+    EXPECT_EQ(View(), withBars);
+  });
+}
+
+TEST_F(PreviewTest, UndecodablePictureShowsTheDarkViewWithEveryImageCommandOff) {
+  const QString broken = folder_ + "/broken.jpg";
+  ASSERT_TRUE(fixtures::WriteBytes(broken, QByteArray(4096, 'x')));
+  LoadPaths({broken});
+  Focus("broken.jpg");
+  ASSERT_EQ(Item("broken.jpg")->decoderCode, 0);
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.repaint();
+    const RECT view = View();
+    EXPECT_EQ(At(preview, view.left + 2, view.top + 2), kDark);
+    bool textShown = false;
+    for (int x = view.left; x < view.right && !textShown; ++x)
+      textShown = At(preview, x, (view.top + view.bottom) / 2) == 0xFFFFFFFF;
+    EXPECT_TRUE(textShown);
+    for (int id : {10002, 10003, 10004, 10005, 10006, 10014, 10039}) EXPECT_FALSE(preview.IsCommandEnabled(id)) << id;
+    EXPECT_EQ(preview.RenderCount(), 0);
+  });
+}
+
+TEST_F(PreviewTest, FileDeletedWhileShownTurnsDarkAtTheNextPaintOnce) {
+  const QString path = Tiff("gone.tif", fixtures::QuadrantPicture(200, 100));
+  LoadPaths({path});
+  Focus("gone.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    WaitRendered(preview);
+    const RECT view = View();
+    const QPoint centre((view.left + view.right) / 2 - 20, (view.top + view.bottom) / 2 - 20);
+    EXPECT_NE(At(preview, centre.x(), centre.y()), kDark);
+    ASSERT_TRUE(QFile::remove(path));
+    const int refreshes = host_->thumbnailRefreshes;
+    preview.repaint();
+    preview.repaint();
+    QTest::qWait(30);
+    EXPECT_EQ(At(preview, centre.x(), centre.y()), kDark);
+    EXPECT_EQ(preview.Current()->decoderCode, 0);
+    EXPECT_EQ(host_->thumbnailRefreshes, refreshes + 1);
+    EXPECT_FALSE(preview.ZoomBar()->IsCommandEnabled(10039));
+  });
+}
+
+TEST_F(PreviewTest, CorrectionSwitchesThePicturesAndSwitchingBackRendersNothing) {
+  QImage photo(200, 100, QImage::Format_RGB32);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) photo.setPixel(x, y, qRgb(60 + x / 2, 50 + y, 90));
+  LoadPaths({Tiff("p.tif", photo)});
+  Focus("p.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    WaitRendered(preview);
+    preview.OnCommand(10039);
+    EXPECT_TRUE(preview.ZoomBar()->ShowsCorrectionPictures());
+    EXPECT_TRUE(preview.ZoomBar()->IsCorrectionChecked());
+    WaitRendered(preview, true);
+    EXPECT_EQ(preview.RenderCount(), 2);
+    preview.OnCommand(10039);
+    EXPECT_FALSE(preview.ZoomBar()->ShowsCorrectionPictures());
+    QTest::qWait(50);
+    EXPECT_EQ(preview.RenderCount(), 2);
+    EXPECT_EQ(preview.Current()->appliedEdits & kEditCorrected, 0);
+  });
+}
+
+TEST_F(PreviewTest, FailedCorrectedRenderingReportsAndFallsBackToTheNormalPicture) {
+  LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
+  Focus("q.tif");
+  Item("q.tif")->appliedEdits = kEditCorrected;
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.SetRenderGate([](const DrawRequest& request) { return !request.WantsCorrection(); });
+    WaitRendered(preview);
+    const QString expected = FormatResText(LoadResString(5015), {"\n" + LoadResString(5167)});
+    EXPECT_EQ(presenter_.texts, QStringList{expected});
+    EXPECT_EQ(preview.Current()->appliedEdits & kEditCorrected, 0);
+    EXPECT_FALSE(preview.ZoomBar()->IsCorrectionChecked());
+    EXPECT_NE(preview.Current()->decoderCode, 0);
+    const RECT view = View();
+    EXPECT_NE(At(preview, (view.left + view.right) / 2 - 20, (view.top + view.bottom) / 2 - 20), kDark);
+  });
+}
+
+// The render timer restarts with every correction change: a picture that cannot be drawn must
+// not be decoded again and again.
+TEST_F(PreviewTest, UnrenderablePictureWithCorrectionIsTriedOncePerPathThenLeftAlone) {
+  LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
+  Focus("q.tif");
+  Item("q.tif")->appliedEdits = kEditCorrected;
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.SetRenderGate([](const DrawRequest&) { return false; });
+    QTest::qWait(300);
+    EXPECT_EQ(preview.RenderCount(), 2);
+    EXPECT_EQ(preview.Current()->decoderCode, 0);
+    EXPECT_EQ(presenter_.texts.size(), 1);
+  });
+}
+
+TEST_F(PreviewTest, HugeThinAndTinyPicturesRenderIntoBoundedCaches) {
+  const struct {
+    const char* name;
+    int width, height;
+    double dpi;
+  } cases[] = {{"onedpi.tif", 300, 200, 1}, {"tiny.tif", 6, 6, 600}, {"wide.tif", 4000, 3000, 72}};
+  QStringList paths;
+  for (const auto& c : cases) paths << Tiff(c.name, fixtures::QuadrantPicture(c.width, c.height), c.dpi);
+  LoadPaths(paths);
+  for (const auto& c : cases) {
+    Focus(c.name);
+    ASSERT_NE(Item(c.name)->decoderCode, 0) << c.name;
+    WithPreview([&](CPreviewDlg& preview) {
+      WaitRendered(preview);
+      const QSize cache = preview.CacheSize(false);
+      EXPECT_LE(int64_t(cache.width()) * cache.height(), kPreviewCachePixels) << c.name;
+      EXPECT_GE(cache.width(), 1);
+      app_->m_bZoomToFit = 0;
+      app_->m_nZoomPercent = 400;
+      preview.repaint();
+      Drag(preview, View(), {-40, 25});
+      preview.repaint();
+      EXPECT_EQ(preview.RenderCount(), 1) << c.name;
+      EXPECT_NE(preview.Current()->decoderCode, 0) << c.name;
+      if (QString(c.name) == "tiny.tif") {
+        EXPECT_EQ(preview.DisplayRect(), (RECT{0, 0, 1, 1}));
+      }
+    });
+  }
+}
+
+TEST_F(PreviewTest, CameraRawAndMultiPageTiffAreShown) {
+  const QString raw = folder_ + "/r.kd2";
+  ASSERT_TRUE(fixtures::WriteRaw(raw, fixtures::QuadrantPicture(64, 48)));
+  const QString pages = folder_ + "/pages.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(pages, {fixtures::QuadrantPicture(200, 100), fixtures::SolidPicture(50, 400, Qt::black)}));
+  LoadPaths({raw, pages});
+  for (const QString name : {"r.kd2", "pages.tif"}) {
+    Focus(name);
+    WithPreview([&](CPreviewDlg& preview) {
+      WaitRendered(preview);
+      ASSERT_NE(preview.Current()->decoderCode, 0) << name.toStdString();
+      const RECT view = View();
+      const RECT zoomed = ZoomedRect(preview.DisplayRect(), app_->m_nZoomPercent, view, {});
+      ExpectPictureAt(preview, zoomed, view, 0, name.toUtf8().constData());
+      if (name == "pages.tif") {
+        EXPECT_GT(preview.DisplayRect().Width(), preview.DisplayRect().Height());
+      }
+    });
+  }
+}
+
+}  // namespace

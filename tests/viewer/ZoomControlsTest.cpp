@@ -1,0 +1,167 @@
+#include "tests/viewer/PreviewFixture.h"
+
+#include "viewer/DlgZoom.h"
+
+#include <QLineEdit>
+#include <QWheelEvent>
+
+namespace {
+
+// Types `text` into a zoom combo, as the user would after clicking into it.
+void TypeInto(QComboBox* combo, const QString& text) {
+  combo->setFocus();
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), text);
+}
+
+TEST_F(PreviewTest, ZoomComboTakesTypedPercentagesAndKeepsTheZoomOnNonsense) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.activateWindow();
+    QComboBox* combo = preview.ZoomBar()->Combo();
+    const struct {
+      const char* typed;
+      int zoom;
+      const char* shown;
+    } cases[] = {{"150", 150, "150%"}, {"0", 1, "1%"}, {"999%", 400, "400%"}, {"abc", 400, "400%"}};
+    for (const auto& c : cases) {
+      TypeInto(combo, c.typed);
+      QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+      EXPECT_EQ(app_->m_nZoomPercent, c.zoom) << c.typed;
+      EXPECT_EQ(combo->currentText(), c.shown) << c.typed;
+      EXPECT_EQ(app_->m_bZoomToFit, 0) << c.typed;
+      EXPECT_TRUE(preview.isVisible());
+    }
+    // Letters left behind when the field loses the focus: the zoom shows again.
+    TypeInto(combo, "xyz");
+    preview.setFocus();
+    EXPECT_EQ(combo->currentText(), "400%");
+    EXPECT_EQ(app_->m_nZoomPercent, 400);
+    // Escape restores the text and never closes the window.
+    TypeInto(combo, "12");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(combo->currentText(), "400%");
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_EQ(app_->m_nZoomPercent, 400);
+    // The wheel over the combo changes nothing.
+    QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    EXPECT_EQ(combo->currentText(), "400%");
+  });
+}
+
+// Enter on the fit entry shows the zoom that fits, not "0%".
+TEST_F(PreviewTest, FitEntryOfTheComboShowsTheFittingZoom) {
+  LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
+  Focus("q.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.activateWindow();
+    QComboBox* combo = preview.ZoomBar()->Combo();
+    TypeInto(combo, "150");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(app_->m_bZoomToFit, 0);
+    int fit = 0;
+    ComputeFitZoom(View(), preview.DisplayRect(), fit);
+    // The window takes the space bar before the combo: the fit entry's text is put in whole.
+    combo->setEditText(LoadResString(5050));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(app_->m_bZoomToFit, 1);
+    EXPECT_EQ(combo->currentText(), QString("%1%").arg(fit));
+
+    // Chosen from the list: the fit zoom too, once the one-shot timer has run.
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(app_->m_bZoomToFit, 0);
+    emit combo->activated(combo->count() - 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->currentText() == QString("%1%").arg(fit); }));
+    EXPECT_EQ(app_->m_bZoomToFit, 1);
+  });
+}
+
+class ZoomDialogTest : public PreviewTest {
+ protected:
+  // Opens the zoom dialog of the preview, lets `steps` act on it and answers with `accept`.
+  int RunDialog(CPreviewDlg& preview, const std::function<void(CDlgZoom&)>& steps, bool accept) {
+    CDlgZoom dialog(ZoomState{app_->m_nZoomPercent, app_->m_bZoomToFit, app_->m_rcZoomView}, preview, &preview);
+    QTimer::singleShot(0, &dialog, [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      steps(dialog);
+      if (accept) {
+        dialog.accept();
+      } else {
+        dialog.reject();
+      }
+    });
+    return dialog.DoModal();
+  }
+
+  static void Type(CDlgZoom& dialog, const QString& text) { TypeInto(dialog.Combo(), text); }
+};
+
+TEST_F(ZoomDialogTest, TypedPercentagesAreClampedAndNonsenseKeepsTheZoom) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    const struct {
+      const char* typed;
+      int zoom;
+    } cases[] = {{"1000", 400}, {"0", 1}, {"abc", 1}, {"75%", 75}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(RunDialog(preview, [&](CDlgZoom& d) { Type(d, c.typed); }, true), IDOK);
+      EXPECT_EQ(app_->m_nZoomPercent, c.zoom) << c.typed;
+      EXPECT_EQ(app_->m_bZoomToFit, 0) << c.typed;
+    }
+  });
+}
+
+TEST_F(ZoomDialogTest, FitEntryTurnsFitOnUnlessAPercentageIsTypedAfterIt) {
+  LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
+  Focus("q.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    app_->m_bZoomToFit = 0;
+    const auto chooseFit = [](CDlgZoom& d) { emit d.Combo()->activated(d.Combo()->count() - 1); };
+    RunDialog(preview, chooseFit, true);
+    EXPECT_EQ(app_->m_bZoomToFit, 1);
+    int fit = 0;
+    ComputeFitZoom(View(), preview.DisplayRect(), fit);
+    EXPECT_EQ(app_->m_nZoomPercent, fit);
+
+    app_->m_bZoomToFit = 0;
+    RunDialog(preview, [&](CDlgZoom& d) {
+      chooseFit(d);
+      Type(d, "150");
+    }, true);
+    EXPECT_EQ(app_->m_bZoomToFit, 0);
+    EXPECT_EQ(app_->m_nZoomPercent, 150);
+  });
+}
+
+TEST_F(ZoomDialogTest, ListChoiceZoomsAtOnceAndCancelRestoresTheOpeningZoom) {
+  LoadWorkList({"a.jpg"});
+  Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) {
+    app_->m_nZoomPercent = 100;
+    RunDialog(preview, [&](CDlgZoom& d) {
+      d.Combo()->setCurrentIndex(0);
+      emit d.Combo()->activated(0);
+      EXPECT_EQ(app_->m_nZoomPercent, ParseZoomText(d.Combo()->itemText(0)));
+    }, false);
+    EXPECT_EQ(app_->m_nZoomPercent, 100);
+    // Through the preview's command: on OK the combo shows the zoom and the pan is reset.
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(QTest::qWaitFor([] { return qobject_cast<CDlgZoom*>(QApplication::activeModalWidget()); }));
+      if (auto* dialog = qobject_cast<CDlgZoom*>(QApplication::activeModalWidget())) {
+        dialog->Combo()->setEditText("250");
+        dialog->accept();
+      }
+    });
+    preview.OnCommand(10012);
+    EXPECT_EQ(app_->m_nZoomPercent, 250);
+    EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), "250%");
+    EXPECT_EQ(preview.Pan(), POINT{});
+  });
+}
+
+}  // namespace

@@ -4,11 +4,14 @@
 // spooler job of one page, laid out by the dialog's layout mode, with a progress window (210)
 // on top of the dialog while it runs.
 
+#include "printing/PageLayout.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 
+class CKestoApp;
 class CPrinterDriver;
 struct CThumbItem;
 class QWidget;
@@ -20,17 +23,12 @@ inline constexpr uint16_t kPrintPageNotStarted = 12;
 inline constexpr uint16_t kPrintImageNotDrawn = 23;
 inline constexpr uint16_t kPrintCancelled = 1223;
 
-// Layout modes of the dialog.
-inline constexpr int kLayoutFill = 0;
-inline constexpr int kLayoutFit = 1;
-inline constexpr int kLayoutFixedScale = 2;
-inline constexpr int kLayoutBorderless = 3;
-
 // What the job takes from the print dialog. Before the job the dialog commits its fields (copies
 // into the driver, the scale as shown), notes a printer change and keeps the values it restores
 // at the next opening; after it, the dialog clears its single image and closes with IDOK when
 // the outcome says so.
 struct PrintJobSettings {
+  CKestoApp* app = nullptr;            // whose main window and images print; the program's when null
   CPrinterDriver* driver = nullptr;    // the printer and device mode printed with
   CPrinterDriver* snapshot = nullptr;  // receives the driver's state after each image printed
   QString printerName;                 // the printer chosen in the dialog
@@ -40,6 +38,7 @@ struct PrintJobSettings {
   CThumbItem* singleImage = nullptr;  // when set, the only image printed
   QWidget* dialog = nullptr;          // disabled while the job runs; owns the progress window
   std::function<void()> saveSelections;  // the dialog's list selections, kept before printing
+  std::function<bool(int paperId)> setPaper;  // applies a paper id as the paper list does
 };
 
 struct PrintJobOutcome {

@@ -6,6 +6,7 @@
 // its device mode and the layout choices carry over from one opening to the next.
 
 #include "platform/base/WinTypes.h"
+#include "printing/PageLayout.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,7 +15,7 @@
 #include <memory>
 
 class CPrinterDriver;
-class CThumbItem;
+struct CThumbItem;
 class OptionDriver;
 class PrintOptionLists;
 class PrinterOptionDriver;
@@ -58,12 +59,6 @@ enum Control : int {
   kCancelButton = 2,  // IDCANCEL
 };
 
-// Layout modes.
-inline constexpr int kLayoutFill = 0;
-inline constexpr int kLayoutFit = 1;
-inline constexpr int kLayoutScale = 2;
-inline constexpr int kLayoutBorderless = 3;
-
 // Ranges of the two numeric fields.
 inline constexpr int kMinCopies = 1;
 inline constexpr int kMaxCopies = 999;
@@ -98,10 +93,10 @@ class CPrintConfigDlg {
   std::unique_ptr<CPrinterDriver> m_driver;
   std::unique_ptr<CPrinterDriver> m_snapshot;
   QString m_printerName;
-  int m_layoutMode = pcd::kLayoutFill;
+  int m_layoutMode = kLayoutFill;
   int m_orientOption = 1;
   int m_scalePercent = 100;
-  int m_savedLayout = pcd::kLayoutFill;
+  int m_savedLayout = kLayoutFill;
   int m_savedOrient = 1;
   int m_savedScale = 100;
   CThumbItem* m_singleImage = nullptr;
@@ -145,6 +140,7 @@ class CPrintConfigDlg {
   void OnCopiesFocusLost();
   void OnMode2242Clicked();
   void OnOption2243Clicked();
+  void OnPrint();
   // The borderless extension is dropped when the new choice no longer allows it.
   void DropExtensionWhenNotAllowed();
   void RebuildAfterDeviceModeChange(int32_t borderless);

@@ -42,9 +42,10 @@ void PrintConfigEvents::ConnectControls() {
   onClick(kOrientation2, [this] { dialog_.m_orientOption = 2; });
   onClick(kFillRadio, [this] { dialog_.OnLayoutClicked(kFillRadio, kLayoutFill); });
   onClick(kFitRadio, [this] { dialog_.OnLayoutClicked(kFitRadio, kLayoutFit); });
-  onClick(kScaleRadio, [this] { dialog_.OnLayoutClicked(kScaleRadio, kLayoutScale); });
+  onClick(kScaleRadio, [this] { dialog_.OnLayoutClicked(kScaleRadio, kLayoutFixedScale); });
   onClick(kMode2242Box, [this] { dialog_.OnMode2242Clicked(); });
   onClick(kOption2243Box, [this] { dialog_.OnOption2243Clicked(); });
+  onClick(kPrintButton, [this] { dialog_.OnPrint(); });
   onClick(kCancelButton, [this] { dialog_.OnCancel(); });
 }
 

@@ -2,6 +2,7 @@
 #include "app/WaitCursor.h"
 #include "printing/OptionCombo.h"
 #include "printing/PrintConfigDlg.h"
+#include "printing/PrintJob.h"
 #include "printing/PrintOptionLists.h"
 #include "printing/PrinterDriver.h"
 
@@ -164,3 +165,29 @@ void CPrintConfigDlg::OnMode2242Clicked() {
 }
 
 void CPrintConfigDlg::OnOption2243Clicked() { m_driver->SetOption2243(IsChecked(kOption2243Box)); }
+
+// The job prints what the dialog shows: both numeric fields are taken in first, whether or not
+// they lost the focus, and the layout is kept for the next opening.
+void CPrintConfigDlg::OnPrint() {
+  if (m_driver->PrinterName().compare(m_snapshot->PrinterName(), Qt::CaseInsensitive) != 0) m_printerChanged = 1;
+  CommitCopies();
+  CommitScale();
+  m_savedScale = m_scalePercent;
+  m_savedLayout = m_layoutMode;
+  m_savedOrient = m_orientOption;
+  PrintJobSettings settings;
+  settings.driver = m_driver.get();
+  settings.snapshot = m_snapshot.get();
+  settings.printerName = m_printerName;
+  settings.layoutMode = m_layoutMode;
+  settings.orientOption = m_orientOption;
+  settings.scalePercent = m_scalePercent;
+  settings.singleImage = m_singleImage;
+  settings.dialog = window_;
+  settings.saveSelections = [this] { SaveSelections(); };
+  settings.setPaper = [this](int paperId) { return SetPaper(static_cast<uint16_t>(paperId)) != FALSE; };
+  const PrintJobOutcome outcome = RunPrintJob(settings);
+  if (!outcome.ran) return;
+  m_singleImage = nullptr;
+  if (outcome.CloseDialog()) EndDialog(IDOK);
+}

@@ -55,7 +55,7 @@ BOOL CPrintConfigDlg::UpdateControls() {
   if (m_layoutMode != kLayoutBorderless) {
     SetChecked(kFillRadio, m_layoutMode == kLayoutFill);
     SetChecked(kFitRadio, m_layoutMode == kLayoutFit);
-    SetChecked(kScaleRadio, m_layoutMode == kLayoutScale);
+    SetChecked(kScaleRadio, m_layoutMode == kLayoutFixedScale);
   }
   const QWidget* scaleRadio = Control(kScaleRadio);
   const bool scaleOn = IsChecked(kScaleRadio) && scaleRadio && scaleRadio->isEnabled();

@@ -3,6 +3,7 @@
 #include "mainwnd/CommandStates.h"
 #include "mainwnd/SplitterWndEx.h"
 #include "viewer/LowerPaneFrame.h"
+#include "viewer/PreviewHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,7 +29,7 @@ struct CThumbItem;
 // The folder tree, the splitters, the main toolbar and the lower pane plug in: the tree calls
 // OnFolderSelected and answers SetSelectedFolderCheck; the bars send their command ids to
 // OnCommand and follow the signals below.
-class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost {
+class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost, public PreviewHost {
   Q_OBJECT
 
  public:
@@ -93,6 +94,24 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
 
   // Commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
   void OnCommand(int commandId);
+
+  // Command 10016, and Enter or a double-click on a work-list thumbnail: the preview of the
+  // focused image; the command states follow what was done there.
+  void OpenPreview();
+  // Printing of one image and the information dialog plug in here; until they do, the preview
+  // offers neither command. The action runs its dialog modally over `parent`.
+  using ItemAction = std::function<void(CThumbItem& item, QWidget* parent)>;
+  void SetSingleImagePrinter(ItemAction print) { printSingleImage_ = std::move(print); }
+  void SetImageInformationViewer(ItemAction show) { showImageInformation_ = std::move(show); }
+
+  // What the preview asks of the frame.
+  CThumbList* PreviewImages() override;
+  void RefreshItemThumbnail(CThumbItem& item) override;
+  bool CanPrintSingleImage() const override;
+  void PrintSingleImage(CThumbItem& item, QWidget* parent) override;
+  bool CanShowImageInformation() const override;
+  void ShowImageInformation(CThumbItem& item, QWidget* parent) override;
+  void RunHelpCommand() override;
 
   // Keeps items of the current file types only selected and focused, in both lists.
   void ApplyFileTypeFilter(uint32_t mask);
@@ -175,6 +194,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void ToggleToolbar();
   void ToggleStatusBar();
   void RepaintGrid();
+  QRect CellInViewport(const CThumbItem& item) const;
   void CheckRadio(int first, int last, int chosen);
   void SetChecked(int commandId, bool checked);
   bool IsChecked(int commandId) const;
@@ -205,6 +225,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool lowerPaneForced_ = false;
   bool posterAppFirst_ = false;
   std::function<bool()> selectedFolderExists_;
+  ItemAction printSingleImage_;
+  ItemAction showImageInformation_;
   bool shownAtStart_ = false;
   bool settingsWritten_ = false;
   bool closeConfirmed_ = false;

@@ -53,6 +53,7 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kTakerAddAndShow: EnterWorkListMode(true); return;
     case cmd::kPrint:
     case cmd::kFilePrint: ShowPrintDialog(); return;
+    case cmd::kPreview: OpenPreview(); return;
     default: break;
   }
   if (IsThumbnailSize(commandId)) SetThumbnailSize(commandId - cmd::kThumbLarge);
@@ -104,8 +105,7 @@ void CMainFrame::EditOne(CThumbItem& item, int commandId) {
         item.thumbDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbCopyDC, 0, 0);
       break;
   }
-  const QPoint scroll(thumbView_->horizontalScrollBar()->value(), thumbView_->verticalScrollBar()->value());
-  const QRect cell(item.cellRect.left, item.cellRect.top, item.cellRect.Width(), item.cellRect.Height());
+  const QRect cell = CellInViewport(item);
   QRect repaint;
   if (commandId == cmd::kCorrect) {
     // The corrected thumbnail is drawn afresh from the file; a picture the correction cannot
@@ -115,11 +115,11 @@ void CMainFrame::EditOne(CThumbItem& item, int commandId) {
       item.appliedEdits = 0;
       grid.DrawCell(item, TRUE, FALSE);
     }
-    repaint = cell.translated(-scroll);
+    repaint = cell;
   } else {
     grid.DrawCell(item, FALSE, FALSE);
     const QRect thumb(item.thumbRect.left, item.thumbRect.top, item.thumbRect.Width(), item.thumbRect.Height());
-    repaint = thumb.translated(cell.topLeft() - scroll).adjusted(0, 0, 3, 3);
+    repaint = thumb.translated(cell.topLeft()).adjusted(0, 0, 3, 3);
   }
   grid.DrawThumbnails(&item);
   thumbView_->viewport()->repaint(repaint);
@@ -151,6 +151,11 @@ void CMainFrame::SelectAllImages(int value) {
 }
 
 void CMainFrame::RepaintGrid() { thumbView_->viewport()->repaint(); }
+
+QRect CMainFrame::CellInViewport(const CThumbItem& item) const {
+  const QPoint scroll(thumbView_->horizontalScrollBar()->value(), thumbView_->verticalScrollBar()->value());
+  return QRect(item.cellRect.left, item.cellRect.top, item.cellRect.Width(), item.cellRect.Height()).translated(-scroll);
+}
 
 // Every thumbnail of both lists is made again at the new size; a run still loading at the old
 // size starts over.

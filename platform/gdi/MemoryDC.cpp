@@ -256,9 +256,25 @@ bool MemoryDC::StretchBlt(int x, int y, int width, int height, const MemoryDC& s
                           int sourceWidth, int sourceHeight) {
   const QImage* pixels = source.Surface();
   if (!pixels || !Surface() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
+  if (width >= sourceWidth && height >= sourceHeight) {
+    EnlargeInto(QRect(x, y, width, height), *pixels, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+    return true;
+  }
   const RECT from{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
   DrawImageAt(Resampled(*pixels, from, width, height, stretchMode_), x, y);
   return true;
+}
+
+// An enlarged picture may be far larger than the bitmap (a zoomed-in view): the painter works out
+// only the pixels that land inside the bitmap and the clip region, the same ones wherever the
+// destination lies.
+void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect& from) {
+  QPainter painter(Surface());
+  PreparePainter(painter);
+  painter.setClipRect(dest, clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, stretchMode_ == HALFTONE);
+  painter.drawImage(QRectF(dest), source, QRectF(from));
 }
 
 bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX, int sourceY, int sourceWidth,

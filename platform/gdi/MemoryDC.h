@@ -98,6 +98,7 @@ class MemoryDC : public DeviceContext {
   // Fills with the clip region applied, as a painter's fillRect would.
   void FillSolid(const QRect& rect, QRgb colour);
   void PlotLine(int x0, int y0, int x1, int y1);
+  void EnlargeInto(const QRect& dest, const QImage& source, const QRect& from);
   // PlgBlt onto a parallelogram that is no plain quarter turn of the source.
   bool MapOntoParallelogram(const POINT points[3], const QImage& source, const QRect& from);
 

@@ -3,7 +3,8 @@
 // Toolbar strips 587 (normal), 138 (hot) and 137 (disabled): fourteen 24 x 24 images side by side
 // on magenta, the transparent colour of toolbar strips. Picture-taker buttons 2400 ... 2403:
 // 100 x 30 pictures numbered 2410 + button for normal, 2420 + for pressed, 2430 + for focused
-// and 2440 + for disabled.
+// and 2440 + for disabled. Preview toolbar strips: seven 24 x 24 images on magenta, 130 (hot),
+// 131 (disabled) and 132 (normal) without image correction, 133, 134 and 135 with it.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -26,6 +27,11 @@ struct Ink {
 const Ink kNormalInk{QColor(0x1B, 0x3F, 0x6B), QColor(0x5B, 0x9B, 0xD5)};
 const Ink kHotInk{QColor(0x0B, 0x2F, 0x8B), QColor(0xF0, 0xA0, 0x30)};
 const Ink kDisabledInk{QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xC0, 0xC0)};
+// With image correction on, the preview's buttons turn green.
+const Ink kCorrectedInk{QColor(0x1B, 0x5E, 0x20), QColor(0x66, 0xBB, 0x6A)};
+const Ink kCorrectedHotInk{QColor(0x0B, 0x4E, 0x10), QColor(0xC0, 0xE0, 0x40)};
+const Ink kCorrectedDisabledInk{QColor(0x70, 0x88, 0x70), QColor(0xB8, 0xCC, 0xB8)};
+constexpr int kPreviewImages = 7;
 
 void Grid(QPainter& p, const Ink& ink, int cells, bool filled) {
   const int step = 18 / cells;
@@ -125,6 +131,52 @@ void PaintToolbarImage(QPainter& p, int image, const Ink& ink) {
   }
 }
 
+void StepArrow(QPainter& p, bool forward) {
+  const QPolygon arrow = forward ? QPolygon({QPoint(4, 8), QPoint(12, 8), QPoint(12, 3), QPoint(21, 12), QPoint(12, 21),
+                                             QPoint(12, 16), QPoint(4, 16)})
+                                 : QPolygon({QPoint(20, 8), QPoint(12, 8), QPoint(12, 3), QPoint(3, 12), QPoint(12, 21),
+                                             QPoint(12, 16), QPoint(20, 16)});
+  p.drawPolygon(arrow);
+}
+
+// The preview toolbar's images: print, turn back, turn on, previous, next, correction, help.
+void PaintPreviewImage(QPainter& p, int image, const Ink& ink, bool corrected) {
+  p.setPen(ink.line);
+  p.setBrush(ink.fill);
+  switch (image) {
+    case 0: PaintToolbarImage(p, 2, ink); break;
+    case 1: TurnArrow(p, ink, false); break;
+    case 2: TurnArrow(p, ink, true); break;
+    case 3: StepArrow(p, false); break;
+    case 4: StepArrow(p, true); break;
+    case 5:  // a sun; filled in while the correction is on
+      p.setBrush(corrected ? ink.fill : QColor(Qt::white));
+      p.drawEllipse(7, 7, 10, 10);
+      for (int ray = 0; ray < 8; ++ray) {
+        p.save();
+        p.translate(12, 12);
+        p.rotate(45 * ray);
+        p.drawLine(0, -8, 0, -10);
+        p.restore();
+      }
+      break;
+    case 6: PaintToolbarImage(p, 12, ink); break;
+  }
+}
+
+QImage PreviewStrip(const Ink& ink, bool corrected) {
+  QImage strip(kCell * kPreviewImages, kCell, QImage::Format_RGB32);
+  strip.fill(kMagenta);
+  QPainter p(&strip);
+  for (int image = 0; image < kPreviewImages; ++image) {
+    p.save();
+    p.translate(image * kCell, 0);
+    PaintPreviewImage(p, image, ink, corrected);
+    p.restore();
+  }
+  return strip;
+}
+
 QImage ToolbarStrip(const Ink& ink) {
   QImage strip(kCell * kToolbarImages, kCell, QImage::Format_RGB32);
   strip.fill(kMagenta);
@@ -198,6 +250,11 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   bool written = Write(ToolbarStrip(kNormalInk), folder, 587) && Write(ToolbarStrip(kHotInk), folder, 138) &&
                  Write(ToolbarStrip(kDisabledInk), folder, 137);
+  written = written && Write(PreviewStrip(kHotInk, false), folder, 130) &&
+            Write(PreviewStrip(kDisabledInk, false), folder, 131) && Write(PreviewStrip(kNormalInk, false), folder, 132) &&
+            Write(PreviewStrip(kCorrectedHotInk, true), folder, 133) &&
+            Write(PreviewStrip(kCorrectedDisabledInk, true), folder, 134) &&
+            Write(PreviewStrip(kCorrectedInk, true), folder, 135);
   const TakerState states[] = {TakerState::Normal, TakerState::Pressed, TakerState::Focus, TakerState::Disabled};
   for (int s = 0; s < 4; ++s) {
     for (int button = 0; button < 4; ++button)

@@ -175,4 +175,23 @@ TEST(MemoryDC, OffscreenBitmapOfImpossibleSizeIsRefused) {
   EXPECT_EQ(bitmap->Pixels().format(), QImage::Format_RGB32);
 }
 
+// A zoomed-in picture far larger than the bitmap gives, inside the bitmap, the pixels the whole
+// enlargement gives there, in both stretch modes.
+TEST(MemoryDC, EnlargementPastTheBitmapGivesThePixelsOfTheWholeStretch) {
+  BackBuffer source(7, 5);
+  QPainter painter(source.dc.Surface());
+  for (int x = 0; x < 7; ++x) painter.fillRect(x, 0, 1, 5, QColor::fromHsv(x * 40, 200, 100 + x * 20));
+  painter.fillRect(2, 1, 3, 2, Qt::white);
+  painter.end();
+  for (int mode : {COLORONCOLOR, HALFTONE}) {
+    BackBuffer whole(280, 200);
+    whole.dc.SetStretchBltMode(mode);
+    ASSERT_TRUE(whole.dc.StretchBlt(0, 0, 280, 200, source.dc, 0, 0, 7, 5));
+    BackBuffer window(50, 40);
+    window.dc.SetStretchBltMode(mode);
+    ASSERT_TRUE(window.dc.StretchBlt(-113, -71, 280, 200, source.dc, 0, 0, 7, 5));
+    EXPECT_EQ(*window.dc.Surface(), whole.dc.Surface()->copy(113, 71, 50, 40)) << mode;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "mainwnd/ZoomHost.h"
+#include "platform/base/WinTypes.h"
+#include "platform/gdi/MemoryDC.h"
+
+#include <QBasicTimer>
+#include <QCursor>
+#include <QDialog>
+#include <QMap>
+
+#include <functional>
+#include <memory>
+
+class CKestoApp;
+class CThumbChain;
+class CZoomToolBar;
+class PreviewHost;
+class QLabel;
+class QMenuBar;
+class QStatusBar;
+struct CThumbItem;
+struct DrawRequest;
+
+// The modal image viewer: one image of the current list at a chosen zoom or fitted to the
+// window, dragged to pan, stepped through the list, turned, corrected, reverted, printed.
+// It draws from two renderings of the image at display size (three pixels per millimetre),
+// without and with the image correction, made once per image by a one-shot timer; zooming,
+// panning and turning only stretch and copy the visible part of them.
+class CPreviewDlg : public QDialog, public ZoomHost {
+  Q_OBJECT
+
+ public:
+  CPreviewDlg(CKestoApp& app, PreviewHost& host, QWidget* parent);
+  ~CPreviewDlg() override;
+
+  // Shows the focused image of the current list until the window closes: IDOK or IDCANCEL
+  // (at once when there is no image to show).
+  int DoModal();
+
+  // The preview's commands (menu, toolbar, keys).
+  void OnCommand(int commandId);
+  bool IsCommandEnabled(int commandId) const;
+  bool IsMenuChecked(int commandId) const;
+
+  CThumbItem* Current() const { return current_; }
+  CZoomToolBar* ZoomBar() const { return toolbar_; }
+  QStatusBar* StatusBar() const { return statusBar_; }
+  QString PaneText(int indicator) const;
+  // The window as last painted.
+  const QImage* BackBuffer() const { return backBuffer_.Surface(); }
+  // How many times the picture has been rendered into a cache.
+  int RenderCount() const { return renderCount_; }
+  bool HasCache(bool corrected) const;
+  POINT Pan() const { return {panX_ + dragX_, panY_ + dragY_}; }
+  // Answers whether a rendering may go ahead; tests force a failure here.
+  void SetRenderGate(std::function<bool(const DrawRequest&)> gate) { renderGate_ = std::move(gate); }
+
+  // ZoomHost.
+  RECT DisplayRect() const override;
+  void ResetPan() override;
+  void RepaintView() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void done(int result) override;
+
+ private:
+  enum class Cache { Normal, Corrected };
+  struct RenderCache {
+    MemoryDC dc;
+    std::shared_ptr<GdiBitmap> bitmap;
+    bool failed = false;  // this image's rendering failed: it is not tried again
+  };
+
+  // Set-up and layout.
+  bool OnInitDialog();
+  bool CreateBars();
+  void LayoutBars();
+  void ComputeViewRect();
+  void RestorePlacement();
+
+  // Shown image and texts.
+  CThumbChain* Chain() const;
+  void RefreshPreview(bool repaint);
+  void RefreshTexts();
+  void ShowImage(CThumbItem* item);
+  void RefreshItemThumbnail();
+  void UpdateCommandStates();
+  void SetImageCorrection(bool on);
+  void MarkUnreadable();
+  void QueueStateRefresh();
+
+  // Rendering and painting (PreviewRender.cpp).
+  void RestartRenderTimer();
+  void OnRenderTimer();
+  bool Render(RenderCache& cache, bool corrected);
+  void ReleaseCaches();
+  RECT ZoomedRectFor(const RECT& view);
+  void PaintView();
+  void PaintDarkView();
+  bool DrawPreviewImage(const RECT& zoomed);
+
+  // Commands.
+  void Turn(int steps);
+  void Revert();
+  void Step(CThumbItem* target);
+  void PrintShownImage();
+  void RunZoomDialog();
+  void ToggleBar(int commandId);
+  bool RunShortcut(const QKeyEvent& key);
+  void ShowContextMenu(const QPoint& globalPosition);
+
+  CKestoApp& app_;
+  PreviewHost& host_;
+  CThumbItem* current_ = nullptr;
+  int panX_ = 0, panY_ = 0;
+  int dragX_ = 0, dragY_ = 0;
+  QPoint dragStart_;
+  int dragging_ = 0;
+  RenderCache normal_;
+  RenderCache corrected_;
+  QBasicTimer renderTimer_;
+  QMap<int, bool> commandFlags_;
+  CZoomToolBar* toolbar_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QMap<int, QLabel*> panes_;
+  MemoryDC backBuffer_;
+  QCursor arrowCursor_;
+  QCursor dragCursor_;
+  int renderCount_ = 0;
+  bool stateRefreshQueued_ = false;
+  bool initialised_ = false;
+  std::function<bool(const DrawRequest&)> renderGate_;
+};

@@ -1,12 +1,12 @@
 // Paints the eight layout pictures of the print dialog, 56 × 28 on magenta (the mask colour):
 // a sheet with the picture on it, with a white border or borderless, for the two borderless
 // orientations and for the fill and fit layouts.
-#include <QDir>
+#include "resources/art/PictureFolder.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cstdio>
 
 namespace {
 
@@ -60,32 +60,22 @@ QImage Sheet(bool portrait, bool borderless, Fit fit) {
   return picture;
 }
 
-bool Write(const QImage& picture, const QString& folder, int id) {
-  const QString path = QStringLiteral("%1/%2.png").arg(folder).arg(id);
-  if (QImage(path) == picture) return true;
-  return picture.save(path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: layoutart <output dir>\n");
-    return 2;
-  }
-  const QString folder = QString::fromLocal8Bit(argv[1]) + "/bitmaps";
-  QDir().mkpath(folder);
+  const QString folder = BitmapFolder(argc, argv, "layoutart");
+  if (folder.isEmpty()) return 2;
   // Pairs: with a border (even id) and borderless (odd id). 552/553 portrait sheets, 554/555
   // landscape sheets, 556/557 the fill layout, 558/559 the fit layout.
   bool written = true;
   for (const bool borderless : {false, true}) {
     const int odd = borderless ? 1 : 0;
-    written = written && Write(Sheet(true, borderless, Fit::Exact), folder, 552 + odd) &&
-              Write(Sheet(false, borderless, Fit::Exact), folder, 554 + odd) &&
-              Write(Sheet(true, borderless, Fit::Fill), folder, 556 + odd) &&
-              Write(Sheet(true, borderless, Fit::Fit), folder, 558 + odd);
+    written = written && WritePicture(Sheet(true, borderless, Fit::Exact), folder, 552 + odd) &&
+              WritePicture(Sheet(false, borderless, Fit::Exact), folder, 554 + odd) &&
+              WritePicture(Sheet(true, borderless, Fit::Fill), folder, 556 + odd) &&
+              WritePicture(Sheet(true, borderless, Fit::Fit), folder, 558 + odd);
   }
   return written ? 0 : 1;
 }

@@ -204,13 +204,14 @@ int PrinterDC::AbortDoc() {
   return 1;
 }
 
-// Device pixels on the page: the printable area's corner is the origin, and nothing is drawn
-// outside the printable area.
+// Device pixels on the page: the printable area's corner is the origin, exactly the whole
+// number of pixels PHYSICALOFFSETX/Y says from the paper's corner, and nothing is drawn outside
+// the printable area.
 void PrinterDC::BeginDeviceDrawing() {
   cairo_t* cr = state_->cairo;
   cairo_save(cr);
-  cairo_translate(cr, state_->page.left, state_->page.top);
   cairo_scale(cr, 72.0 / state_->page.dpi, 72.0 / state_->page.dpi);
+  cairo_translate(cr, state_->Device(state_->page.left), state_->Device(state_->page.top));
   cairo_rectangle(cr, 0, 0, state_->HorzRes(), state_->VertRes());
   cairo_clip(cr);
 }

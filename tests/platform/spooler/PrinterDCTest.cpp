@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,44 @@ TEST(PrinterPage, DeviceCapsFollowThePaperAndResolution) {
 
   EXPECT_EQ(CreateDCW("Brenlow B-24", kPx4400, {}, AsDevMode(devMode)), nullptr);
   EXPECT_EQ(CreateDCW({}, vprinter::kPx2400, {}, AsDevMode(devMode)), nullptr);
+}
+
+// A window of the PDF's first page rendered at `dpi`, its top-left corner at page pixel `corner`.
+QImage RenderWindow(const QString& pdf, int dpi, QPoint corner, QSize size) {
+  QTemporaryDir dir;
+  const QString prefix = dir.filePath("window");
+  QProcess process;
+  process.start("pdftoppm", {"-r", QString::number(dpi), "-x", QString::number(corner.x()), "-y",
+                             QString::number(corner.y()), "-W", QString::number(size.width()), "-H",
+                             QString::number(size.height()), "-png", "-singlefile", pdf, prefix});
+  process.waitForFinished();
+  return QImage(prefix + ".png");
+}
+
+TEST(PrinterPage, DevicePixelZeroIsExactlyThePhysicalOffsetFromThePaperCorner) {
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  int offset = 0;
+  // The margin is 8.5 pt, 70.83 pixels at 600 dpi; the offset the page reports is 71.
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+    offset = dc.GetDeviceCaps(PHYSICALOFFSETX);
+    dc.FillRect({0, 0, 20, 20}, qRgb(0, 0, 0));
+  });
+  ASSERT_EQ(offset, 71);
+  const QImage window = RenderWindow(pdf, 600, QPoint(60, 60), QSize(40, 40));
+  ASSERT_EQ(window.size(), QSize(40, 40));
+  // Across, the edges fall on whole pixels: no pixel is partly covered. Down, the renderer
+  // places the page's fractional height (7015.75 pixels) on whole rows, so a row may be an
+  // eighth covered; the edge rows still belong to the rectangle.
+  auto at = [&](int x, int y) { return window.pixel(x - 60, y - 60) & 0xFFFFFF; };
+  EXPECT_EQ(at(70, 80), 0xFFFFFFu);
+  EXPECT_EQ(at(71, 80), 0u);
+  EXPECT_EQ(at(90, 80), 0u);
+  EXPECT_EQ(at(91, 80), 0xFFFFFFu);
+  auto grey = [&](int y) { return qGray(window.pixel(80 - 60, y - 60)); };
+  EXPECT_GE(grey(70), 0xDF);
+  EXPECT_LE(grey(71), 0x20);
+  EXPECT_LE(grey(90), 0x20);
+  EXPECT_GE(grey(91), 0xDF);
 }
 
 TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {

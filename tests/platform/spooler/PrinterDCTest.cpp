@@ -220,15 +220,40 @@ bool PrintedNothing(const QString& queue) {
   return idle && !printed;
 }
 
-// cairo cannot hold a picture wider than 32,767 pixels; the job must then fail, not print a
-// page without its picture.
-TEST(PrinterPage, PictureThePageCannotHoldFailsTheJob) {
-  std::unique_ptr<PrinterDC> dc = BeginPageOnOwnQueue("Zarno_TooWide");
-  ASSERT_NE(dc, nullptr);
-  dc->StretchImage(SolidPicture(40000, 1, qRgb(255, 0, 0)), {0, 0, 40000, 1}, {0, 0, 4000, 100}, HALFTONE);
-  EXPECT_EQ(dc->EndDoc(), SP_ERROR);
-  EXPECT_NE(dc->LastError(), ERROR_SUCCESS);
-  EXPECT_TRUE(PrintedNothing("Zarno_TooWide"));
+// cairo holds no surface wider than 32,767 pixels: a wider picture is printed in tiles, every
+// pixel embedded, without seams.
+TEST(PrinterPage, PictureBeyondCairosLimitPrintsWhole) {
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  QImage picture(40000, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 0, 0));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 20000; x < 40000; ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
+  // 4000 x 200 device pixels at 600 dpi: left half red, right half blue.
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+    dc.StretchImage(picture, {0, 0, 40000, 2}, {0, 0, 4000, 200}, HALFTONE);
+  });
+  // Every tile within cairo's limit, together at least the picture's width (a tile carries a
+  // few pixels of its neighbours for the filter at its edges).
+  const QList<EmbeddedPicture> tiles = EmbeddedPictures(pdf);
+  EXPECT_EQ(tiles.size(), 3);
+  int width = 0;
+  for (const EmbeddedPicture& tile : tiles) {
+    EXPECT_LE(tile.size.width(), 32767);
+    EXPECT_EQ(tile.encoding, "image");
+    width += tile.size.width();
+  }
+  EXPECT_GE(width, 40000);
+  // At 60 dpi the picture is 400 x 20 page pixels from (7.1, 7.1).
+  const QImage rendered = vprinter::RenderPdf(pdf, 60);
+  ASSERT_FALSE(rendered.isNull());
+  auto near = [&](int x, QRgb colour) {
+    const QRgb pixel = rendered.pixel(x, 15);
+    return std::abs(qRed(pixel) - qRed(colour)) <= 2 && std::abs(qGreen(pixel) - qGreen(colour)) <= 2 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 2;
+  };
+  // Across the tiles' seams (page pixels 171 and 335) the colour holds.
+  for (int x : {9, 100, 170, 171, 172, 195}) EXPECT_TRUE(near(x, qRgb(255, 0, 0))) << x;
+  for (int x : {210, 300, 334, 335, 336, 400}) EXPECT_TRUE(near(x, qRgb(0, 0, 255))) << x;
 }
 
 TEST(PrinterPage, AbortedDocumentPrintsNothing) {

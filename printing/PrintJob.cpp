@@ -137,6 +137,7 @@ uint16_t PrintJobRun::Run() {
     Fail(kPrintJobNotStarted);
   } else {
     progress_->SetRange(count * kProgressPerImage);
+    document_.PreparePrintCopies();
     app_.m_imageAccess.SetPrintProgress([this](int percent) { progress_->ReportImageProgress(percent); });
     int number = 1;
     for (CThumbItem* item : images) {

@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "imaging/ImageAccess.h"
 #include "platform/base/WinTypes.h"
+#include "printing/PrintConfigDlg.h"
 
 #include <QObject>
 #include <QPointer>
@@ -85,6 +86,8 @@ class CKestoApp {
   int m_nZoomPercent = 100;
   RECT m_rcZoomView;
   QString m_strPrinterName;
+  // Kept for the whole run, so that the printer and the layout carry over between openings.
+  CPrintConfigDlg m_printConfigDlg{m_strPrinterName};
   QPointer<QWidget> m_pPrintProgressWnd;
   int m_nPrintProgressBase = 0;
   int m_bTreeRetried = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/WinTypes.h"
+
 #include <QString>
 
 class QWidget;
@@ -12,7 +14,7 @@ enum MessageBoxType : unsigned {
   MB_ICONHAND = 0x10,
   MB_ICONEXCLAMATION = 0x30,
 };
-enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum MessageBoxAnswer : int { IDYES = 6, IDNO = 7 };  // with IDOK and IDCANCEL
 
 // Shows a message box and returns the answer. The real one is a QMessageBox; tests install one
 // that records what would have been shown.

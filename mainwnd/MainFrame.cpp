@@ -27,7 +27,14 @@ constexpr int kPrinterPane = 103;
 constexpr uint16_t kPendingEditsOnClose = 18;
 }  // namespace
 
-CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {}
+// The preview prints its image through the print dialog, which then prints only that image.
+CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
+  printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
+    app.m_printConfigDlg.SetSingleImage(&item);
+    app.m_printConfigDlg.DoModal(parent);
+    app.m_printConfigDlg.SetSingleImage(nullptr);
+  };
+}
 
 CMainFrame::~CMainFrame() {
   if (timerId_) killTimer(timerId_);

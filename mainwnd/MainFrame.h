@@ -179,6 +179,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
 
   // Commands.
   void TakeSelectionIntoWorkList();
+  // The print dialog, then the printer pane and the commands as the dialog left the printer.
+  void ShowPrintDialog();
   void EditSelectedImages(int commandId);
   void EditOne(CThumbItem& item, int commandId);
   bool RenderCorrectedThumbnail(CThumbItem& item);

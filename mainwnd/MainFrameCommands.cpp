@@ -3,6 +3,7 @@
 #include "app/KestoApp.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
+#include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "imaging/ClassifyImageFile.h"
@@ -24,13 +25,6 @@ constexpr int kErrorNoImageAdded = 19;
 
 // Counts texts of the status panes.
 QString CountText(int stringId, int count) { return FormatResText(LoadResString(stringId), {QString::number(count)}); }
-
-// The wait cursor for the length of a command that decodes pictures.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool IsThumbnailSize(int commandId) { return commandId >= cmd::kThumbLarge && commandId <= cmd::kThumbSmall; }
 
@@ -61,11 +55,20 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kConvert: CConvertDlg(*Document(), app_.m_strWorkDir, this).DoModal(); return;
     case cmd::kTakerAddToWorkList: TakeSelectionIntoWorkList(); return;
     case cmd::kTakerAddAndShow: EnterWorkListMode(true); return;
+    case cmd::kPrint:
+    case cmd::kFilePrint: ShowPrintDialog(); return;
     case cmd::kPreview: OpenPreview(); return;
     default: break;
   }
   if (IsThumbnailSize(commandId)) SetThumbnailSize(commandId - cmd::kThumbLarge);
   if (commandId >= cmd::kSortByName && commandId <= cmd::kSortByDate) SetSortOrder(commandId - cmd::kSortByName);
+}
+
+void CMainFrame::ShowPrintDialog() {
+  app_.m_printConfigDlg.DoModal(this);
+  DestroyProgressBar();
+  SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
+  UpdateCommandStates(true);
 }
 
 void CMainFrame::TakeSelectionIntoWorkList() {

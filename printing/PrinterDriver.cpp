@@ -10,14 +10,9 @@
 namespace {
 
 constexpr int32_t kSupportedPrinterClass = 4;
-constexpr int kFormAttempts = 51;   // suffixes 00 to 50
+constexpr int kFormAttempts = CPrinterDriver::kLastFormIndex + 1;
 constexpr int kFormsCleaned = 50;   // suffixes 00 to 49
 constexpr int kFormMargin = 30;     // tenths of a millimetre on each side
-
-// The base name is joined as it is: a "%1" in it is text, not a place for the number.
-QString FormName(const QString& baseName, int index) {
-  return baseName + QStringLiteral(" %1").arg(index, 2, 10, QLatin1Char('0'));
-}
 
 bool VersionAtLeast(WORD version, int major, int minor) {
   const int high = version >> 8;
@@ -251,6 +246,11 @@ BOOL CPrinterDriver::SetCopies(int copies) {
 int32_t CPrinterDriver::DefaultListValue2221() const {
   if (!devMode) return 0;
   return VersionAtLeast(devMode->dmDriverVersion, 4, 0) || (devMode->dmDriverVersion & 0xFF) >= 50 ? 2048 : 8;
+}
+
+// The base name is joined as it is: a "%1" in it is text, not a place for the number.
+QString CPrinterDriver::FormName(const QString& baseName, int index) {
+  return baseName + QStringLiteral(" %1").arg(index, 2, 10, QLatin1Char('0'));
 }
 
 WORD CPrinterDriver::AddForm(int32_t width, int32_t height, const QString& baseName) {

@@ -62,7 +62,10 @@ class CPrinterDriver {
   int32_t DefaultListValue2221() const;
 
   // Forms (user-defined paper sizes, tenths of a millimetre).
+  // Tries the names of `baseName` with the suffixes 00 to kLastFormIndex in turn.
   WORD AddForm(int32_t width, int32_t height, const QString& baseName);
+  static constexpr int kLastFormIndex = 50;
+  static QString FormName(const QString& baseName, int index);
   BOOL DeleteForm(const QString& name);
   void CleanupForms(const QString& baseName);
 

@@ -9,6 +9,11 @@ using BOOL = int;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
+// The answers of a dialog or message box that both the windows and the spooler's property
+// sheet give.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
 struct RECT {
   int32_t left = 0;
   int32_t top = 0;

@@ -17,27 +17,51 @@
 namespace {
 
 // A picture drawn on the page. cairo reads its pixels (or its JPEG bytes) only when the PDF is
-// finished, so the picture is kept, unconverted where possible, until then.
+// finished, so the picture is kept, unconverted where possible, until then. cairo refuses
+// surfaces beyond 32,767 pixels a side, so a larger picture is laid in as tiles over its own
+// pixels.
 struct PlacedPicture {
   QImage pixels;
   QByteArray jpeg;
-  cairo_surface_t* surface = nullptr;
+  struct Tile {
+    QRect area;  // in the picture's pixels
+    cairo_surface_t* surface = nullptr;
+  };
+  std::vector<Tile> tiles;
 };
 
-// cairo only reads the pixels; the picture keeps them alive until the PDF is finished.
-cairo_surface_t* SurfaceOver(const QImage& pixels) {
-  const cairo_format_t format = pixels.format() == QImage::Format_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
-  return cairo_image_surface_create_for_data(const_cast<uchar*>(pixels.constBits()), format, pixels.width(),
-                                             pixels.height(), static_cast<int>(pixels.bytesPerLine()));
+constexpr int kTileSide = 16384;
+
+cairo_format_t FormatOf(const QImage& pixels) {
+  return pixels.format() == QImage::Format_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
 }
 
-PlacedPicture PixelPicture(const QImage& image) {
+// cairo only reads the pixels; the picture keeps them alive until the PDF is finished.
+cairo_surface_t* SurfaceOver(const QImage& pixels, const QRect& area) {
+  const uchar* first = pixels.constBits() + area.y() * pixels.bytesPerLine() + area.x() * 4;
+  return cairo_image_surface_create_for_data(const_cast<uchar*>(first), FormatOf(pixels), area.width(),
+                                             area.height(), static_cast<int>(pixels.bytesPerLine()));
+}
+
+// The tiles covering `needed` of the picture's pixels.
+std::vector<PlacedPicture::Tile> TilesOver(const QImage& pixels, const QRect& needed) {
+  std::vector<PlacedPicture::Tile> tiles;
+  const QRect wanted = needed & pixels.rect();
+  for (int y = wanted.top() / kTileSide * kTileSide; y <= wanted.bottom(); y += kTileSide)
+    for (int x = wanted.left() / kTileSide * kTileSide; x <= wanted.right(); x += kTileSide) {
+      const QRect area = QRect(x, y, kTileSide, kTileSide) & pixels.rect();
+      tiles.push_back({area, SurfaceOver(pixels, area)});
+    }
+  return tiles;
+}
+
+PlacedPicture PixelPicture(const QImage& image, const QRect& needed) {
   PlacedPicture picture;
   const bool usable = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
   picture.pixels = usable ? image
                           : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                            : QImage::Format_RGB32);
-  picture.surface = SurfaceOver(picture.pixels);
+  picture.tiles = TilesOver(picture.pixels, needed);
   return picture;
 }
 
@@ -49,10 +73,10 @@ PlacedPicture JpegPicture(const QImage& image, const QByteArray& jpeg) {
   picture.pixels = QImage(1, 1, QImage::Format_RGB32);
   picture.pixels.fill(image.pixel(image.width() / 2, image.height() / 2));
   picture.jpeg = jpeg;
-  picture.surface = SurfaceOver(picture.pixels);
-  cairo_surface_set_mime_data(picture.surface, CAIRO_MIME_TYPE_JPEG,
-                              reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
+  cairo_surface_t* surface = SurfaceOver(picture.pixels, picture.pixels.rect());
+  cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
                               static_cast<unsigned long>(picture.jpeg.size()), nullptr, nullptr);
+  picture.tiles.push_back({picture.pixels.rect(), surface});
   return picture;
 }
 
@@ -88,7 +112,8 @@ struct PrinterDC::State {
     if (pdf) cairo_surface_destroy(pdf);
     cairo = nullptr;
     pdf = nullptr;
-    for (PlacedPicture& picture : pictures) cairo_surface_destroy(picture.surface);
+    for (PlacedPicture& picture : pictures)
+      for (PlacedPicture::Tile& tile : picture.tiles) cairo_surface_destroy(tile.surface);
     pictures.clear();
     if (!pagePath.isEmpty()) QFile::remove(pagePath);
     pagePath.clear();
@@ -185,7 +210,7 @@ int PrinterDC::EndDoc() {
   if (!state_->job) return Fail(ERROR_INVALID_PARAMETER);
   if (state_->pageOpen) EndPage();
   cairo_surface_finish(state_->pdf);
-  // A drawing cairo refused (a picture beyond its 32,767-pixel limit) leaves the context in
+  // A drawing cairo refused (out of memory, say) leaves the context in
   // error and the page without that drawing: such a page is not printed.
   const bool written = cairo_status(state_->cairo) == CAIRO_STATUS_SUCCESS &&
                        cairo_surface_status(state_->pdf) == CAIRO_STATUS_SUCCESS;
@@ -204,13 +229,14 @@ int PrinterDC::AbortDoc() {
   return 1;
 }
 
-// Device pixels on the page: the printable area's corner is the origin, and nothing is drawn
-// outside the printable area.
+// Device pixels on the page: the printable area's corner is the origin, exactly the whole
+// number of pixels PHYSICALOFFSETX/Y says from the paper's corner, and nothing is drawn outside
+// the printable area.
 void PrinterDC::BeginDeviceDrawing() {
   cairo_t* cr = state_->cairo;
   cairo_save(cr);
-  cairo_translate(cr, state_->page.left, state_->page.top);
   cairo_scale(cr, 72.0 / state_->page.dpi, 72.0 / state_->page.dpi);
+  cairo_translate(cr, state_->Device(state_->page.left), state_->Device(state_->page.top));
   cairo_rectangle(cr, 0, 0, state_->HorzRes(), state_->VertRes());
   cairo_clip(cr);
 }
@@ -218,7 +244,8 @@ void PrinterDC::BeginDeviceDrawing() {
 void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
                              const QByteArray& encodedJpeg) {
   if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
-  PlacedPicture picture = encodedJpeg.isEmpty() ? PixelPicture(image) : JpegPicture(image, encodedJpeg);
+  const QRect needed(source.left, source.top, source.Width(), source.Height());
+  PlacedPicture picture = encodedJpeg.isEmpty() ? PixelPicture(image, needed) : JpegPicture(image, encodedJpeg);
   cairo_t* cr = state_->cairo;
   BeginDeviceDrawing();
   cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
@@ -229,9 +256,20 @@ void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT
   // Surface pixels to picture pixels (a JPEG's stand-in pixel covers the whole picture).
   cairo_scale(cr, static_cast<double>(image.width()) / picture.pixels.width(),
               static_cast<double>(image.height()) / picture.pixels.height());
-  cairo_set_source_surface(cr, picture.surface, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
-  cairo_paint(cr);
+  const bool tiled = picture.tiles.size() > 1;
+  for (const PlacedPicture::Tile& tile : picture.tiles) {
+    cairo_save(cr);
+    if (tiled) {
+      cairo_rectangle(cr, tile.area.x(), tile.area.y(), tile.area.width(), tile.area.height());
+      cairo_clip(cr);
+    }
+    cairo_set_source_surface(cr, tile.surface, tile.area.x(), tile.area.y());
+    cairo_pattern_set_filter(cairo_get_source(cr), mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+    // A tile's filtering reads on past its edge into the same picture, not into nothing.
+    if (tiled) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
   cairo_restore(cr);
   state_->pictures.push_back(std::move(picture));
 }

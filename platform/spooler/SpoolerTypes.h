@@ -57,12 +57,10 @@ inline constexpr int16_t DMORIENT_LANDSCAPE = 2;
 inline constexpr WORD DMPAPER_A4 = 9;
 inline constexpr WORD DMPAPER_USER = 256;
 
-// DocumentPropertiesW modes and answers.
+// DocumentPropertiesW modes; it answers IDOK or IDCANCEL.
 inline constexpr DWORD DM_OUT_BUFFER = 2;
 inline constexpr DWORD DM_IN_PROMPT = 4;
 inline constexpr DWORD DM_IN_BUFFER = 8;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 
 // DeviceCapabilitiesW capabilities.
 inline constexpr WORD DC_PAPERS = 2;

@@ -5,6 +5,8 @@
 // 100 x 30 pictures numbered 2410 + button for normal, 2420 + for pressed, 2430 + for focused
 // and 2440 + for disabled. Preview toolbar strips: seven 24 x 24 images on magenta, 130 (hot),
 // 131 (disabled) and 132 (normal) without image correction, 133, 134 and 135 with it.
+#include "resources/art/PictureFolder.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -230,35 +232,24 @@ QImage TakerPicture(int button, TakerState state) {
   return picture;
 }
 
-// Writes only on change, so that an unchanged picture does not rebuild the libraries.
-bool Write(const QImage& picture, const QString& folder, int id) {
-  const QString path = QStringLiteral("%1/%2.png").arg(folder).arg(id);
-  if (QImage(path) == picture) return true;
-  return picture.save(path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: barart <output dir>\n");
-    return 2;
-  }
-  const QString folder = QString::fromLocal8Bit(argv[1]) + "/bitmaps";
-  QDir().mkpath(folder);
-  bool written = Write(ToolbarStrip(kNormalInk), folder, 587) && Write(ToolbarStrip(kHotInk), folder, 138) &&
-                 Write(ToolbarStrip(kDisabledInk), folder, 137);
-  written = written && Write(PreviewStrip(kHotInk, false), folder, 130) &&
-            Write(PreviewStrip(kDisabledInk, false), folder, 131) && Write(PreviewStrip(kNormalInk, false), folder, 132) &&
-            Write(PreviewStrip(kCorrectedHotInk, true), folder, 133) &&
-            Write(PreviewStrip(kCorrectedDisabledInk, true), folder, 134) &&
-            Write(PreviewStrip(kCorrectedInk, true), folder, 135);
+  const QString folder = BitmapFolder(argc, argv, "barart");
+  if (folder.isEmpty()) return 2;
+  bool written = WritePicture(ToolbarStrip(kNormalInk), folder, 587) && WritePicture(ToolbarStrip(kHotInk), folder, 138) &&
+                 WritePicture(ToolbarStrip(kDisabledInk), folder, 137);
+  written = written && WritePicture(PreviewStrip(kHotInk, false), folder, 130) &&
+            WritePicture(PreviewStrip(kDisabledInk, false), folder, 131) && WritePicture(PreviewStrip(kNormalInk, false), folder, 132) &&
+            WritePicture(PreviewStrip(kCorrectedHotInk, true), folder, 133) &&
+            WritePicture(PreviewStrip(kCorrectedDisabledInk, true), folder, 134) &&
+            WritePicture(PreviewStrip(kCorrectedInk, true), folder, 135);
   const TakerState states[] = {TakerState::Normal, TakerState::Pressed, TakerState::Focus, TakerState::Disabled};
   for (int s = 0; s < 4; ++s) {
     for (int button = 0; button < 4; ++button)
-      written = written && Write(TakerPicture(button, states[s]), folder, 2410 + 10 * s + button);
+      written = written && WritePicture(TakerPicture(button, states[s]), folder, 2410 + 10 * s + button);
   }
   return written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,44 @@ TEST(PrinterPage, DeviceCapsFollowThePaperAndResolution) {
 
   EXPECT_EQ(CreateDCW("Brenlow B-24", kPx4400, {}, AsDevMode(devMode)), nullptr);
   EXPECT_EQ(CreateDCW({}, vprinter::kPx2400, {}, AsDevMode(devMode)), nullptr);
+}
+
+// A window of the PDF's first page rendered at `dpi`, its top-left corner at page pixel `corner`.
+QImage RenderWindow(const QString& pdf, int dpi, QPoint corner, QSize size) {
+  QTemporaryDir dir;
+  const QString prefix = dir.filePath("window");
+  QProcess process;
+  process.start("pdftoppm", {"-r", QString::number(dpi), "-x", QString::number(corner.x()), "-y",
+                             QString::number(corner.y()), "-W", QString::number(size.width()), "-H",
+                             QString::number(size.height()), "-png", "-singlefile", pdf, prefix});
+  process.waitForFinished();
+  return QImage(prefix + ".png");
+}
+
+TEST(PrinterPage, DevicePixelZeroIsExactlyThePhysicalOffsetFromThePaperCorner) {
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  int offset = 0;
+  // The margin is 8.5 pt, 70.83 pixels at 600 dpi; the offset the page reports is 71.
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+    offset = dc.GetDeviceCaps(PHYSICALOFFSETX);
+    dc.FillRect({0, 0, 20, 20}, qRgb(0, 0, 0));
+  });
+  ASSERT_EQ(offset, 71);
+  const QImage window = RenderWindow(pdf, 600, QPoint(60, 60), QSize(40, 40));
+  ASSERT_EQ(window.size(), QSize(40, 40));
+  // Across, the edges fall on whole pixels: no pixel is partly covered. Down, the renderer
+  // places the page's fractional height (7015.75 pixels) on whole rows, so a row may be an
+  // eighth covered; the edge rows still belong to the rectangle.
+  auto at = [&](int x, int y) { return window.pixel(x - 60, y - 60) & 0xFFFFFF; };
+  EXPECT_EQ(at(70, 80), 0xFFFFFFu);
+  EXPECT_EQ(at(71, 80), 0u);
+  EXPECT_EQ(at(90, 80), 0u);
+  EXPECT_EQ(at(91, 80), 0xFFFFFFu);
+  auto grey = [&](int y) { return qGray(window.pixel(80 - 60, y - 60)); };
+  EXPECT_GE(grey(70), 0xDF);
+  EXPECT_LE(grey(71), 0x20);
+  EXPECT_LE(grey(90), 0x20);
+  EXPECT_GE(grey(91), 0xDF);
 }
 
 TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {
@@ -181,15 +220,40 @@ bool PrintedNothing(const QString& queue) {
   return idle && !printed;
 }
 
-// cairo cannot hold a picture wider than 32,767 pixels; the job must then fail, not print a
-// page without its picture.
-TEST(PrinterPage, PictureThePageCannotHoldFailsTheJob) {
-  std::unique_ptr<PrinterDC> dc = BeginPageOnOwnQueue("Zarno_TooWide");
-  ASSERT_NE(dc, nullptr);
-  dc->StretchImage(SolidPicture(40000, 1, qRgb(255, 0, 0)), {0, 0, 40000, 1}, {0, 0, 4000, 100}, HALFTONE);
-  EXPECT_EQ(dc->EndDoc(), SP_ERROR);
-  EXPECT_NE(dc->LastError(), ERROR_SUCCESS);
-  EXPECT_TRUE(PrintedNothing("Zarno_TooWide"));
+// cairo holds no surface wider than 32,767 pixels: a wider picture is printed in tiles, every
+// pixel embedded, without seams.
+TEST(PrinterPage, PictureBeyondCairosLimitPrintsWhole) {
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  QImage picture(40000, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 0, 0));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 20000; x < 40000; ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
+  // 4000 x 200 device pixels at 600 dpi: left half red, right half blue.
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+    dc.StretchImage(picture, {0, 0, 40000, 2}, {0, 0, 4000, 200}, HALFTONE);
+  });
+  // Every tile within cairo's limit, together at least the picture's width (a tile carries a
+  // few pixels of its neighbours for the filter at its edges).
+  const QList<EmbeddedPicture> tiles = EmbeddedPictures(pdf);
+  EXPECT_EQ(tiles.size(), 3);
+  int width = 0;
+  for (const EmbeddedPicture& tile : tiles) {
+    EXPECT_LE(tile.size.width(), 32767);
+    EXPECT_EQ(tile.encoding, "image");
+    width += tile.size.width();
+  }
+  EXPECT_GE(width, 40000);
+  // At 60 dpi the picture is 400 x 20 page pixels from (7.1, 7.1).
+  const QImage rendered = vprinter::RenderPdf(pdf, 60);
+  ASSERT_FALSE(rendered.isNull());
+  auto near = [&](int x, QRgb colour) {
+    const QRgb pixel = rendered.pixel(x, 15);
+    return std::abs(qRed(pixel) - qRed(colour)) <= 2 && std::abs(qGreen(pixel) - qGreen(colour)) <= 2 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 2;
+  };
+  // Across the tiles' seams (page pixels 171 and 335) the colour holds.
+  for (int x : {9, 100, 170, 171, 172, 195}) EXPECT_TRUE(near(x, qRgb(255, 0, 0))) << x;
+  for (int x : {210, 300, 334, 335, 336, 400}) EXPECT_TRUE(near(x, qRgb(0, 0, 255))) << x;
 }
 
 TEST(PrinterPage, AbortedDocumentPrintsNothing) {

@@ -1,0 +1,46 @@
+#include "printing/PrintImagePage.h"
+
+#include "app/KestoApp.h"
+#include "catalogue/ThumbItem.h"
+#include "imaging/ClassifyImageFile.h"
+#include "mainwnd/MainFrame.h"
+#include "printing/PageLayout.h"
+#include "printing/PrintJob.h"
+#include "platform/spooler/PrinterDC.h"
+
+#include <utility>
+
+namespace {
+
+PageMetrics MetricsOf(const PrinterDC& dc) {
+  return {dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), dc.GetDeviceCaps(HORZRES),
+          dc.GetDeviceCaps(VERTRES)};
+}
+
+DrawRequest RequestFor(const CThumbItem& item, PrinterDC& dc, const PagePlacement& placement) {
+  const bool fromHandOff = !item.handOffPath.isEmpty();
+  DrawRequest request;
+  request.path = fromHandOff ? item.handOffPath : item.path;
+  request.dc = &dc;
+  request.decoderCode = fromHandOff ? ClassifyImageFile(item.handOffPath) : item.decoderCode;
+  request.printRect = request.drawRect = placement.dest;
+  request.quarterTurns = item.quarterTurns;
+  request.scalePercent = static_cast<uint16_t>(placement.scalePercent);
+  request.frameIndex = item.pageIndex;
+  request.flags = fromHandOff ? 0 : static_cast<uint32_t>(item.appliedEdits);
+  return request;
+}
+
+}  // namespace
+
+uint16_t PrintImagePage(CKestoApp& app, const CThumbItem& item, PrinterDC& dc, int mode, int32_t scalePercent) {
+  CMainFrame* frame = app.MainFrame();
+  if (!frame || !frame->ThumbView()) return kPrintPageNotStarted;
+  const RECT size = item.handOffPath.isEmpty() ? item.imageRect
+                                               : app.m_imageAccess.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
+  int32_t width = size.Width(), height = size.Height();
+  if (item.quarterTurns == 1 || item.quarterTurns == 3) std::swap(width, height);
+  PagePlacement placement{};
+  if (!PlaceOnPage(width, height, mode, scalePercent, MetricsOf(dc), &placement)) return kPrintImageNotDrawn;
+  return app.m_imageAccess.PrintImage(RequestFor(item, dc, placement)) ? kPrintOk : kPrintImageNotDrawn;
+}

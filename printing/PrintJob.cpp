@@ -1,0 +1,284 @@
+#include "printing/PrintJob.h"
+
+#include "app/ErrorReport.h"
+#include "app/FileUtils.h"
+#include "app/KestoApp.h"
+#include "app/ResString.h"
+#include "catalogue/KestoDoc.h"
+#include "catalogue/ThumbItem.h"
+#include "mainwnd/MainFrame.h"
+#include "printing/PageLayout.h"
+#include "printing/PrintImagePage.h"
+#include "printing/PrintProgressWindow.h"
+#include "printing/PrinterDriver.h"
+#include "platform/spooler/PrinterDC.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kDocNameStringId = 5046;
+constexpr uint32_t kProgressTextStringId = 5166;
+constexpr int kProgressPerImage = 110;
+const QString kFaultDetail = QStringLiteral("001");
+
+void ShowMessage(uint16_t code) {
+  if (code == kPrintJobNotStarted || code == kPrintImageNotDrawn)
+    ReportError(ErrorCode(code), kFaultDetail);
+  else if (code != kPrintCancelled)
+    ReportError(ErrorCode(code));
+}
+
+// The fields the job changes on an item for the time it prints, put back afterwards.
+class ItemFieldsRestorer {
+ public:
+  explicit ItemFieldsRestorer(CThumbItem& item)
+      : item_(item), quarterTurns_(item.quarterTurns), appliedEdits_(item.appliedEdits), imageRect_(item.imageRect) {}
+  ~ItemFieldsRestorer() {
+    item_.quarterTurns = quarterTurns_;
+    item_.appliedEdits = appliedEdits_;
+    item_.imageRect = imageRect_;
+  }
+  ItemFieldsRestorer(const ItemFieldsRestorer&) = delete;
+  ItemFieldsRestorer& operator=(const ItemFieldsRestorer&) = delete;
+
+ private:
+  CThumbItem& item_;
+  int32_t quarterTurns_;
+  int32_t appliedEdits_;
+  RECT imageRect_;
+};
+
+// Keeps the dialog disabled and the decoders reporting to the progress window while it lives.
+class JobScope {
+ public:
+  JobScope(ImageAccess& images, QWidget* dialog) : images_(images), dialog_(dialog) {
+    if (dialog_) dialog_->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~JobScope() {
+    images_.SetPrintProgress({});
+    if (dialog_) dialog_->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+  }
+  JobScope(const JobScope&) = delete;
+  JobScope& operator=(const JobScope&) = delete;
+
+ private:
+  ImageAccess& images_;
+  QWidget* dialog_;
+};
+
+class PrintJobRun {
+ public:
+  PrintJobRun(CKestoApp& app, const PrintJobSettings& settings, CKestoDoc& document)
+      : app_(app), settings_(settings), driver_(*settings.driver), document_(document) {}
+
+  uint16_t Run();
+
+ private:
+  std::vector<CThumbItem*> ImagesToPrint();
+  enum class Next { Image, SameNumber, Stop };
+  // One image as its own spooler job.
+  Next PrintOne(CThumbItem& item, int number, int count);
+  // False when the page could not start: no further image is tried.
+  bool PrintOnDevice(CThumbItem& item, PrinterDC& dc);
+  void Fail(uint16_t code) {
+    code_ = code;
+    ShowMessage(code);
+  }
+  void PrepareTurns(CThumbItem& item);
+  bool MakeBorderlessPaper(CThumbItem& item);
+  WORD AddFormReclaimingNames(SIZE size, const QString& name);
+  SIZE DriverSizeLimit(int32_t item);
+  std::unique_ptr<PrinterDC> CreateDC() {
+    return CreateDCW(driverName_, settings_.printerName, {}, driver_.DevMode());
+  }
+
+  CKestoApp& app_;
+  const PrintJobSettings& settings_;
+  CPrinterDriver& driver_;
+  CKestoDoc& document_;
+  QString docName_;
+  QString driverName_;
+  int32_t borderless_ = 0;
+  std::unique_ptr<PrintProgressWindow> progress_;
+  uint16_t code_ = kPrintOk;
+};
+
+std::vector<CThumbItem*> PrintJobRun::ImagesToPrint() {
+  if (settings_.singleImage) return {settings_.singleImage};
+  std::vector<CThumbItem*> images;
+  for (CThumbItem* item : document_.m_images.CurrentChain().Visible())
+    if (item->selected) images.push_back(item);
+  return images;
+}
+
+uint16_t PrintJobRun::Run() {
+  JobScope scope(app_.m_imageAccess, settings_.dialog);
+  docName_ = LoadResString(kDocNameStringId);
+  if (settings_.saveSelections) settings_.saveSelections();
+  // Nothing could be printed without the driver's name: said, not passed over in silence.
+  if (!CPrinterDriver::GetPrinterDriverName(settings_.printerName, &driverName_)) {
+    ShowMessage(kPrintJobNotStarted);
+    return kPrintJobNotStarted;
+  }
+  if (!driver_.GetItem(zrpd::kBorderless, &borderless_)) borderless_ = 0;
+  int32_t jobFlag = 1;
+  if (borderless_ == 0) driver_.SetItem(zrpd::kJobFlag, &jobFlag);
+  const int paperBefore = driver_.PaperSize();
+  const std::vector<CThumbItem*> images = ImagesToPrint();
+  const int count = static_cast<int>(images.size());
+  progress_ = PrintProgressWindow::Create(settings_.dialog);
+  if (!progress_) {
+    Fail(kPrintJobNotStarted);
+  } else {
+    progress_->SetRange(count * kProgressPerImage);
+    document_.PreparePrintCopies();
+    app_.m_imageAccess.SetPrintProgress([this](int percent) { progress_->ReportImageProgress(percent); });
+    int number = 1;
+    for (CThumbItem* item : images) {
+      if (item->decoderCode == 0) continue;
+      const Next next = PrintOne(*item, number, count);
+      if (next == Next::Stop) break;
+      if (next == Next::Image) ++number;
+    }
+  }
+  if (settings_.setPaper) settings_.setPaper(paperBefore);
+  jobFlag = 0;
+  driver_.SetItem(zrpd::kJobFlag, &jobFlag);
+  progress_.reset();
+  return code_;
+}
+
+PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count) {
+  progress_->SetText(FormatResText(LoadResString(kProgressTextStringId),
+                                   {QString::number(number), QString::number(count)}));
+  progress_->StartImage();
+  bool pageStarted = true;
+  {
+    ItemFieldsRestorer restorer(item);
+    if (!item.handOffPath.isEmpty()) {
+      if (item.quarterTurns == 1 || item.quarterTurns == 3)
+        item.imageRect = app_.m_imageAccess.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
+      item.quarterTurns = 0;
+      item.appliedEdits = 0;
+    }
+    if (borderless_ == 3 || borderless_ == 6) {
+      // An image left without paper is not printed: the user is told, the job is not a success.
+      if (!MakeBorderlessPaper(item)) {
+        Fail(kPrintJobNotStarted);
+        return settings_.singleImage ? Next::Stop : Next::SameNumber;
+      }
+    } else {
+      PrepareTurns(item);
+    }
+    if (std::unique_ptr<PrinterDC> dc = CreateDC())
+      pageStarted = PrintOnDevice(item, *dc);
+    else
+      Fail(kPrintJobNotStarted);
+  }
+  if (!pageStarted) return Next::Stop;
+  progress_->SetPosition(number * kProgressPerImage);
+  return settings_.singleImage ? Next::Stop : Next::Image;
+}
+
+bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
+  dc.SetMapMode(MM_TEXT);
+  if (progress_->Cancelled()) {
+    code_ = kPrintCancelled;
+    return true;
+  }
+  if (dc.StartDoc(docName_) <= 0) {
+    const DWORD error = dc.LastError();
+    dc.EndDoc();
+    Fail(error == ERROR_CANCELLED ? kPrintCancelled : kPrintJobNotStarted);
+    return true;
+  }
+  if (dc.StartPage() <= 0) {
+    code_ = kPrintPageNotStarted;
+    dc.EndPage();
+    return false;
+  }
+  code_ = PrintImagePage(app_, item, dc, settings_.layoutMode, settings_.scalePercent);
+  if (!item.handOffPath.isEmpty() && item.handOffPath.compare(item.path, Qt::CaseInsensitive) != 0)
+    DeleteFileForced(item.handOffPath);
+  dc.EndPage();
+  if (code_ != kPrintOk) {
+    dc.AbortDoc();
+    ShowMessage(code_);
+    return true;
+  }
+  // A page the spooler would not take is a failed job, not a printed image.
+  if (dc.EndDoc() <= 0) {
+    Fail(kPrintJobNotStarted);
+    return true;
+  }
+  if (settings_.snapshot) CPrinterDriver::CopyPrinterState(settings_.snapshot, &driver_);
+  return true;
+}
+
+void PrintJobRun::PrepareTurns(CThumbItem& item) {
+  item.quarterTurns = PortraitQuarterTurns(item.imageRect.Width(), item.imageRect.Height(), item.quarterTurns,
+                                           !item.handOffPath.isEmpty());
+}
+
+SIZE PrintJobRun::DriverSizeLimit(int32_t item) {
+  int32_t size[2] = {0, 0};
+  if (!driver_.GetItem(item, size)) return {};
+  return {size[0], size[1]};
+}
+
+bool PrintJobRun::MakeBorderlessPaper(CThumbItem& item) {
+  int32_t w = item.imageRect.Width(), h = item.imageRect.Height();
+  if (w <= 0 || h <= 0) return false;
+  item.quarterTurns = BorderlessQuarterTurns(w, h, item.quarterTurns, settings_.orientOption);
+  if (item.quarterTurns == 1 || item.quarterTurns == 3) std::swap(w, h);
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  if (const std::unique_ptr<PrinterDC> dc = CreateDC()) {
+    const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+    const int offsetX = dc->GetDeviceCaps(PHYSICALOFFSETX), offsetY = dc->GetDeviceCaps(PHYSICALOFFSETY);
+    left = MarginTenths(offsetX, dpiX);
+    top = MarginTenths(offsetY, dpiY);
+    right = MarginTenths(dc->GetDeviceCaps(PHYSICALWIDTH) - dc->GetDeviceCaps(HORZRES) - offsetX, dpiX);
+    bottom = MarginTenths(dc->GetDeviceCaps(PHYSICALHEIGHT) - dc->GetDeviceCaps(VERTRES) - offsetY, dpiY);
+  }
+  const SIZE form = FitCustomSize({w + left + right, h + top + bottom}, DriverSizeLimit(zrpd::kCustomSizeMaximum),
+                                  DriverSizeLimit(zrpd::kCustomSizeMinimum));
+  if (form.cx <= 0 || form.cy <= 0) return false;
+  const WORD id = AddFormReclaimingNames(form, LoadResString(kDocNameStringId));
+  if (id == 0) return false;
+  if (settings_.setPaper) settings_.setPaper(id);
+  if (borderless_ == 6) {
+    int32_t extended = 6;
+    driver_.SetItem(zrpd::kBorderless, &extended);
+  }
+  return true;
+}
+
+// Forms stay in the driver until the next start, so a long run would use up every name: the
+// job's own forms are then removed and the names used again.
+WORD PrintJobRun::AddFormReclaimingNames(SIZE size, const QString& name) {
+  const WORD id = driver_.AddForm(size.cx, size.cy, name);
+  if (id != 0) return id;
+  driver_.CleanupForms(name);
+  driver_.DeleteForm(CPrinterDriver::FormName(name, CPrinterDriver::kLastFormIndex));
+  return driver_.AddForm(size.cx, size.cy, name);
+}
+
+}  // namespace
+
+PrintJobOutcome RunPrintJob(const PrintJobSettings& settings) {
+  CKestoApp& app = settings.app ? *settings.app : theApp;
+  CMainFrame* frame = app.MainFrame();
+  CKestoDoc* document = frame ? app.Document() : nullptr;
+  if (!document || !settings.driver) return {};
+  PrintJobOutcome outcome;
+  outcome.ran = true;
+  outcome.code = PrintJobRun(app, settings, *document).Run();
+  if (outcome.code == kPrintOk) app.m_strPrinterName = settings.printerName;
+  return outcome;
+}

@@ -1,0 +1,293 @@
+#include "printing/PrintConfigDlg.h"
+
+#include "mainwnd/EditEx.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ResourceWidgets.h"
+#include "platform/zrpdsdk/ZarnoDeviceMode.h"
+#include "printing/PrinterDriver.h"
+#include "tests/printing/VirtualPrinter.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pcd;
+using namespace zrpd;
+using vprinter::kPx2400;
+using vprinter::kPx4400;
+
+class PrintConfigDlgTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SetCurrentResources(ResourceLibrary::Load("409")); }
+  static void TearDownTestSuite() { SetCurrentResources(nullptr); }
+
+  // Opens the dialog and runs `act` inside its modal loop, then presses Escape if the window
+  // is still open. Answers DoModal's result.
+  int Open(const std::function<void(QDialog&)>& act) {
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+      QDialog* window = dialog.Window();
+      if (!window) return;
+      act(*window);
+      if (dialog.Window() && window->isVisible()) QTest::keyClick(window, Qt::Key_Escape);
+    });
+    return dialog.DoModal(nullptr);
+  }
+
+  template <typename T = QWidget>
+  T* Control(int id) const {
+    return qobject_cast<T*>(dialog.Control(id));
+  }
+  QComboBox* Combo(int id) const { return Control<QComboBox>(id); }
+  QAbstractButton* Button(int id) const { return Control<QAbstractButton>(id); }
+  // Clicks near the left end, where check boxes and radios have their indicator: a click past
+  // their caption misses them.
+  void Click(int id) const {
+    QAbstractButton* button = Button(id);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+  }
+  int32_t DriverInt(int32_t item) const {
+    int32_t value = -1;
+    return dialog.m_driver->GetItem(item, &value) ? value : -1;
+  }
+  // Chooses the entry of `combo` with `text` by keyboard, as a user does.
+  void Choose(int id, const QString& text) const {
+    QComboBox* combo = Combo(id);
+    const int target = combo->findText(text);
+    ASSERT_GE(target, 0) << text.toStdString();
+    combo->setFocus();
+    while (combo->currentIndex() != target)
+      QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  }
+  // Types `text` into a numeric field and takes the focus away from it.
+  void TypeAndLeave(int id, const QString& text) const {
+    auto* edit = Control<CEditEx>(id);
+    edit->setFocus();
+    edit->setText(text);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+  }
+
+  QString appPrinter = kPx4400;
+  CPrintConfigDlg dialog{appPrinter};
+};
+
+TEST_F(PrintConfigDlgTest, FirstOpeningFillsTheListsAndEnterDoesNothing) {
+  bool stillOpen = false;
+  const int result = Open([&](QDialog& window) {
+    QStringList printers;
+    for (int i = 0; i < Combo(kPrinterCombo)->count(); ++i) printers << Combo(kPrinterCombo)->itemText(i);
+    EXPECT_TRUE(printers.contains(kPx4400));
+    EXPECT_TRUE(printers.contains(kPx2400));
+    EXPECT_FALSE(printers.contains(vprinter::kOtherMaker));
+    EXPECT_EQ(Combo(kPrinterCombo)->currentText(), kPx4400);
+    for (const int id : {kCombo2219, kCombo2221, kSourceCombo, kCombo2225, kPaperCombo})
+      EXPECT_GT(Combo(id)->count(), 0) << id;
+    EXPECT_EQ(Combo(kPaperCombo)->currentData().toInt(), dialog.m_driver->PaperSize());
+    EXPECT_EQ(Combo(kCombo2221)->currentData().toInt(), dialog.m_driver->DefaultListValue2221());
+    EXPECT_TRUE(Button(kFillRadio)->isChecked());
+    EXPECT_FALSE(Button(kBorderlessBox)->isChecked());
+    for (const int id : {2208, 2210, 2211, 2213}) EXPECT_TRUE(Control(id)->isVisible()) << id;
+    for (const int id : {2207, 2209, 2212, 2214}) EXPECT_FALSE(Control(id)->isVisible()) << id;
+    QTest::keyClick(Combo(kCombo2219), Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Enter);
+    stillOpen = window.isVisible();
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(dialog.m_snapshot->PrinterName(), kPx4400);
+}
+
+TEST_F(PrintConfigDlgTest, BorderlessBoxSwitchesLayoutAndPaperControls) {
+  Open([&](QDialog&) {
+    Click(kFitRadio);
+    EXPECT_EQ(dialog.m_layoutMode, kLayoutFit);
+    Click(kBorderlessBox);
+    EXPECT_EQ(DriverInt(kBorderless), 3);
+    EXPECT_EQ(dialog.m_layoutMode, kLayoutBorderless);
+    EXPECT_EQ(dialog.m_scalePercent, 100);
+    EXPECT_EQ(dialog.m_driver->PaperSize(), DMPAPER_A4);
+    EXPECT_TRUE(Button(kFillRadio)->isChecked());
+    for (const int id : {kPaperCombo, kPaperLabel, kFillRadio, kFitRadio, kScaleRadio})
+      EXPECT_FALSE(Control(id)->isEnabled()) << id;
+    EXPECT_TRUE(Button(kOrientation1)->isEnabled());
+    for (const int id : {2207, 2209, 2212, 2214}) EXPECT_TRUE(Control(id)->isVisible()) << id;
+    Click(kOrientation2);
+    EXPECT_EQ(dialog.m_orientOption, 2);
+
+    Click(kBorderlessBox);
+    EXPECT_EQ(DriverInt(kBorderless), 0);
+    EXPECT_EQ(dialog.m_layoutMode, kLayoutFill);
+    EXPECT_EQ(dialog.m_orientOption, 1);
+    EXPECT_TRUE(Button(kOrientation1)->isChecked());
+    EXPECT_TRUE(Combo(kPaperCombo)->isEnabled());
+    EXPECT_FALSE(Button(kOrientation1)->isEnabled());
+  });
+}
+
+// The borderless layout follows the driver when something else changed its borderless value
+// (the property sheet, a Cancel that restored an older device mode).
+TEST_F(PrintConfigDlgTest, LayoutFollowsABorderlessValueChangedElsewhere) {
+  Open([&](QDialog&) {
+    Click(kBorderlessBox);
+    ASSERT_EQ(dialog.m_layoutMode, kLayoutBorderless);
+    int32_t off = 0;
+    dialog.m_driver->SetItem(kBorderless, &off);
+    dialog.UpdateControls();
+    EXPECT_EQ(dialog.m_layoutMode, kLayoutFill);
+    EXPECT_EQ(dialog.m_orientOption, 1);
+    EXPECT_TRUE(Button(kFillRadio)->isChecked());
+
+    Click(kScaleRadio);
+    int32_t on = 3;
+    dialog.m_driver->SetItem(kBorderless, &on);
+    dialog.UpdateControls();
+    EXPECT_EQ(dialog.m_layoutMode, kLayoutBorderless);
+    EXPECT_EQ(dialog.m_scalePercent, 100);
+    EXPECT_TRUE(Button(kBorderlessBox)->isChecked());
+  });
+}
+
+TEST_F(PrintConfigDlgTest, CopiesAndScaleStayWithinTheirRanges) {
+  struct Case {
+    int field;
+    QString typed;
+    int expected;
+  };
+  const Case cases[] = {{kScaleEdit, "700", kMaxScale}, {kScaleEdit, "2", kMinScale}, {kScaleEdit, "250", 250},
+                        {kCopiesEdit, "0", kMinCopies}, {kCopiesEdit, "12", 12}};
+  Open([&](QDialog&) {
+    Click(kScaleRadio);
+    EXPECT_TRUE(Control(kScaleEdit)->isEnabled());
+    for (const Case& c : cases) {
+      TypeAndLeave(c.field, c.typed);
+      EXPECT_EQ(Control<CEditEx>(c.field)->text(), QString::number(c.expected)) << c.typed.toStdString();
+      const int held = c.field == kScaleEdit ? dialog.m_scalePercent : dialog.m_driver->DevMode()->dmCopies;
+      EXPECT_EQ(held, c.expected) << c.typed.toStdString();
+    }
+    Click(kFillRadio);
+    EXPECT_FALSE(Control(kScaleEdit)->isEnabled());
+  });
+}
+
+TEST_F(PrintConfigDlgTest, SourceClassAndPanelModeDecideTheMediaControls) {
+  Open([&](QDialog&) {
+    Choose(kSourceCombo, "Manual Sheet Feed");
+    EXPECT_EQ(DriverInt(kPaperSource), Combo(kSourceCombo)->currentData().toInt());
+    // Class 1: list 2225 stays, borderless printing and 2242 do not.
+    EXPECT_TRUE(Combo(kCombo2225)->isEnabled());
+    EXPECT_FALSE(Button(kBorderlessBox)->isEnabled());
+    EXPECT_FALSE(Button(kMode2242Box)->isEnabled());
+
+    Choose(kSourceCombo, "Roll 1");
+    EXPECT_TRUE(Button(kBorderlessBox)->isEnabled());
+    ASSERT_TRUE(Button(kMode2242Box)->isEnabled());
+    Click(kMode2242Box);
+    EXPECT_EQ(DriverInt(kPanelMode), 1);
+    EXPECT_TRUE(Button(kMode2242Box)->isChecked());
+    for (const int id : {kLabel2219, kCombo2219, kLabel2221, kCombo2221, kLabel2225, kCombo2225, kOption2243Box,
+                         kBorderlessBox})
+      EXPECT_FALSE(Control(id)->isEnabled()) << id;
+    Click(kMode2242Box);
+    EXPECT_EQ(DriverInt(kPanelMode), 0);
+    EXPECT_TRUE(Combo(kCombo2219)->isEnabled());
+
+    Click(kOption2243Box);
+    EXPECT_EQ(DriverInt(kDriverOption), Button(kOption2243Box)->isChecked() ? 1 : 0);
+  });
+}
+
+TEST_F(PrintConfigDlgTest, ComboChoicesReachTheDriver) {
+  Open([&](QDialog&) {
+    ASSERT_GE(Combo(kCombo2219)->count(), 2);
+    Choose(kCombo2219, Combo(kCombo2219)->itemText(1));
+    MediaRecord media{};
+    ASSERT_TRUE(dialog.m_driver->GetList2219Record(&media));
+    EXPECT_EQ(media.value, Combo(kCombo2219)->currentData().toInt());
+    ASSERT_GE(Combo(kCombo2221)->count(), 2);
+    Choose(kCombo2221, Combo(kCombo2221)->itemText(0));
+    EXPECT_EQ(dialog.m_driver->GetList2221Id(), Combo(kCombo2221)->currentData().toInt());
+    ASSERT_GE(Combo(kCombo2225)->count(), 2);
+    Choose(kCombo2225, Combo(kCombo2225)->itemText(1));
+    EXPECT_EQ(DriverInt(kRollWidth), Combo(kCombo2225)->currentData().toInt());
+    Choose(kPaperCombo, Combo(kPaperCombo)->itemText(Combo(kPaperCombo)->count() > 1 ? 1 : 0));
+    EXPECT_EQ(static_cast<WORD>(dialog.m_driver->PaperSize()), Combo(kPaperCombo)->currentData().toInt());
+  });
+}
+
+// Cancel puts back the printer and device mode of the last committed state; the next opening
+// starts from them and rebuilds the lists for the printer it finds.
+TEST_F(PrintConfigDlgTest, CancelAfterAPrinterChangeRestoresThePrinter) {
+  Open([&](QDialog&) {
+    Choose(kPrinterCombo, kPx2400);
+    EXPECT_EQ(dialog.m_driver->PrinterName(), kPx2400);
+    EXPECT_GT(Combo(kPaperCombo)->count(), 0);
+    Control(kCancelButton)->setFocus();
+    Click(kCancelButton);
+  });
+  EXPECT_EQ(dialog.m_driver->PrinterName(), kPx4400);
+  EXPECT_EQ(dialog.m_printerChanged, 1);
+  Open([&](QDialog&) {
+    EXPECT_EQ(Combo(kPrinterCombo)->currentText(), kPx4400);
+    EXPECT_EQ(dialog.m_printerChanged, 0);
+    EXPECT_GT(Combo(kCombo2225)->count(), 0);
+    dialog.Window()->close();
+  });
+  EXPECT_EQ(dialog.Window(), nullptr);
+}
+
+// The title bar's close runs Cancel: the driver goes back to the snapshot's paper source.
+TEST_F(PrintConfigDlgTest, ClosingTheWindowRunsCancel) {
+  int32_t sourceBefore = -1;
+  const int result = Open([&](QDialog& window) {
+    sourceBefore = DriverInt(kPaperSource);
+    Choose(kSourceCombo, Combo(kSourceCombo)->itemText(Combo(kSourceCombo)->currentIndex() == 0 ? 1 : 0));
+    EXPECT_NE(DriverInt(kPaperSource), sourceBefore);
+    window.close();
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(DriverInt(kPaperSource), sourceBefore);
+}
+
+// The layout and scale of the last Print come back at the next opening; the printer stays.
+TEST_F(PrintConfigDlgTest, ReopeningRestoresTheLayoutOfTheLastPrint) {
+  Open([&](QDialog&) {
+    Choose(kPrinterCombo, kPx2400);
+    Click(kScaleRadio);
+    TypeAndLeave(kScaleEdit, "150");
+    Click(kPrintButton);  // no main window in this test: nothing prints, the dialog stays
+    Click(kFitRadio);
+  });
+  EXPECT_EQ(dialog.m_savedLayout, kLayoutFixedScale);
+  Open([&](QDialog&) {
+    EXPECT_TRUE(Button(kScaleRadio)->isChecked());
+    EXPECT_EQ(Control<CEditEx>(kScaleEdit)->text(), "150");
+    EXPECT_EQ(Combo(kPrinterCombo)->currentText(), kPx4400) << "Cancel restored the committed printer";
+  });
+}
+
+TEST_F(PrintConfigDlgTest, APrinterRemovedSinceTheLastOpeningIsReplaced) {
+  const QString gone = "Zarno_PX-2400_gone";
+  ASSERT_TRUE(vprinter::AddQueue(gone, "zarno-px2400"));
+  appPrinter = gone;
+  Open([&](QDialog&) { EXPECT_EQ(dialog.m_driver->PrinterName(), gone); });
+  ASSERT_TRUE(vprinter::RemoveQueue(gone));
+  bool opened = false;
+  Open([&](QDialog&) {
+    opened = true;
+    EXPECT_EQ(dialog.m_driver->PrinterName(), Combo(kPrinterCombo)->currentText());
+    EXPECT_GT(Combo(kPaperCombo)->count(), 0);
+  });
+  EXPECT_TRUE(opened);
+}
+
+}  // namespace

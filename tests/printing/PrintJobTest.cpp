@@ -1,0 +1,253 @@
+#include "printing/PrintJob.h"
+
+#include "app/ErrorReport.h"
+#include "platform/resources/ResourceWidgets.h"
+#include "printing/PrinterDriver.h"
+#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/printing/VirtualPrinter.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+
+#include <cups/cups.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+using vprinter::kPx4400;
+
+constexpr uint32_t kMessage7 = 5017;
+constexpr uint32_t kMessage23 = 5195;
+
+// The states of the queue's jobs made since `afterId`, by job id.
+std::map<int, ipp_jstate_t> JobsAfter(const QString& queue, int afterId) {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+  std::map<int, ipp_jstate_t> states;
+  for (int i = 0; i < count; ++i)
+    if (jobs[i].id > afterId) states[jobs[i].id] = jobs[i].state;
+  cupsFreeJobs(count, jobs);
+  return states;
+}
+
+int LastJobId(const QString& queue) {
+  const std::map<int, ipp_jstate_t> jobs = JobsAfter(queue, 0);
+  return jobs.empty() ? 0 : jobs.rbegin()->first;
+}
+
+int CountIn(const std::map<int, ipp_jstate_t>& jobs, ipp_jstate_t state) {
+  int count = 0;
+  for (const auto& [id, jobState] : jobs) count += jobState == state;
+  return count;
+}
+
+// The main window over a work list of pictures, a driver on a virtual printer's queue and a
+// stand-in for the print dialog's window.
+class PrintJobTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    UseQueue(kPx4400);
+  }
+
+  void UseQueue(const QString& queue) {
+    queue_ = queue;
+    ASSERT_TRUE(driver_.SelectPrinter(queue));
+    ASSERT_TRUE(snapshot_.SelectPrinter(queue));
+    firstJob_ = LastJobId(queue);
+  }
+
+  PrintJobSettings Settings(int layoutMode = kLayoutFit) {
+    PrintJobSettings settings;
+    settings.app = app_.get();
+    settings.driver = &driver_;
+    settings.snapshot = &snapshot_;
+    settings.printerName = queue_;
+    settings.layoutMode = layoutMode;
+    settings.dialog = &dialog_;
+    settings.saveSelections = [this] { ++selectionsSaved_; };
+    settings.setPaper = [this](int id) {
+      zrpd::PaperSelection paper{static_cast<WORD>(id), 0, 0};
+      return driver_.SetItem(zrpd::kPaper, &paper) != FALSE;
+    };
+    return settings;
+  }
+
+  PrintJobOutcome Print(const PrintJobSettings& settings) {
+    const PrintJobOutcome outcome = RunPrintJob(settings);
+    EXPECT_TRUE(vprinter::WaitUntilIdle(queue_));
+    return outcome;
+  }
+
+  std::map<int, ipp_jstate_t> Jobs() { return JobsAfter(queue_, firstJob_); }
+
+  QString Message(uint32_t stringId) { return FormatResText(LoadResString(stringId), {"001"}); }
+
+  CThumbItem* Item(const QString& name) {
+    for (CThumbItem* item : Images().CurrentChain().Visible())
+      if (item->fileName == name) return item;
+    return nullptr;
+  }
+
+  int32_t JobFlag() {
+    int32_t flag = -1;
+    driver_.GetItem(zrpd::kJobFlag, &flag);
+    return flag;
+  }
+
+  CPrinterDriver driver_;
+  CPrinterDriver snapshot_;
+  QDialog dialog_;
+  QString queue_;
+  int firstJob_ = 0;
+  int selectionsSaved_ = 0;
+};
+
+TEST_F(PrintJobTest, EachSelectedImageIsItsOwnJobAndAGarbledOneIsAbortedWithMessage23) {
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+  QFile garbled(Item("3.jpg")->path);
+  ASSERT_TRUE(garbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  garbled.write(QByteArray(4096, 'x'));
+  garbled.close();
+
+  const PrintJobOutcome outcome = Print(Settings());
+
+  EXPECT_TRUE(outcome.ran);
+  EXPECT_EQ(outcome.code, kPrintOk);
+  EXPECT_TRUE(outcome.CloseDialog());
+  // The third job was made and cancelled with nothing submitted: the scheduler drops it.
+  std::vector<int> completed;
+  for (const auto& [id, state] : Jobs())
+    if (state == IPP_JSTATE_COMPLETED) completed.push_back(id - firstJob_);
+  EXPECT_EQ(completed, (std::vector<int>{1, 2, 4, 5}));
+  EXPECT_EQ(presenter_.texts, QStringList{Message(kMessage23)});
+  EXPECT_EQ(selectionsSaved_, 1);
+  EXPECT_EQ(app_->m_strPrinterName, queue_);
+  EXPECT_TRUE(dialog_.isEnabled());
+}
+
+TEST_F(PrintJobTest, AFailedLastImageKeepsTheDialogOpen) {
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  QFile::remove(Item("2.jpg")->path);
+
+  const PrintJobOutcome outcome = Print(Settings());
+
+  EXPECT_EQ(outcome.code, kPrintImageNotDrawn);
+  EXPECT_FALSE(outcome.CloseDialog());
+  EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), 1);
+  EXPECT_EQ(app_->m_strPrinterName, "Zarno PX-4400") << "the program's printer stays";
+}
+
+TEST_F(PrintJobTest, NothingSelectedClosesWithoutAJobAndRestoresPaperAndJobFlag) {
+  LoadWorkList({"1.jpg"});
+  Select({});
+  const int paperBefore = driver_.PaperSize();
+
+  const PrintJobOutcome outcome = Print(Settings());
+
+  EXPECT_TRUE(outcome.CloseDialog());
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_TRUE(presenter_.texts.isEmpty());
+  EXPECT_EQ(driver_.PaperSize(), paperBefore);
+  EXPECT_EQ(JobFlag(), 0);
+}
+
+TEST_F(PrintJobTest, ASingleImagePrintsExactlyItAmongSelectedImages) {
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg"});
+  PrintJobSettings settings = Settings();
+  settings.singleImage = Item("2.jpg");
+
+  EXPECT_TRUE(Print(settings).CloseDialog());
+  EXPECT_EQ(Jobs().size(), 1u);
+}
+
+TEST_F(PrintJobTest, ItemFieldsAreRestoredAfterTheirTurnForThePage) {
+  LoadWorkList({"wide.jpg"});
+  Select({"wide.jpg"});
+  CThumbItem* item = Item("wide.jpg");
+  item->quarterTurns = 2;
+  item->appliedEdits = kEditTurned;
+  const RECT imageRect = item->imageRect;
+  ASSERT_FALSE(imageRect.IsEmpty());
+
+  EXPECT_TRUE(Print(Settings(kLayoutFill)).CloseDialog());
+  EXPECT_EQ(item->quarterTurns, 2);
+  EXPECT_EQ(item->appliedEdits, kEditTurned);
+  EXPECT_EQ(item->imageRect, imageRect);
+}
+
+TEST_F(PrintJobTest, CopiesReachTheJob) {
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+  ASSERT_TRUE(driver_.SetCopies(3));
+
+  EXPECT_TRUE(Print(Settings()).CloseDialog());
+  const std::map<int, ipp_jstate_t> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(vprinter::JobAttributes(jobs.begin()->first).value("copies"), "3");
+}
+
+TEST_F(PrintJobTest, CancelInTheProgressWindowRefusesEveryLaterJobStart) {
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg"});
+  // Pressed as soon as the progress window handles events, while the first picture prints.
+  QTimer presser;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(window, 2)); cancel && window->isVisible()) {
+        cancel->click();
+        presser.stop();
+      }
+  });
+  presser.start(0);
+
+  const PrintJobOutcome outcome = Print(Settings());
+
+  EXPECT_FALSE(presser.isActive()) << "the Cancel button was never reachable";
+  EXPECT_EQ(outcome.code, kPrintCancelled);
+  EXPECT_FALSE(outcome.CloseDialog());
+  const std::map<int, ipp_jstate_t> jobs = Jobs();
+  EXPECT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(CountIn(jobs, IPP_JSTATE_COMPLETED), 1);
+  EXPECT_TRUE(presenter_.texts.isEmpty());
+}
+
+TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesMessage7AndKeepsTheDialogOpen) {
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+  ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
+  const PrintJobOutcome outcome = Print(Settings());
+  vprinter::RunCupsTool("cupsaccept", {queue_});
+
+  EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+  EXPECT_FALSE(outcome.CloseDialog());
+  EXPECT_EQ(presenter_.texts, QStringList{Message(kMessage7)});
+  EXPECT_TRUE(Jobs().empty());
+}
+
+TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
+  const QString baseName = LoadResString(kAppTitleStringId);
+  for (int i = 0; i <= CPrinterDriver::kLastFormIndex; ++i) ASSERT_NE(driver_.AddForm(1000 + i, 1500, baseName), 0);
+  ASSERT_EQ(driver_.AddForm(999, 1500, baseName), 0) << "every name is taken";
+  int32_t borderless = 3;
+  ASSERT_TRUE(driver_.SetItem(zrpd::kBorderless, &borderless));
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+
+  const PrintJobOutcome outcome = Print(Settings(kLayoutBorderless));
+
+  EXPECT_EQ(outcome.code, kPrintOk);
+  EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), 1);
+  EXPECT_TRUE(presenter_.texts.isEmpty());
+  driver_.CleanupForms(baseName);
+  driver_.DeleteForm(CPrinterDriver::FormName(baseName, CPrinterDriver::kLastFormIndex));
+}
+
+}  // namespace

@@ -170,6 +170,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void Refresh();
   void RemoveSelectedFromWorkList();
   void RestoreLastRemoved();
+  void ChangeSettings();
   void ToggleToolbar();
   void ToggleStatusBar();
   void RepaintGrid();

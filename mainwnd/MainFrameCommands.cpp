@@ -7,6 +7,7 @@
 #include "catalogue/ThumbView.h"
 #include "imaging/ClassifyImageFile.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/EnvironmentDlg.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/gdi/MemoryDC.h"
 
@@ -55,6 +56,7 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kToolbar: ToggleToolbar(); return;
     case cmd::kStatusBar: ToggleStatusBar(); return;
     case cmd::kAbout: app_.OnAppAbout(); return;
+    case cmd::kSettings: ChangeSettings(); return;
     case cmd::kTakerAddToWorkList: TakeSelectionIntoWorkList(); return;
     case cmd::kTakerAddAndShow: EnterWorkListMode(true); return;
     default: break;
@@ -239,6 +241,23 @@ void CMainFrame::RestoreLastRemoved() {
     const HistoryRecord record = ReadHistoryRecord(entry);
     images.AddWorkImage(record.path, record.quarterTurns, record.appliedEdits, record.pendingEdits);
   }
+  Document()->SortCurrentList();
+  thumbView_->RebuildBackBuffer();
+  RepaintGrid();
+  StartThumbnailLoading();
+}
+
+// The file types take effect at once: the lists show the new types and load what they lack.
+void CMainFrame::ChangeSettings() {
+  const uint32_t maskBefore = FileTypeMask(app_.m_settings);
+  CEnvironmentDlg(app_.m_settings, app_.m_strWorkDir, this).DoModal();
+  const uint32_t mask = FileTypeMask(app_.m_settings);
+  if (mask == maskBefore) {
+    UpdateCommandStates(false);
+    return;
+  }
+  ApplyFileTypeFilter(mask);
+  thumbView_->Grid().AssignCells();
   Document()->SortCurrentList();
   thumbView_->RebuildBackBuffer();
   RepaintGrid();

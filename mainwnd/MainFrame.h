@@ -171,6 +171,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void RemoveSelectedFromWorkList();
   void RestoreLastRemoved();
   void ChangeSettings();
+  void ShowPrinterWebInfo();
   void ToggleToolbar();
   void ToggleStatusBar();
   void RepaintGrid();

@@ -1,6 +1,8 @@
 // The commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
 #include "app/ErrorReport.h"
+#include "app/HelpFile.h"
 #include "app/KestoApp.h"
+#include "app/Language.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
@@ -9,6 +11,9 @@
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/EnvironmentDlg.h"
 #include "mainwnd/MainFrame.h"
+#include "mainwnd/PrinterWebInfo.h"
+#include "platform/webinfo/WebInfo.h"
+#include "printing/PrinterDriver.h"
 #include "platform/gdi/MemoryDC.h"
 
 #include <QApplication>
@@ -57,6 +62,9 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kStatusBar: ToggleStatusBar(); return;
     case cmd::kAbout: app_.OnAppAbout(); return;
     case cmd::kSettings: ChangeSettings(); return;
+    case cmd::kHelp:
+    case cmd::kPrinterHelp: OpenHelpFile(app_.HelpFilePath()); return;
+    case cmd::kPrinterWebInfo: ShowPrinterWebInfo(); return;
     case cmd::kTakerAddToWorkList: TakeSelectionIntoWorkList(); return;
     case cmd::kTakerAddAndShow: EnterWorkListMode(true); return;
     default: break;
@@ -262,6 +270,14 @@ void CMainFrame::ChangeSettings() {
   thumbView_->RebuildBackBuffer();
   RepaintGrid();
   StartThumbnailLoading();
+}
+
+void CMainFrame::ShowPrinterWebInfo() {
+  QString driverName;
+  if (!CPrinterDriver::GetPrinterDriverName(app_.m_strPrinterName, &driverName)) return;
+  const WebInfoRequest request =
+      MakeWebInfoRequest(driverName, GetLanguageCode(), static_cast<uint32_t>(internalWinId()));
+  ShowWebInformation(&request);
 }
 
 void CMainFrame::ToggleToolbar() {

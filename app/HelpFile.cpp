@@ -1,0 +1,25 @@
+#include "app/HelpFile.h"
+
+#include "app/ErrorReport.h"
+#include "app/FileUtils.h"
+#include "app/Language.h"
+#include "app/ResString.h"
+#include "platform/help/HtmlHelp.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr uint16_t kErrorNoHelpFile = 8;
+}  // namespace
+
+void OpenHelpFile(const QString& helpFilePath) {
+  QString path = helpFilePath;
+  if (!FileExists(path)) {
+    path = QFileInfo(helpFilePath).path() + "/Vardeno" + kFallbackLanguage + ".html";
+    if (!FileExists(path)) {
+      ReportError(ErrorCode(kErrorNoHelpFile));
+      return;
+    }
+  }
+  OpenHtmlPage(path, LoadResString(kAppTitleStringId));
+}

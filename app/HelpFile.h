@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Opens the program's help: the file at `helpFilePath` (the language's), else the English file
+// in the same folder; when neither exists, error 8 and nothing more.
+void OpenHelpFile(const QString& helpFilePath);

@@ -6,8 +6,8 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UrlRecorder.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QTest>
 #include <QTextBrowser>
@@ -17,17 +17,6 @@
 
 namespace {
 
-// Stands in for the desktop's handler of file URLs and keeps what it was asked to open.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public slots:
-  void Open(const QUrl& url) { urls << url; }
-
- public:
-  QList<QUrl> urls;
-};
-
 class HelpFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,20 +25,16 @@ class HelpFileTest : public ::testing::Test {
     SetMessageBoxPresenter(&presenter_);
   }
   void TearDown() override {
-    QDesktopServices::unsetUrlHandler("file");
     delete OwnPageWindow();
     SetMessageBoxPresenter(nullptr);
     SetCurrentResources(nullptr);
   }
 
-  void RecordUrls() { QDesktopServices::setUrlHandler("file", &recorder_, "Open"); }
-
-  UrlRecorder recorder_;
   RecordingPresenter presenter_;
 };
 
 TEST_F(HelpFileTest, TheLanguageFileOrElseTheEnglishOneIsHandedToTheDesktop) {
-  RecordUrls();
+  UrlRecorder recorder;
   const QString folder = testenv::MakeTempDir("help");
   testenv::WriteTextFile(folder + "/Vardeno409.html", "<html lang=\"en\"></html>");
   testenv::WriteTextFile(folder + "/Vardeno40C.html", "<html lang=\"fr\"></html>");
@@ -59,20 +44,20 @@ TEST_F(HelpFileTest, TheLanguageFileOrElseTheEnglishOneIsHandedToTheDesktop) {
   };
   for (const Case& test : {Case{"Vardeno409.html", "Vardeno409.html"}, Case{"Vardeno40C.html", "Vardeno40C.html"},
                            Case{"Vardeno411.html", "Vardeno409.html"}}) {
-    recorder_.urls.clear();
+    recorder.urls.clear();
     OpenHelpFile(folder + "/" + test.asked);
-    ASSERT_EQ(recorder_.urls.size(), 1) << test.asked.toStdString();
-    EXPECT_EQ(recorder_.urls[0], QUrl::fromLocalFile(folder + "/" + test.opened));
+    ASSERT_EQ(recorder.urls.size(), 1) << test.asked.toStdString();
+    EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(folder + "/" + test.opened));
   }
   EXPECT_TRUE(presenter_.texts.isEmpty());
 }
 
 TEST_F(HelpFileTest, WithoutBothFilesErrorEightIsShownAndNothingOpened) {
-  RecordUrls();
+  UrlRecorder recorder;
   const QString folder = testenv::MakeTempDir("nohelp");
   testenv::WriteTextFile(folder + "/Vardeno40C.html", "only French");
   OpenHelpFile(folder + "/Vardeno411.html");
-  EXPECT_TRUE(recorder_.urls.isEmpty());
+  EXPECT_TRUE(recorder.urls.isEmpty());
   ASSERT_EQ(presenter_.texts.size(), 1);
   EXPECT_EQ(presenter_.texts[0], LoadResString(5018));
 }
@@ -91,5 +76,3 @@ TEST_F(HelpFileTest, WhenTheDesktopCannotOpenHtmlOurOwnWindowShowsTheFile) {
 }
 
 }  // namespace
-
-#include "HelpFileTest.moc"

@@ -3,35 +3,22 @@
 #include "app/HelpFile.h"
 #include "mainwnd/CommandIds.h"
 #include "tests/printing/VirtualPrinter.h"
+#include "tests/support/UrlRecorder.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace {
-
-// Stands in for the desktop's handler of file URLs and keeps what it was asked to open.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public slots:
-  void Open(const QUrl& url) { urls << url; }
-
- public:
-  QList<QUrl> urls;
-};
 
 // The help and web-information commands with the virtual printer's queues.
 class PrinterHelpTest : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    QDesktopServices::setUrlHandler("file", &recorder_, "Open");
     qputenv("LC_ALL", "fr_FR.UTF-8");
   }
   void TearDown() override {
     qunsetenv("LC_ALL");
-    QDesktopServices::unsetUrlHandler("file");
     MainFrameTest::TearDown();
   }
 
@@ -76,5 +63,3 @@ TEST_F(PrinterHelpTest, AnOlderDriverOrAnUnknownPrinterOffersNeither) {
 }
 
 }  // namespace
-
-#include "PrinterHelpTest.moc"

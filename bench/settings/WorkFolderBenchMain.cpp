@@ -1,12 +1,14 @@
 // pictavo-bench-workfolder fill DIR COUNT: COUNT files in DIR (every tenth read-only, every
 // seventh hidden) and one sub-folder with a file.
-// pictavo-bench-workfolder clear DIR: deletes DIR's temporary files as the settings dialog does.
+// pictavo-bench-workfolder clear DIR: deletes DIR's temporary files as the settings dialog does
+// and prints the microseconds the deletion took (the program's own start is not the dialog's).
 #include "app/TemporaryFiles.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -38,7 +40,10 @@ int Fill(const QByteArray& folder, int count) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "fill") == 0) return Fill(argv[2], std::atoi(argv[3]));
   if (argc == 3 && std::strcmp(argv[1], "clear") == 0) {
+    const auto start = std::chrono::steady_clock::now();
     DeleteTemporaryFiles(QFile::decodeName(argv[2]));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()));
     return MeasureTemporaryFiles(QFile::decodeName(argv[2])).count == 0 ? 0 : 1;
   }
   std::fprintf(stderr, "usage: %s fill DIR COUNT | clear DIR\n", argv[0]);

@@ -1,20 +1,19 @@
 #include "mainwnd/PrinterWebInfo.h"
 
-#include <QStringList>
+#include "platform/webinfo/WebInfo.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr int kMakerPrefixLength = 6;
 }  // namespace
 
+// The request's language numbers are those the information pages know, read the other way.
 uint32_t LanguageIndex(const QString& languageCode) {
-  static const QStringList codes = {"411", "409", "40C", "410", "407", "40A", "804", "412", "419"};
-  for (qsizetype i = 0; i < codes.size(); ++i) {
-    if (codes[i].compare(languageCode, Qt::CaseInsensitive) == 0) return static_cast<uint32_t>(i + 1);
+  for (uint32_t index = 1; index <= kWebInfoLanguages; ++index) {
+    if (WebInfoLanguageCode(index).compare(languageCode, Qt::CaseInsensitive) == 0) return index;
   }
-  return 2;
+  return kWebInfoEnglish;
 }
 
 WebInfoRequest MakeWebInfoRequest(const QString& driverName, const QString& languageCode, uint32_t owner) {

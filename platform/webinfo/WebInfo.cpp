@@ -12,7 +12,7 @@
 namespace {
 
 constexpr uint32_t kAppTitleStringId = 5046;
-const std::array<const char*, 9> kLanguageCodes = {"411", "409", "40C", "410", "407", "40A", "804", "412", "419"};
+const std::array<const char*, kWebInfoLanguages> kLanguageCodes = {"411", "409", "40C", "410", "407", "40A", "804", "412", "419"};
 
 // The model as text: at most the field's 64 bytes, even when nothing ends it.
 QString ModelOf(const WebInfoRequest& request) {
@@ -32,7 +32,7 @@ QString ShippedPage(const QDir& folder, const QString& wanted) {
 
 QString WebInfoLanguageCode(uint32_t language) {
   if (language >= 1 && language <= kLanguageCodes.size()) return kLanguageCodes[language - 1];
-  return "409";
+  return kLanguageCodes[kWebInfoEnglish - 1];
 }
 
 QString DefaultWebInfoFolder() { return QCoreApplication::applicationDirPath() + "/../share/pictavo/webinfo"; }

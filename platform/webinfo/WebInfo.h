@@ -12,6 +12,11 @@
 // or when no page exists.
 int ShowWebInformation(const WebInfoRequest* request);
 
+// Language numbers 1 … 9: Japanese, English, French, Italian, German, Spanish, Chinese,
+// Korean, Russian.
+inline constexpr uint32_t kWebInfoLanguages = 9;
+inline constexpr uint32_t kWebInfoEnglish = 2;
+
 // The language code of a request's language number; English for any number it does not know.
 QString WebInfoLanguageCode(uint32_t language);
 

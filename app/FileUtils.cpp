@@ -31,11 +31,14 @@ BOOL CopyFileNoReplace(const QString& source, const QString& target) {
   return QFile::copy(source, target);
 }
 
-BOOL DeleteFileForced(const QString& path) {
-  const std::optional<FileAttributes> attributes = GetFileAttributes(path);
+// A symbolic link is deleted as the link: its target, and the target's permissions, stay.
+BOOL DeleteFileForced(const QString& path) { return DeleteEntryForced(QFile::encodeName(path)); }
+
+BOOL DeleteEntryForced(const QByteArray& nativePath) {
+  const std::optional<EntryAttributes> attributes = GetEntryAttributes(nativePath);
   if (!attributes || attributes->directory) return FALSE;
-  if (attributes->readOnly) ClearReadOnly(path);
-  return QFile::remove(path);
+  if (attributes->readOnly) ClearEntryReadOnly(nativePath);
+  return RemoveEntry(nativePath);
 }
 
 QString GetSpecialFolderPath(int csidl) { return SpecialFolderPath(csidl).left(259); }

@@ -19,8 +19,11 @@ BOOL IsFolderPath(const QString& path);
 BOOL CreateFolderPath(const QString& path);
 // Copies a file; fails when the target exists.
 BOOL CopyFileNoReplace(const QString& source, const QString& target);
-// Deletes a file even when it is read-only; FALSE when it does not exist or stays.
+// Deletes a file even when it is read-only; FALSE when it does not exist, is a folder or stays.
+// A symbolic link is removed as the link, whatever it points at.
 BOOL DeleteFileForced(const QString& path);
+// The same for a path in the file system's own bytes (a name that is no valid text).
+BOOL DeleteEntryForced(const QByteArray& nativePath);
 
 // The folder of a special-folder identifier; "" when there is none. Never created here.
 QString GetSpecialFolderPath(int csidl);

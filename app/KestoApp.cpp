@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FileUtils.h"
+#include "app/HelpFile.h"
 #include "app/Language.h"
 #include "app/NetworkTreePath.h"
 #include "app/PathParts.h"
@@ -95,7 +96,7 @@ BOOL CKestoApp::InitInstance(const QStringList& arguments) {
   if (!Printers().AnySupportedPrinter()) return FailStartup({16, {}});
   ChooseCurrentPrinter();
   if (!CreateMainWindow()) return EndStartup(FALSE);
-  m_strHelpFilePath = QCoreApplication::applicationDirPath() + "/../share/pictavo/Vardeno" + GetLanguageCode() + ".html";
+  m_strHelpFilePath = HelpFilePathFor(GetLanguageCode());
   Printers().StartupFormCleanup(m_strAppTitle);
   return EndStartup(TRUE);
 }

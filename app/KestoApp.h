@@ -64,6 +64,7 @@ class CKestoApp {
   void SetPrinterServices(PrinterServices* services) { printers_ = services; }
   void SetNetBiosAdapter(NetBiosAdapter* adapter) { netBios_ = adapter; }
   void SetExeName(const QString& name) { m_strExeName = name; }
+  void SetHelpFilePath(const QString& path) { m_strHelpFilePath = path; }
   using ResourceLoader = std::function<std::unique_ptr<ResourceLibrary>(const QString& languageCode)>;
   void SetResourceLoader(ResourceLoader loader) { loadResources_ = std::move(loader); }
 

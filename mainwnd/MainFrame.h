@@ -190,6 +190,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void Refresh();
   void RemoveSelectedFromWorkList();
   void RestoreLastRemoved();
+  void ChangeSettings();
+  void ShowPrinterWebInfo();
   void ToggleToolbar();
   void ToggleStatusBar();
   void RepaintGrid();

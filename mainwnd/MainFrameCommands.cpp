@@ -1,6 +1,8 @@
 // The commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
 #include "app/ErrorReport.h"
+#include "app/HelpFile.h"
 #include "app/KestoApp.h"
+#include "app/Language.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
@@ -10,7 +12,11 @@
 #include "imaging/ConvertDlg.h"
 #include "imaging/ImageInfoDlg.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/EnvironmentDlg.h"
 #include "mainwnd/MainFrame.h"
+#include "mainwnd/PrinterWebInfo.h"
+#include "platform/webinfo/WebInfo.h"
+#include "printing/PrinterDriver.h"
 #include "platform/gdi/MemoryDC.h"
 
 #include <QApplication>
@@ -53,6 +59,10 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kAbout: app_.OnAppAbout(); return;
     case cmd::kImageInfo: CImageInfoDlg(Document(), this).DoModal(); return;
     case cmd::kConvert: CConvertDlg(*Document(), app_.m_strWorkDir, this).DoModal(); return;
+    case cmd::kSettings: ChangeSettings(); return;
+    case cmd::kHelp:
+    case cmd::kPrinterHelp: OpenHelpFile(app_.HelpFilePath()); return;
+    case cmd::kPrinterWebInfo: ShowPrinterWebInfo(); return;
     case cmd::kTakerAddToWorkList: TakeSelectionIntoWorkList(); return;
     case cmd::kTakerAddAndShow: EnterWorkListMode(true); return;
     case cmd::kPrint:
@@ -255,6 +265,31 @@ void CMainFrame::RestoreLastRemoved() {
   thumbView_->RebuildBackBuffer();
   RepaintGrid();
   StartThumbnailLoading();
+}
+
+// The file types take effect at once: the lists show the new types and load what they lack.
+void CMainFrame::ChangeSettings() {
+  const uint32_t maskBefore = FileTypeMask(app_.m_settings);
+  CEnvironmentDlg(app_.m_settings, app_.m_strWorkDir, this).DoModal();
+  const uint32_t mask = FileTypeMask(app_.m_settings);
+  if (mask == maskBefore) {
+    UpdateCommandStates(false);
+    return;
+  }
+  ApplyFileTypeFilter(mask);
+  thumbView_->Grid().AssignCells();
+  Document()->SortCurrentList();
+  thumbView_->RebuildBackBuffer();
+  RepaintGrid();
+  StartThumbnailLoading();
+}
+
+void CMainFrame::ShowPrinterWebInfo() {
+  QString driverName;
+  if (!CPrinterDriver::GetPrinterDriverName(app_.m_strPrinterName, &driverName)) return;
+  const WebInfoRequest request =
+      MakeWebInfoRequest(driverName, GetLanguageCode(), static_cast<uint32_t>(internalWinId()));
+  ShowWebInformation(&request);
 }
 
 void CMainFrame::ToggleToolbar() {

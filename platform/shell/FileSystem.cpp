@@ -47,6 +47,24 @@ std::optional<FileAttributes> GetFileAttributes(const QString& path) {
   return attributes;
 }
 
+std::optional<EntryAttributes> GetEntryAttributes(const QByteArray& path) {
+  struct stat info {};
+  if (path.isEmpty() || ::lstat(path.constData(), &info) != 0) return std::nullopt;
+  EntryAttributes attributes;
+  attributes.directory = S_ISDIR(info.st_mode);
+  attributes.symlink = S_ISLNK(info.st_mode);
+  attributes.readOnly = !attributes.symlink && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return attributes;
+}
+
+bool RemoveEntry(const QByteArray& path) { return ::unlink(path.constData()) == 0; }
+
+bool ClearEntryReadOnly(const QByteArray& path) {
+  struct stat info {};
+  if (::lstat(path.constData(), &info) != 0 || S_ISLNK(info.st_mode)) return false;
+  return ::fchmodat(AT_FDCWD, path.constData(), (info.st_mode & 07777) | S_IWUSR, 0) == 0;
+}
+
 bool ClearReadOnly(const QString& path) {
   struct stat info {};
   const QByteArray name = QFile::encodeName(path);

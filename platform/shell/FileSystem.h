@@ -25,6 +25,20 @@ struct FileAttributes {
 };
 std::optional<FileAttributes> GetFileAttributes(const QString& path);
 
+// The entry itself, never what a symbolic link points at: a link (dangling or not) is neither a
+// folder nor read-only. Paths are the file system's own bytes, so any name can be judged.
+struct EntryAttributes {
+  bool directory = false;
+  bool symlink = false;
+  bool readOnly = false;
+};
+std::optional<EntryAttributes> GetEntryAttributes(const QByteArray& path);
+
+// Removes a directory entry that is not a folder; a symbolic link goes, its target stays.
+bool RemoveEntry(const QByteArray& path);
+// Gives the owner write permission back; never follows a symbolic link.
+bool ClearEntryReadOnly(const QByteArray& path);
+
 // Gives the owner write permission back (the "normal" attributes of a file).
 bool ClearReadOnly(const QString& path);
 

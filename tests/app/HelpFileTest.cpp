@@ -1,0 +1,78 @@
+#include "app/ErrorReport.h"
+#include "app/HelpFile.h"
+#include "app/MessageBox.h"
+#include "app/ResString.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "tests/support/RecordingPresenter.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/UrlRecorder.h"
+
+#include <QFile>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HelpFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCurrentResources(ResourceLibrary::Load("409"));
+    ASSERT_NE(CurrentResources(), nullptr);
+    SetMessageBoxPresenter(&presenter_);
+  }
+  void TearDown() override {
+    delete OwnPageWindow();
+    SetMessageBoxPresenter(nullptr);
+    SetCurrentResources(nullptr);
+  }
+
+  RecordingPresenter presenter_;
+};
+
+TEST_F(HelpFileTest, TheLanguageFileOrElseTheEnglishOneIsHandedToTheDesktop) {
+  UrlRecorder recorder;
+  const QString folder = testenv::MakeTempDir("help");
+  testenv::WriteTextFile(folder + "/Vardeno409.html", "<html lang=\"en\"></html>");
+  testenv::WriteTextFile(folder + "/Vardeno40C.html", "<html lang=\"fr\"></html>");
+  struct Case {
+    QString asked;
+    QString opened;
+  };
+  for (const Case& test : {Case{"Vardeno409.html", "Vardeno409.html"}, Case{"Vardeno40C.html", "Vardeno40C.html"},
+                           Case{"Vardeno411.html", "Vardeno409.html"}}) {
+    recorder.urls.clear();
+    OpenHelpFile(folder + "/" + test.asked);
+    ASSERT_EQ(recorder.urls.size(), 1) << test.asked.toStdString();
+    EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(folder + "/" + test.opened));
+  }
+  EXPECT_TRUE(presenter_.texts.isEmpty());
+}
+
+TEST_F(HelpFileTest, WithoutBothFilesErrorEightIsShownAndNothingOpened) {
+  UrlRecorder recorder;
+  const QString folder = testenv::MakeTempDir("nohelp");
+  testenv::WriteTextFile(folder + "/Vardeno40C.html", "only French");
+  OpenHelpFile(folder + "/Vardeno411.html");
+  EXPECT_TRUE(recorder.urls.isEmpty());
+  ASSERT_EQ(presenter_.texts.size(), 1);
+  EXPECT_EQ(presenter_.texts[0], LoadResString(5018));
+}
+
+TEST_F(HelpFileTest, WhenTheDesktopCannotOpenHtmlOurOwnWindowShowsTheFile) {
+  // No handler: the offscreen desktop opens nothing.
+  const QString help = HelpFilePathFor("409");
+  ASSERT_TRUE(QFile::exists(help)) << help.toStdString();
+  OpenHelpFile(help);
+  QTextBrowser* window = OwnPageWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), LoadResString(kAppTitleStringId));
+  EXPECT_EQ(window->source(), QUrl::fromLocalFile(help));
+  EXPECT_TRUE(window->toPlainText().contains("Getting started"));
+}
+
+}  // namespace

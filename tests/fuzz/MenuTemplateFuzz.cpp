@@ -1,5 +1,5 @@
-// The menu-script reader of the resource layer: any script parses without harm and its nodes
-// make Qt menus holding one action per item and separator.
+// The menu-script reader of the resource layer: any script parses without harm and its popups
+// make Qt menus holding one action per popup, item and separator.
 #include "platform/resources/MenuTemplate.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -27,10 +27,14 @@ int CountMenuActions(const QWidget* widget) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::StartQt();
-  const std::vector<MenuNode> popups = ParseMenuTemplate(fuzz::Bytes(data, size));
-  for (const MenuNode& popup : popups) FUZZ_CHECK(popup.kind == MenuNode::Kind::Popup);
+  const std::vector<MenuNode> nodes = ParseMenuTemplate(fuzz::Bytes(data, size));
+  // A menu bar holds popups only; an item or separator at the top level is left out of it.
+  std::vector<MenuNode> popups;
+  for (const MenuNode& node : nodes) {
+    if (node.kind == MenuNode::Kind::Popup) popups.push_back(node);
+  }
   QMenuBar bar;
-  FillMenuBar(&bar, popups);
+  FillMenuBar(&bar, nodes);
   FUZZ_CHECK(CountMenuActions(&bar) == CountActions(popups));
   return 0;
 }

@@ -229,8 +229,13 @@ void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT
   // Surface pixels to picture pixels (a JPEG's stand-in pixel covers the whole picture).
   cairo_scale(cr, static_cast<double>(image.width()) / picture.pixels.width(),
               static_cast<double>(image.height()) / picture.pixels.height());
-  cairo_set_source_surface(cr, picture.surface, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+  // The pattern is made and released here: for a surface cairo refused, its
+  // cairo_set_source_surface and cairo_get_source allocate error patterns nobody frees. The
+  // context takes the error all the same, and the job fails at its end.
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture.surface);
+  cairo_pattern_set_filter(pattern, mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
   cairo_paint(cr);
   cairo_restore(cr);
   state_->pictures.push_back(std::move(picture));

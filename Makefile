@@ -1,8 +1,10 @@
 # The README's commands. Everything goes through one build folder, build/, with Ninja.
 BUILD ?= build
+SANITIZE_BUILD ?= build-asan
+SECONDS ?= 60
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test test-sanitize fuzz run bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -16,6 +18,14 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j2
 
+# The whole suite again in a second tree built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@bash scripts/test-sanitize $(SANITIZE_BUILD)
+
+# Every fuzz target for SECONDS seconds each, in the sanitizer tree.
+fuzz: deps
+	@bash scripts/fuzz $(SANITIZE_BUILD) $(SECONDS)
+
 run: build
 	@bash scripts/run $(BUILD)
 
@@ -23,4 +33,4 @@ bench: build
 	@bash scripts/bench $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -78,17 +78,29 @@ class SettingsWriter {
     Int(section, prefix + "HEIGHT", record.screenHeight);
   }
 
+  // Entry by entry, name and path together. The reader ends each list at its first missing
+  // value, so an entry the file cannot hold is left out whole: written as a gap it would lose
+  // every entry after it and pair the later names with the wrong paths.
   void LauncherLists(const QStringList& names, const QStringList& paths) {
-    for (int index = 0; index < StoredEntries(names); ++index)
-      String(kLaun, LauncherKey("APPNAME", index), names[index]);
-    for (int index = 0; index < StoredEntries(paths); ++index)
-      Path(kLaun, LauncherKey("APPPATH", index), paths[index]);
+    int stored = 0;
+    for (int index = 0; index < std::max(StoredEntries(names), StoredEntries(paths)); ++index) {
+      const bool hasName = index < names.size(), hasPath = index < paths.size();
+      const QString name = names.value(index).left(kProfileBufferCapacity - 1);
+      const QString path = paths.value(index);
+      const bool pathFits = Storable(path) && path.size() < kProfileBufferCapacity;
+      if ((hasName && !Storable(name)) || (hasPath && !pathFits)) continue;
+      if (hasName) String(kLaun, LauncherKey("APPNAME", stored), name);
+      if (hasPath) Path(kLaun, LauncherKey("APPPATH", stored), path);
+      ++stored;
+    }
   }
 
   bool Save(const QString& path) const { return document_.Save(path); }
 
  private:
   static int StoredEntries(const QStringList& list) { return std::min<int>(list.size(), kMaxLauncherEntries); }
+  // A launcher value the reader gives back as it is; an empty one would end its list.
+  static bool Storable(const QString& value) { return !value.isEmpty() && ProfileDocument::CanHold(value); }
 
   // A value no line can hold is written as a missing one.
   void Store(const QString& section, const QString& key, const QString& value) {

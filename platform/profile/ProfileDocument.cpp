@@ -69,8 +69,12 @@ QString ProfileDocument::CleanValue(const QString& value) {
   return clean;
 }
 
+bool ProfileDocument::CanHold(const QString& value) {
+  return !value.contains('\n') && !value.contains('\r') && !value.contains(QChar(0));
+}
+
 std::optional<QString> ProfileDocument::StoredForm(const QString& value) {
-  if (value.contains('\n') || value.contains('\r') || value.contains(QChar(0))) return std::nullopt;
+  if (!CanHold(value)) return std::nullopt;
   const bool edgeBlanks = value.trimmed() != value;
   const bool quotedAlready = value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
   return edgeBlanks || quotedAlready ? '"' + value + '"' : value;

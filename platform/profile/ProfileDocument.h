@@ -27,6 +27,8 @@ class ProfileDocument {
   // when it has blanks at either end or quotes at both. False, and nothing set, for a value no
   // line can hold (a line break or a NUL in it).
   bool Set(const QString& section, const QString& key, const QString& value);
+  // Whether a line can hold the value (no line break, no NUL), so that Set takes it.
+  static bool CanHold(const QString& value);
 
   bool Save(const QString& path) const;
   QByteArray Serialise() const;

@@ -9,7 +9,10 @@
 #include <QWidget>
 
 QWidget* CreateFromDialogTemplate(const ResourceLibrary& library, int id, QWidget* parent) {
-  QByteArray form = library.DialogTemplate(static_cast<uint32_t>(id));
+  return CreateFromForm(library.DialogTemplate(static_cast<uint32_t>(id)), parent);
+}
+
+QWidget* CreateFromForm(QByteArray form, QWidget* parent) {
   if (form.isEmpty()) return nullptr;
   QBuffer buffer(&form);
   buffer.open(QIODevice::ReadOnly);

@@ -13,6 +13,8 @@ class ResourceLibrary;
 // The widget of dialog template `id` (a QDialog for dialog forms), owned by `parent`; null
 // when the library has no such template.
 QWidget* CreateFromDialogTemplate(const ResourceLibrary& library, int id, QWidget* parent);
+// The widget of a dialog template's form text; null for an empty or unreadable form.
+QWidget* CreateFromForm(QByteArray form, QWidget* parent);
 
 // The control of a template widget by its numeric identifier. A control's object name in the
 // form is "id_<number>".

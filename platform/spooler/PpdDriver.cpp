@@ -55,6 +55,10 @@ double TenthsToPoints(int tenths) { return tenths * 72.0 / 254.0; }
 std::unique_ptr<PpdDriver> PpdDriver::Open(const QString& queue) {
   std::unique_ptr<QueuePpd> ppd = QueuePpd::Fetch(queue);
   if (!ppd) return nullptr;
+  return ForPpd(queue, std::move(ppd));
+}
+
+std::unique_ptr<PpdDriver> PpdDriver::ForPpd(const QString& queue, std::unique_ptr<QueuePpd> ppd) {
   return std::unique_ptr<PpdDriver>(new PpdDriver(queue, std::move(ppd)));
 }
 

@@ -53,6 +53,8 @@ class PpdDriver {
 
   // Null when the queue's PPD cannot be fetched.
   static std::unique_ptr<PpdDriver> Open(const QString& queue);
+  // The driver of a PPD already read, under the queue name `queue`.
+  static std::unique_ptr<PpdDriver> ForPpd(const QString& queue, std::unique_ptr<QueuePpd> ppd);
 
   const QString& Queue() const { return queue_; }
   ppd_file_t* Ppd() const { return ppd_->get(); }

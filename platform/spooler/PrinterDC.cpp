@@ -263,10 +263,18 @@ void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT
       cairo_rectangle(cr, tile.area.x(), tile.area.y(), tile.area.width(), tile.area.height());
       cairo_clip(cr);
     }
-    cairo_set_source_surface(cr, tile.surface, tile.area.x(), tile.area.y());
-    cairo_pattern_set_filter(cairo_get_source(cr), mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+    // The pattern is made and released here: for a surface cairo refused, its
+    // cairo_set_source_surface and cairo_get_source allocate error patterns nobody frees. The
+    // context takes the error all the same, and the job fails at its end.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile.surface);
+    cairo_matrix_t placement;
+    cairo_matrix_init_translate(&placement, -tile.area.x(), -tile.area.y());
+    cairo_pattern_set_matrix(pattern, &placement);
+    cairo_pattern_set_filter(pattern, mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
     // A tile's filtering reads on past its edge into the same picture, not into nothing.
-    if (tiled) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    if (tiled) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
     cairo_paint(cr);
     cairo_restore(cr);
   }

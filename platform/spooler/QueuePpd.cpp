@@ -11,7 +11,25 @@ std::unique_ptr<QueuePpd> QueuePpd::Fetch(const QString& queue) {
   const int fd = memfd_create("queue-ppd", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   const QByteArray resource = "/printers/" + queue.toUtf8() + ".ppd";
-  if (cupsGetFd(CUPS_HTTP_DEFAULT, resource.constData(), fd) != HTTP_STATUS_OK || lseek(fd, 0, SEEK_SET) != 0) {
+  if (cupsGetFd(CUPS_HTTP_DEFAULT, resource.constData(), fd) != HTTP_STATUS_OK) {
+    close(fd);
+    return nullptr;
+  }
+  return ReadFrom(fd);
+}
+
+std::unique_ptr<QueuePpd> QueuePpd::Parse(const QByteArray& content) {
+  const int fd = memfd_create("ppd", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (write(fd, content.constData(), size_t(content.size())) != content.size()) {
+    close(fd);
+    return nullptr;
+  }
+  return ReadFrom(fd);
+}
+
+std::unique_ptr<QueuePpd> QueuePpd::ReadFrom(int fd) {
+  if (lseek(fd, 0, SEEK_SET) != 0) {
     close(fd);
     return nullptr;
   }

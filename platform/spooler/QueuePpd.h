@@ -14,6 +14,8 @@ class QueuePpd {
   // Null when the name cannot be a queue's, the queue does not exist or the scheduler does not
   // answer. The options are marked with the PPD's defaults.
   static std::unique_ptr<QueuePpd> Fetch(const QString& queue);
+  // The PPD in `content`, marked the same way; null when libcups cannot read it.
+  static std::unique_ptr<QueuePpd> Parse(const QByteArray& content);
   ~QueuePpd();
   QueuePpd(const QueuePpd&) = delete;
   QueuePpd& operator=(const QueuePpd&) = delete;
@@ -25,6 +27,8 @@ class QueuePpd {
 
  private:
   explicit QueuePpd(ppd_file_t* ppd) : ppd_(ppd) {}
+  // Reads the PPD from the start of `fd`, which it closes.
+  static std::unique_ptr<QueuePpd> ReadFrom(int fd);
   ppd_file_t* ppd_;
 };
 

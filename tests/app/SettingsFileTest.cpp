@@ -182,14 +182,18 @@ TEST(SettingsFile, HostileFolderNamesNeitherForgeKeysNorComeBackChanged) {
     EXPECT_EQ(read.lastFolder, expected) << c.name.toStdString();
     EXPECT_EQ(read.fixedFolder, expected);
     EXPECT_EQ(read.lastTreePath, c.storable ? "Computer" + folder : QString());
-    const QStringList paths = c.storable ? QStringList{folder + "/editor", "/usr/bin/viewer"} : QStringList();
+    // An entry the file cannot hold is left out whole; the entries after it keep their pairs.
+    const QStringList paths =
+        c.storable ? QStringList{folder + "/editor", "/usr/bin/viewer"} : QStringList{"/usr/bin/viewer"};
     EXPECT_EQ(read.launcherPaths, paths);
-    EXPECT_EQ(read.launcherNames.size(), c.storable ? 2 : 0);
+    const QStringList names = c.storable ? QStringList{"Editor " + c.name, "Viewer"} : QStringList{"Viewer"};
+    EXPECT_EQ(read.launcherNames, names);
     EXPECT_EQ(read.sortOrder, 2);
     EXPECT_EQ(read.showJpeg, 1);
     EXPECT_EQ(read.mainWindow, settings.mainWindow);
-    // Exactly the keys of the layout, one line each: 4 headers, 12 + 7 + 9 keys, 4 launcher keys.
-    EXPECT_EQ(testenv::ReadTextFile(path).count('\n'), 36) << c.name.toStdString();
+    // Exactly the keys of the layout, one line each: 4 headers, 12 + 7 + 9 keys, 2 launcher keys
+    // for each entry stored.
+    EXPECT_EQ(testenv::ReadTextFile(path).count('\n'), c.storable ? 36 : 34) << c.name.toStdString();
   }
 }
 
@@ -202,6 +206,35 @@ TEST(SettingsFile, PathsTooLongToStoreAreWrittenAsMissing) {
   EXPECT_EQ(read.lastFolder, settings.lastFolder);
   EXPECT_TRUE(read.fixedFolder.isEmpty());
   EXPECT_EQ(read.launcherNames, QStringList{QString(259, 'n')});  // a name is cut, as any text
+}
+
+// A launcher entry the file cannot hold (a line break or NUL read from a damaged file, an empty
+// value, a path too long) is left out whole, so no later entry is lost or gets another's path,
+// and the file written reads back to the values it was written from.
+TEST(SettingsFile, LauncherEntriesTheFileCannotHoldAreLeftOutWhole) {
+  struct Case {
+    const char* what;
+    QStringList names, paths;
+    QStringList keptNames, keptPaths;
+  };
+  const QString longPath = "/" + QString(259, 'p');
+  const Case cases[] = {
+      {"carriage return in a name", {"A", "B\rC", "D"}, {"/a", "/b", "/d"}, {"A", "D"}, {"/a", "/d"}},
+      {"NUL in a path", {"A", "B"}, {QString("/a") + QChar(0) + "x", "/b"}, {"B"}, {"/b"}},
+      {"empty name", {"", "B"}, {"/a", "/b"}, {"B"}, {"/b"}},
+      {"path too long", {"A", "B"}, {longPath, "/b"}, {"B"}, {"/b"}},
+      {"fewer paths than names", {"A", "B\nX", "C"}, {"/a"}, {"A", "C"}, {"/a"}},
+  };
+  for (const Case& c : cases) {
+    AppSettings settings;
+    settings.launcherNames = c.names;
+    settings.launcherPaths = c.paths;
+    const QString first = WriteSettingsFileTo(settings);
+    const AppSettings read = Read(first);
+    EXPECT_EQ(read.launcherNames, c.keptNames) << c.what;
+    EXPECT_EQ(read.launcherPaths, c.keptPaths) << c.what;
+    EXPECT_EQ(WriteAndLoad(read), testenv::ReadTextFile(first)) << c.what;
+  }
 }
 
 TEST(SettingsFile, AFifoOrAHugeFileIsUnreadable) {

@@ -8,6 +8,8 @@
 
 CLaunchRebar::CLaunchRebar(QWidget* parent) : QWidget(parent) {
   setObjectName(ControlObjectName(kRebarId));
+  // The menu comes with the release of the right button, never the main window's bar menu.
+  setContextMenuPolicy(Qt::PreventContextMenu);
   // A hidden band takes no room, so the shown one fills the pane.
   auto* bands = new QVBoxLayout(this);
   bands->setContentsMargins(0, 0, 0, 0);
@@ -17,7 +19,10 @@ CLaunchRebar::CLaunchRebar(QWidget* parent) : QWidget(parent) {
 void CLaunchRebar::AddBand(QWidget* band) { layout()->addWidget(band); }
 
 void CLaunchRebar::mouseReleaseEvent(QMouseEvent* event) {
-  QWidget::mouseReleaseEvent(event);
-  if (event->button() != Qt::RightButton) return;
+  if (event->button() != Qt::RightButton) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  event->accept();
   if (const int command = RunLauncherContextMenu(this, event->globalPosition().toPoint())) emit CommandChosen(command);
 }

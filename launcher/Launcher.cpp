@@ -63,6 +63,8 @@ CLauncher::CLauncher(const LauncherContext& context, QWidget* parent)
       context_(context),
       entries_(context.settings->launcherNames, context.settings->launcherPaths) {
   setObjectName(ControlObjectName(kBarId));
+  // The menu comes with the release of the right button, never the main window's bar menu.
+  setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 bool CLauncher::Create() {
@@ -258,8 +260,11 @@ int CLauncher::Rows() const {
 }
 
 void CLauncher::mouseReleaseEvent(QMouseEvent* event) {
-  QToolBar::mouseReleaseEvent(event);
-  if (event->button() != Qt::RightButton) return;
+  if (event->button() != Qt::RightButton) {
+    QToolBar::mouseReleaseEvent(event);
+    return;
+  }
+  event->accept();  // the rebar behind the bar has a menu of its own
   if (RunLauncherContextMenu(this, event->globalPosition().toPoint()) == kEditCommand) OpenEditDialog();
 }
 

@@ -38,7 +38,7 @@ bool CLauncherEditDlg::InitDialog() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   QWidget* body = form.release();
-  body->setParent(this, Qt::Widget);
+  body->setParent(this);
   layout->addWidget(body);
 
   list_ = qobject_cast<QTreeWidget*>(Control(kList));

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,20 @@ class LauncherPrinters : public PrinterServices {
   QStringList LocalPrinters() override { return {"Zarno PX-4400"}; }
   void StartupFormCleanup(const QString&) override {}
 };
+
+// Runs `act` on the first widget `find` returns once it shows up, polling the event loop that
+// a modal menu or dialog runs.
+inline void WhenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, find, act] {
+    if (QWidget* widget = find(); widget && widget->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      act(widget);
+    }
+  });
+  poll->start(10);
+}
 
 // The poster application's registry key as an installer would leave it.
 struct QuorvinKey {

@@ -169,20 +169,6 @@ TEST_F(LauncherTest, CascadesListTheEntriesWhileTheLauncherOffersAny) {
   EXPECT_EQ(launcher_->actions()[0]->toolTip(), "viewer\n" + viewer);
 }
 
-// Runs `act` on the first widget `find` returns once it shows up, polling the event loop that
-// a modal menu or dialog runs.
-void WhenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, find, act] {
-    if (QWidget* widget = find(); widget && widget->isVisible()) {
-      poll->stop();
-      poll->deleteLater();
-      act(widget);
-    }
-  });
-  poll->start(10);
-}
-
 TEST_F(LauncherTest, RightClicksOnTheBarAndOnTheRebarBesideTheBandsOfferTheEditDialog) {
   Start({"Viewer"}, {Program("tools/viewer")});
   for (QWidget* target : {static_cast<QWidget*>(launcher_), static_cast<QWidget*>(frame_->LowerPane()->PictureBar())}) {

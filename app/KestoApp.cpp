@@ -263,6 +263,7 @@ void CKestoApp::ChooseCurrentPrinter() {
 
 bool CKestoApp::CreateMainWindow() {
   document_ = std::make_unique<CKestoDoc>(CatalogueContext{&m_settings, &m_nViewMode, &m_strWorkDir, &m_nGridColumns});
+  InstallCorrectedCopyMaker();
   mainFrame_ = std::make_unique<CMainFrame>(*this);
   if (!mainFrame_->Create()) {
     mainFrame_.reset();
@@ -274,6 +275,16 @@ bool CKestoApp::CreateMainWindow() {
   mainFrame_->setWindowTitle(m_strAppTitle);
   mainFrame_->ShowAtStart(maximised);
   return true;
+}
+
+// The camera decoder draws corrected RAW pictures from the document's work copies; it reaches
+// them through this hook because imaging knows nothing of the catalogue.
+void CKestoApp::InstallCorrectedCopyMaker() {
+  CameraRawDecoder* camera = m_imageAccess.CameraRaw();
+  if (!camera) return;
+  document_->SetCameraDecoder(camera);
+  camera->SetCorrectedCopyMaker(
+      [this](DrawRequest& request) { return document_ && document_->MakeCorrectedCopy(request); });
 }
 
 BOOL CKestoApp::FailStartup(const StartupError& error) {

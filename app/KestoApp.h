@@ -107,6 +107,7 @@ class CKestoApp {
   uint16_t ComputeTreePath();
   BOOL EndStartup(BOOL result);
   BOOL FailStartup(const StartupError& error);
+  void InstallCorrectedCopyMaker();
   NetBiosAdapter& NetBios();
 
   QString m_strExeName;

@@ -2,11 +2,14 @@
 
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/ThumbList.h"
+#include "imaging/DrawRequest.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+class CameraRawDecoder;
 
 // The document: it holds the folder list and the work list and answers the grid, the folder
 // tree and the main frame. It reads no image itself; the folder tree hands it the paths of a
@@ -35,10 +38,34 @@ class CKestoDoc {
   // item after it.
   void ClearHandOffPaths();
   QString MakeWorkCopyName(const QString& path) const;
+
+  // For drawing a camera RAW picture with the image correction (codes 1, 5, 8 with
+  // kDrawWithCorrection; other requests stay as they are): the picture is developed to a JPEG
+  // in the work folder, corrected and turned upright there, and the request is pointed at it
+  // (decoder code 4). The request's own turns stay in the request. False when no copy could
+  // be made; the request is then unchanged.
+  bool MakeCorrectedCopy(DrawRequest& request) const;
+  // Before printing the selected items: each selected camera RAW item with the image
+  // correction applied is developed, corrected and turned into a JPEG in the work folder,
+  // named as its hand-off path; every other item prints from its own file (empty hand-off
+  // path).
+  void PreparePrintCopies();
+  // Before handing the selected items to another program: each gets as hand-off path its own
+  // file when unedited (a camera RAW file only when RAWTOJPEG is 0), else a JPEG in the work
+  // folder, developed, turned upright as the user sees it, corrected when asked, with its Exif.
+  // Unselected items keep an empty hand-off path.
+  void PrepareHandOffCopies();
+  // The camera decoder that develops RAW pictures for the preparations above; none set makes
+  // those items keep an empty hand-off path.
+  void SetCameraDecoder(CameraRawDecoder* camera) { camera_ = camera; }
   // By the sort order of the settings.
   void SortCurrentList();
 
  private:
+  void HandOffDevelopedRaw(const CThumbItem& item);
+  void HandOffEditedPicture(CThumbItem& item);
+
   CatalogueContext context_;
   BOOL modified_ = FALSE;
+  CameraRawDecoder* camera_ = nullptr;
 };

@@ -5,19 +5,32 @@
 #include <algorithm>
 
 const std::vector<EncoderInfo>& ImageEncoders() {
+  // The class identifiers are the platform's well-known ones for these encoders.
   static const std::vector<EncoderInfo> encoders = {
-      {"image/jpeg", "jpeg", {"*.jpg", "*.jpeg", "*.jpe", "*.jfif"}, {EncoderParameterKind::Quality}},
-      {"image/tiff", "tiff", {"*.tif", "*.tiff"}, {EncoderParameterKind::Compression, EncoderParameterKind::ColorDepth}},
-      {"image/png", "png", {"*.png"}, {}},
-      {"image/bmp", "bmp", {"*.bmp"}, {}},
+      {QUuid("{557cf401-1a04-11d3-9a73-0000f81ef32e}"), "image/jpeg", "jpeg", {"*.jpg", "*.jpeg", "*.jpe", "*.jfif"},
+       {EncoderParameterKind::Quality}},
+      {QUuid("{557cf405-1a04-11d3-9a73-0000f81ef32e}"), "image/tiff", "tiff", {"*.tif", "*.tiff"},
+       {EncoderParameterKind::Compression, EncoderParameterKind::ColorDepth}},
+      {QUuid("{557cf406-1a04-11d3-9a73-0000f81ef32e}"), "image/png", "png", {"*.png"}, {}},
+      {QUuid("{557cf400-1a04-11d3-9a73-0000f81ef32e}"), "image/bmp", "bmp", {"*.bmp"}, {}},
   };
   return encoders;
 }
 
+int FindEncoder(const QString& mimeType, QUuid* classId) {
+  const std::vector<EncoderInfo>& encoders = ImageEncoders();
+  for (size_t index = 0; index < encoders.size(); ++index) {
+    if (encoders[index].mimeType != mimeType) continue;
+    if (classId) *classId = encoders[index].classId;
+    return int(index);
+  }
+  return -1;
+}
+
 std::optional<EncoderInfo> FindEncoder(const QString& mimeType) {
-  for (const EncoderInfo& encoder : ImageEncoders())
-    if (encoder.mimeType.compare(mimeType, Qt::CaseInsensitive) == 0) return encoder;
-  return std::nullopt;
+  const int index = FindEncoder(mimeType, nullptr);
+  if (index < 0) return std::nullopt;
+  return ImageEncoders()[size_t(index)];
 }
 
 static bool Applies(const EncoderInfo& encoder, const EncoderParameter& parameter) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ enum class EncoderParameterKind { Quality, Compression, ColorDepth };
 enum EncoderValue : int { EncoderValueCompressionLZW = 2, EncoderValueCompressionNone = 6 };
 
 struct EncoderInfo {
+  QUuid classId;
   QString mimeType;
   QByteArray format;
   QStringList extensions;
@@ -28,7 +30,11 @@ struct EncoderParameter {
 };
 
 const std::vector<EncoderInfo>& ImageEncoders();
+// The encoder whose MIME type equals `mimeType` exactly (case matters: "image/JPEG" names none).
 std::optional<EncoderInfo> FindEncoder(const QString& mimeType);
+// Its index among ImageEncoders(), with its class identifier in `classId` when given; -1 when
+// no encoder matches.
+int FindEncoder(const QString& mimeType, QUuid* classId);
 
 // Writes the picture's active frame, turned, with the encoder of `mimeType`. Parameters the
 // encoder does not take are refused.

@@ -1,9 +1,11 @@
 #include "platform/lead/LBitmapBase.h"
 
 #include "platform/base/DecodeBudget.h"
+#include "platform/base/FileRenaming.h"
 #include "platform/lead/LFile.h"
 #include "platform/lead/VipsPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -119,25 +121,63 @@ static int JpegQualityOf(L_INT qualityFactor) {
   return int(std::lround(100.0 - (clamped - 2) * 99.0 / 253.0));
 }
 
-L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L_INT qualityFactor, L_UINT,
+// Only the pixels, their resolution and their colour profile go into a saved file: the loaded
+// file's other metadata describes a picture that may since have been turned or corrected.
+static vips::VImage WithoutLoadedMetadata(vips::VImage picture) {
+  char** fields = vips_image_get_fields(picture.get_image());
+  for (char** field = fields; *field; ++field) {
+    const std::string name = *field;
+    // The Exif block is rebuilt from its blob and from the "exif-" fields read out of it.
+    const bool blob = vips_image_get_typeof(picture.get_image(), name.c_str()) == VIPS_TYPE_BLOB;
+    const bool exif = name.rfind("exif-", 0) == 0;
+    if ((blob && name != VIPS_META_ICC_NAME) || exif || name == VIPS_META_ORIENTATION) picture.remove(name.c_str());
+  }
+  g_strfreev(fields);
+  return picture;
+}
+
+static QString TakeVipsError() {
+  const QString text = QString::fromUtf8(vips_error_buffer()).trimmed();
+  vips_error_clear();
+  return text;
+}
+
+L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L_INT qualityFactor, L_UINT flags,
                         const void*) const {
+  lastSaveError_.clear();
   if (!image_) return ERROR_NO_BITMAP;
   if (format != FILE_JPEG && format != FILE_TIF) return ERROR_FILE_FORMAT;
   if (!FitsDecodeBudget(decoded_.width(), decoded_.height(), 0)) return ERROR_NO_MEMORY;
+  QString temporary;
+  const int fd = file_renaming::CreateBeside(path, temporary);
+  if (fd < 0) {
+    lastSaveError_ = file_renaming::Reason(errno);
+    return ERROR_FILE_WRITE;
+  }
+  const auto fail = [&](const QString& reason) {
+    ::unlink(QFile::encodeName(temporary).constData());
+    lastSaveError_ = reason;
+    return ERROR_FILE_WRITE;
+  };
   try {
     const bool deep = format == FILE_TIF && (bitsPerPixel == 48 || (bitsPerPixel == 0 && GetBitsPerPixel() >= 48));
     vips::VImage picture = deep ? image_->colourspace(VIPS_INTERPRETATION_RGB16) : AsRgb8(*image_);
-    picture = picture.copy(vips::VImage::option()->set("xres", xDpi_ / 25.4)->set("yres", yDpi_ / 25.4));
-    const QByteArray name = path.toLocal8Bit();
+    picture = WithoutLoadedMetadata(
+        picture.copy(vips::VImage::option()->set("xres", xDpi_ / 25.4)->set("yres", yDpi_ / 25.4)));
+    vips::VTarget target = vips::VTarget::new_to_descriptor(fd);
     if (format == FILE_JPEG)
-      picture.jpegsave(name.constData(), vips::VImage::option()->set("Q", JpegQualityOf(qualityFactor)));
+      picture.jpegsave_target(target, vips::VImage::option()->set("Q", JpegQualityOf(qualityFactor)));
     else
-      picture.tiffsave(name.constData(), vips::VImage::option()->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
-    return SUCCESS;
+      picture.tiffsave_target(target, vips::VImage::option()->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
   } catch (const vips::VError&) {
-    vips_error_clear();
-    return ERROR_FILE_WRITE;
+    ::close(fd);
+    return fail(TakeVipsError());
   }
+  // The target's end flushed what it held; close reports what the disk refused.
+  if (::close(fd) != 0) return fail(file_renaming::Reason(errno));
+  if (const int error = file_renaming::Rename(temporary, path, (flags & SAVE_NO_REPLACE) == 0))
+    return fail(file_renaming::Reason(error));
+  return SUCCESS;
 }
 
 std::unique_ptr<PackedDib> LBitmapBase::ConvertToDIB(L_UINT) const {

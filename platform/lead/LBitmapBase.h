@@ -53,9 +53,15 @@ class LBitmapBase {
   const LRect& DstRect() const { return destination_; }
 
   // FILE_JPEG with a quality factor from 2 (finest) to 255 (smallest), or FILE_TIF with 24 or
-  // 48 bits per pixel (0 keeps the bitmap's depth).
+  // 48 bits per pixel (0 keeps the bitmap's depth). The file holds the pixels, the resolution
+  // and the colour profile only (no Exif, XMP or thumbnail of the loaded file). It is written
+  // beside `path` and renamed over it, so `path` may be the file the bitmap was loaded from and
+  // a failure leaves whatever was there; a new file gets mode 0666 less the umask. With
+  // SAVE_NO_REPLACE in `flags` an existing file, folder or link at `path` is never replaced:
+  // the save fails instead. On failure LastSaveError() gives the system's reason.
   L_INT Save(const QString& path, L_INT format, L_INT bitsPerPixel, L_INT qualityFactor, L_UINT flags = 0,
              const void* options = nullptr) const;
+  QString LastSaveError() const { return lastSaveError_; }
 
   // A 24-bit packed DIB of the picture; null when there is no bitmap or it cannot be decoded.
   std::unique_ptr<PackedDib> ConvertToDIB(L_UINT flags = 0) const;
@@ -78,6 +84,7 @@ class LBitmapBase {
   QSize decoded_;
   L_INT xDpi_ = 96, yDpi_ = 96;
   LRect destination_;
+  mutable QString lastSaveError_;
 };
 
 // Multi-page files: the pages are opened one at a time.

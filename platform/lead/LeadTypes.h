@@ -30,6 +30,8 @@ inline constexpr L_INT FILE_JPEG = 10;
 inline constexpr L_UINT LT_ALL_LEADLIB = 0x0400000F;
 
 inline constexpr L_UINT SRCCOPY = 0x00CC0020;
+// Save flags: fail rather than replace an existing file.
+inline constexpr L_UINT SAVE_NO_REPLACE = 0x0100;
 // Rotate flags: grow the bitmap so the whole turned picture fits.
 inline constexpr L_UINT ROTATE_RESIZE = 0x0001;
 

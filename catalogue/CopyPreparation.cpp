@@ -1,0 +1,99 @@
+// The document's copies in the work folder: corrected RAW pictures for drawing, and the files
+// that printing and hand-off use in place of the items' own.
+
+#include "catalogue/KestoDoc.h"
+
+#include "app/FileUtils.h"
+#include "imaging/CameraRawDecoder.h"
+#include "imaging/ClassifyImageFile.h"
+#include "imaging/ExifRewrite.h"
+#include "imaging/ImageExport.h"
+#include "imaging/OrientationFreeCopy.h"
+#include "imaging/RotateAndSave.h"
+#include "imaging/SaveParameters.h"
+
+namespace {
+
+// Develops a RAW file into a JPEG at `copy` and, when `turnAndCorrect`, turns it by the
+// development's turns plus `extraTurns` and corrects it by `flags`. A failed turn removes the
+// copy.
+bool DevelopedCopy(CameraRawDecoder& camera, const QString& raw, const QString& copy, bool turnAndCorrect,
+                   uint32_t flags, int32_t extraTurns) {
+  int32_t developedTurns = 0;
+  if (!camera.ConvertRaw(raw, copy, &developedTurns, 0, kDefaultSdkQuality)) return false;
+  if (!turnAndCorrect) return true;
+  const int32_t turns = (developedTurns + extraTurns) % 4;
+  if (RotateAndSave(kSaveFormatJpeg, copy, copy, flags, turns, kDefaultQualityFactor, 0)) return true;
+  DeleteFileForced(copy);
+  return false;
+}
+
+}  // namespace
+
+bool CKestoDoc::MakeCorrectedCopy(DrawRequest& request) const {
+  if (!camera_ || !IsCameraRawCode(request.decoderCode) || !request.WantsCorrection()) return false;
+  const QString copy = MakeWorkCopyName(request.path);
+  if (!DevelopedCopy(*camera_, request.path, copy, true, request.flags, 0)) return false;
+  request.path = copy;
+  request.decoderCode = ClassifyImageFile(copy);
+  return true;
+}
+
+void CKestoDoc::PreparePrintCopies() {
+  ClearHandOffPaths();
+  if (!camera_) return;
+  CThumbChain& chain = m_images.CurrentChain();
+  for (CThumbItem* item = chain.FirstVisible(); item; item = chain.NextVisible(item)) {
+    if (!item->selected || !IsCameraRawCode(item->decoderCode) || item->appliedEdits < kEditCorrected) continue;
+    item->handOffPath = MakeWorkCopyName(item->path);
+    DevelopedCopy(*camera_, item->path, item->handOffPath, true, uint32_t(item->appliedEdits), item->quarterTurns);
+  }
+}
+
+void CKestoDoc::PrepareHandOffCopies() {
+  ClearHandOffPaths();
+  CThumbChain& chain = m_images.CurrentChain();
+  for (CThumbItem* item = chain.FirstVisible(); item; item = chain.NextVisible(item)) {
+    if (!item->selected || item->decoderCode == 0) continue;
+    const bool raw = IsCameraRawCode(item->decoderCode);
+    if (item->appliedEdits == 0 && (!raw || context_.settings->rawConversion == 0)) {
+      item->handOffPath = item->path;
+    } else if (raw) {
+      item->handOffPath = MakeWorkCopyName(item->path);
+      if (camera_) HandOffDevelopedRaw(*item);
+    } else {
+      HandOffEditedPicture(*item);
+    }
+  }
+}
+
+// An unedited RAW file is still turned upright as the grid shows it (its orientation and the
+// user's turns), with its Exif put back, so no portrait is handed off lying on its side.
+void CKestoDoc::HandOffDevelopedRaw(const CThumbItem& item) {
+  if (item.appliedEdits != 0) {
+    DevelopedCopy(*camera_, item.path, item.handOffPath, true, uint32_t(item.appliedEdits), item.quarterTurns);
+    return;
+  }
+  int32_t developedTurns = 0;
+  if (!camera_->ConvertRaw(item.path, item.handOffPath, &developedTurns, 0, kDefaultSdkQuality)) return;
+  const int32_t turns = (developedTurns + item.quarterTurns) % 4;
+  if (turns == 0) return;
+  if (!RotateAndSave(kSaveFormatJpeg, item.handOffPath, item.handOffPath, 0, turns, kDefaultQualityFactor, 0) ||
+      !RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo))
+    DeleteFileForced(item.handOffPath);
+}
+
+// Turned and corrected from an orientation-free copy, then given the source's Exif (whose
+// orientation makes it show as the grid shows it); a copy that misses a step is removed.
+void CKestoDoc::HandOffEditedPicture(CThumbItem& item) {
+  QString intermediate;
+  const bool copied = SaveCopyWithoutOrientation(kSaveFormatJpeg, item.path, *context_.workDir, intermediate);
+  // Named once the intermediate copy exists, so the two never share a name.
+  item.handOffPath = MakeWorkCopyName(item.path);
+  if (!copied) return;
+  const bool written = RotateAndSave(kSaveFormatJpeg, intermediate, item.handOffPath, uint32_t(item.appliedEdits),
+                                     item.quarterTurns, kDefaultQualityFactor, 0) &&
+                       RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo);
+  if (!written) DeleteFileForced(item.handOffPath);
+  DeleteFileForced(intermediate);
+}

@@ -1,0 +1,147 @@
+#include "imaging/ExifRewrite.h"
+
+#include "imaging/SaveParameters.h"
+#include "imaging/ShootingInfoTables.h"
+#include "platform/gdiplus/PropertyItems.h"
+#include "platform/gdiplus/PropertyWriting.h"
+
+#include <QImageReader>
+#include <QtEndian>
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace {
+
+inline constexpr uint32_t kSoftwareTag = 305;
+inline constexpr uint32_t kProgramNameString = 5046;
+inline constexpr QSize kThumbnailSourceSize(320, 240);
+
+void AddRange(std::vector<uint32_t>& tags, uint32_t first, uint32_t last) {
+  for (uint32_t tag = first; tag <= last; ++tag) tags.push_back(tag);
+}
+
+// Tags that describe how the file stores its picture: only the file's own writer knows them.
+bool DescribesStoredData(uint32_t tag) {
+  static const std::set<uint32_t> kSingles = {262, 273, 284, 288, 289, 338, 339, 530, 40965};
+  return kSingles.count(tag) || (tag >= 254 && tag <= 259) || (tag >= 277 && tag <= 279) ||
+         (tag >= 322 && tag <= 325) || (tag >= 512 && tag <= 521);
+}
+
+// The imaging engine's own items (thumbnail description and the like): no JPEG or TIFF file
+// holds them, and a thumbnail is made afresh instead.
+bool IsEngineOnlyTag(uint32_t tag) { return tag >= 20481 && tag <= 20755; }
+
+PropertyItem AsciiItem(uint32_t tag, const QString& text) {
+  return {tag, PropertyTagTypeASCII, text.toUtf8().append('\0')};
+}
+
+PropertyItem RationalItem(uint32_t tag, uint16_t type, int32_t numerator, int32_t denominator) {
+  QByteArray value(8, '\0');
+  qToLittleEndian<int32_t>(numerator, value.data());
+  qToLittleEndian<int32_t>(denominator, value.data() + 4);
+  return {tag, type, value};
+}
+
+PropertyItem ShortItem(uint32_t tag, uint16_t number) {
+  QByteArray value(2, '\0');
+  qToLittleEndian<uint16_t>(number, value.data());
+  return {tag, PropertyTagTypeShort, value};
+}
+
+PropertyItem LongItem(uint32_t tag, uint32_t number) {
+  QByteArray value(4, '\0');
+  qToLittleEndian<uint32_t>(number, value.data());
+  return {tag, PropertyTagTypeLong, value};
+}
+
+// The number leading the text ("400", "400 (auto)"), at most 65535; none without digits.
+std::optional<uint16_t> LeadingIso(const QString& text) {
+  uint64_t number = 0;
+  qsizetype digits = 0;
+  for (; digits < text.size() && text[digits].isDigit(); ++digits)
+    number = std::min<uint64_t>(number * 10 + uint64_t(text[digits].digitValue()), std::numeric_limits<uint16_t>::max());
+  if (digits == 0) return std::nullopt;
+  return uint16_t(number);
+}
+
+void CarrySourceItems(const QString& exifSource, std::vector<PropertyItem>& items) {
+  const std::map<uint32_t, PropertyItem> source = ReadPropertyItems(exifSource);
+  const QString programName = ResourceString(kProgramNameString);
+  for (uint32_t tag : ExifCarriedTags()) {
+    const auto found = source.find(tag);
+    if (found == source.end() || DescribesStoredData(tag) || IsEngineOnlyTag(tag)) continue;
+    items.push_back(tag == kSoftwareTag && !programName.isEmpty() ? AsciiItem(tag, programName) : found->second);
+  }
+}
+
+void AddShootingItems(const ShootingInfo& info, std::vector<PropertyItem>& items) {
+  const std::pair<uint32_t, const QString*> texts[] = {
+      {271, &info.make}, {272, &info.model}, {36867, &info.dateTaken}, {33432, &info.rightsNotice}};
+  for (const auto& [tag, text] : texts)
+    if (!text->isEmpty()) items.push_back(AsciiItem(tag, *text));
+  const std::tuple<uint32_t, int32_t, int32_t> rationals[] = {{33434, info.exposureTimeNum, info.exposureTimeDen},
+                                                              {33437, info.fNumberNum, info.fNumberDen},
+                                                              {37386, info.focalLengthNum, info.focalLengthDen}};
+  for (const auto& [tag, numerator, denominator] : rationals)
+    if (numerator != 0 && denominator != 0) items.push_back(RationalItem(tag, PropertyTagTypeRational, numerator, denominator));
+  if (info.exposureBiasKnown == 1)
+    items.push_back(RationalItem(37380, PropertyTagTypeSRational, info.exposureBiasNum, info.exposureBiasDen));
+  const std::tuple<uint32_t, const ValueTable*, const QString*> coded[] = {
+      {37383, &kExifMeteringModeTable, &info.meteringModeText},
+      {34850, &kExifExposureProgramTable, &info.exposureProgramText},
+      {37384, &kExifLightSourceTable, &info.lightSourceText},
+      {37385, &kExifFlashTable, &info.flashText}};
+  for (const auto& [tag, table, text] : coded)
+    if (const auto value = ReverseLookup(*table, *text)) items.push_back(ShortItem(tag, uint16_t(*value)));
+  if (info.isoKnown == 1)
+    if (const auto iso = LeadingIso(info.isoText)) items.push_back(ShortItem(34855, *iso));
+}
+
+}  // namespace
+
+const std::vector<uint32_t>& ExifCarriedTags() {
+  static const std::vector<uint32_t> tags = [] {
+    std::vector<uint32_t> list;
+    const std::pair<uint32_t, uint32_t> ranges[] = {
+        {254, 259},     {262, 266},     {269, 274},     {277, 293},     {296, 297},     {301, 301},
+        {305, 306},     {315, 325},     {332, 334},     {336, 342},     {512, 515},     {517, 521},
+        {529, 532},     {34675, 34675}, {769, 771},     {800, 800},     {33432, 33432}, {20481, 20507},
+        {20512, 20539}, {20624, 20625}, {20736, 20737}, {20752, 20755}, {33434, 33434}, {33437, 33437},
+        {34850, 34850}, {34852, 34852}, {34855, 34856}, {36864, 36864}, {36867, 36868}, {37121, 37122},
+        {37377, 37386}, {37500, 37500}, {37510, 37510}, {37520, 37522}, {40960, 40965}, {41483, 41484},
+        {41486, 41488}, {41492, 41493}, {41495, 41495}, {41728, 41730}, {0, 26}};
+    for (const auto& [first, last] : ranges) AddRange(list, first, last);
+    return list;
+  }();
+  return tags;
+}
+
+BOOL RewriteExif(int32_t, const QString& exifSource, const QString& target, const ShootingInfo& info,
+                 QString* reason) {
+  QImageReader reader(target);
+  const QSize size = reader.size();
+  if (!size.isValid()) {
+    if (reason) *reason = reader.errorString();
+    return FALSE;
+  }
+  PropertyChanges changes;
+  CarrySourceItems(exifSource, changes.items);
+  AddShootingItems(info, changes.items);
+  changes.items.push_back(LongItem(40962, uint32_t(size.width())));
+  changes.items.push_back(LongItem(40963, uint32_t(size.height())));
+  changes.dropThumbnail = true;
+  if (HasExifThumbnail(exifSource)) {
+    // The thumbnail shows the picture as written (turned, corrected), not the source's.
+    reader.setScaledSize(size.scaled(kThumbnailSourceSize, Qt::KeepAspectRatioByExpanding).boundedTo(size));
+    reader.setAutoTransform(false);
+    changes.thumbnailSource = reader.read();
+    if (changes.thumbnailSource.isNull()) {
+      if (reason) *reason = reader.errorString();
+      return FALSE;
+    }
+  }
+  return ChangePropertyItems(target, changes, reason) == Ok ? TRUE : FALSE;
+}

@@ -1,0 +1,54 @@
+#include "imaging/RotateAndSave.h"
+
+#include "imaging/DrawRequest.h"
+#include "imaging/ImageCorrection.h"
+#include "imaging/SaveFailure.h"
+#include "platform/base/FileRenaming.h"
+#include "platform/lead/LBitmapBase.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+L_INT AngleOfQuarterTurns(int32_t quarterTurns) {
+  switch (quarterTurns) {
+    case 1: return 9000;
+    case 2: return 18000;
+    case 3: return 27000;
+    default: return 0;
+  }
+}
+
+bool SameFile(const QString& first, const QString& second) {
+  struct stat a {}, b {};
+  return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
+         ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+BOOL RotateAndSave(int32_t format, const QString& source, const QString& target, uint32_t flags, int32_t quarterTurns,
+                   int32_t qualityFactor, int32_t bitsPerPixel, QString* reason) {
+  LBitmapBase bitmap;
+  // A deep TIFF keeps its 16-bit samples; everything else is turned at 8 bits.
+  if (bitmap.Load(source, bitsPerPixel == 48 ? 0 : 24, ORDER_BGRORGRAY, 1) != SUCCESS) {
+    if (reason) *reason = UnreadableReason(source);
+    return FALSE;
+  }
+  const L_INT xDpi = bitmap.GetXResolution(), yDpi = bitmap.GetYResolution();
+  if (flags & kDrawWithCorrection) CorrectLeadBitmap(bitmap);  // an uncorrectable picture is saved as it is
+  if (const L_INT angle = AngleOfQuarterTurns(quarterTurns); angle != 0 && bitmap.Rotate(angle) != SUCCESS) {
+    if (reason) *reason = file_renaming::Reason(ENOMEM);
+    return FALSE;
+  }
+  bitmap.SetResolution(xDpi, yDpi);
+  const L_UINT saveFlags = SameFile(source, target) ? 0 : SAVE_NO_REPLACE;
+  const L_INT bits = bitsPerPixel == 0 ? bitmap.GetBitsPerPixel() : bitsPerPixel;
+  if (bitmap.Save(target, format, bits, qualityFactor, saveFlags) != SUCCESS) {
+    if (reason) *reason = bitmap.LastSaveError();
+    return FALSE;
+  }
+  return TRUE;
+}

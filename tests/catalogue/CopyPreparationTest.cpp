@@ -1,0 +1,149 @@
+// The document's copies in the work folder for drawing, printing and hand-off, made from real
+// pictures through the real camera decoder and both engines.
+
+#include "catalogue/KestoDoc.h"
+#include "imaging/ImageAccess.h"
+#include "platform/gdiplus/PropertyItems.h"
+#include "tests/catalogue/CatalogueFixture.h"
+#include "tools/fixtures/Fixtures.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+
+// The quadrant colour nearest each quarter's centre of the stored pixels (0 red, 1 green,
+// 2 blue, 3 white; -1 none).
+std::array<int, 4> StoredQuadrants(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(false);
+  const QImage picture = reader.read();
+  std::array<int, 4> seen{-1, -1, -1, -1};
+  const int w = picture.width(), h = picture.height();
+  const QPoint centres[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+  for (int quarter = 0; quarter < 4; ++quarter)
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+      const QColor pixel = picture.pixelColor(centres[quarter]), colour = fixtures::QuadrantColour(quadrant);
+      if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+              std::abs(pixel.blue() - colour.blue()) < 90)
+        seen[size_t(quarter)] = quadrant;
+    }
+  return seen;
+}
+
+constexpr std::array<int, 4> kTurnedOnce = {2, 0, 3, 1};
+
+class CopyPreparationTest : public CatalogueTest {
+ protected:
+  CopyPreparationTest() { doc_.SetCameraDecoder(access_.CameraRaw()); }
+
+  QString Jpeg(const QString& name, int orientation) {
+    fixtures::PictureOptions options;
+    options.orientation = orientation;
+    options.exif = {fixtures::Ascii(271, "Zarno")};
+    const QString path = folder_ + "/" + name;
+    EXPECT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(kWidth, kHeight), options));
+    return path;
+  }
+  QString Raw(const QString& name, int orientation) {
+    fixtures::RawOptions options;
+    options.orientation = orientation;
+    const QString path = folder_ + "/" + name;
+    EXPECT_TRUE(fixtures::WriteRaw(path, fixtures::QuadrantPicture(kWidth, kHeight), options));
+    return path;
+  }
+  // Fills the folder list and gives each item its selection, turns and edits.
+  struct Item {
+    QString path;
+    int32_t selected, quarterTurns, appliedEdits;
+  };
+  void Fill(const std::vector<Item>& items) {
+    QStringList paths;
+    for (const Item& item : items) paths << item.path;
+    doc_.FillFolderList(paths);
+    for (CThumbItem* current = doc_.m_images.FirstCurrent(); current; current = current->next)
+      for (const Item& item : items)
+        if (item.path == current->path) {
+          current->selected = item.selected;
+          current->quarterTurns = item.quarterTurns;
+          current->appliedEdits = item.appliedEdits;
+        }
+  }
+  const CThumbItem& ItemFor(const QString& path) {
+    for (CThumbItem* item = doc_.m_images.FirstCurrent(); item; item = item->next)
+      if (item->path == path) return *item;
+    throw std::runtime_error("no such item");
+  }
+  QStringList WorkFiles() const { return QDir(workDir_).entryList(QDir::Files | QDir::Hidden); }
+
+  ImageAccess access_;
+  CKestoDoc doc_{Context()};
+};
+
+TEST_F(CopyPreparationTest, HandOffUsesOwnFilesForUneditedPicturesAndUprightJpegsForTheRest) {
+  const QString plain = Jpeg("plain.jpg", 6), edited = Jpeg("edited.jpg", 6), other = Jpeg("other.jpg", 1);
+  const QString raw = Raw("portrait.kd2", 6);
+  Fill({{plain, 1, 0, 0}, {edited, 1, 1, kEditTurned}, {other, 0, 1, kEditTurned}, {raw, 1, 0, 0}});
+
+  settings_.rawConversion = 0;
+  doc_.PrepareHandOffCopies();
+  EXPECT_EQ(ItemFor(plain).handOffPath, plain);
+  EXPECT_EQ(ItemFor(raw).handOffPath, raw);
+  EXPECT_EQ(ItemFor(other).handOffPath, "");
+  // The edited JPEG: its stored layout turned once, with its Exif (orientation 6) put back, and
+  // the orientation-free intermediate gone.
+  const QString turned = ItemFor(edited).handOffPath;
+  EXPECT_EQ(turned, workDir_ + "/edited(1).jpg");
+  EXPECT_EQ(StoredQuadrants(turned), kTurnedOnce);
+  const auto items = ReadPropertyItems(turned);
+  ASSERT_EQ(items.count(274), 1u);
+  EXPECT_EQ(qFromLittleEndian<uint16_t>(items.at(274).value.constData()), 6);
+  EXPECT_EQ(WorkFiles(), QStringList{"edited(1).jpg"});
+
+  // With RAWTOJPEG the unedited portrait RAW becomes a JPEG lying as the grid shows it.
+  settings_.rawConversion = 1;
+  doc_.PrepareHandOffCopies();
+  const QString developed = ItemFor(raw).handOffPath;
+  EXPECT_TRUE(developed.startsWith(workDir_ + "/portrait"));
+  EXPECT_EQ(QImageReader(developed).size(), QSize(kHeight, kWidth));
+  EXPECT_EQ(StoredQuadrants(developed), kTurnedOnce);
+  EXPECT_EQ(ItemFor(plain).handOffPath, plain);
+}
+
+TEST_F(CopyPreparationTest, PrintCopiesAreMadeOnlyForSelectedCorrectedRawItems) {
+  const QString corrected = Raw("corrected.kd2", 1), unedited = Raw("unedited.kd2", 1);
+  const QString unselected = Raw("unselected.kd2", 1), jpeg = Jpeg("corrected.jpg", 1);
+  Fill({{corrected, 1, 1, kEditCorrected | kEditTurned},
+        {unedited, 1, 0, 0},
+        {unselected, 0, 0, kEditCorrected},
+        {jpeg, 1, 0, kEditCorrected}});
+  doc_.PreparePrintCopies();
+  EXPECT_EQ(ItemFor(corrected).handOffPath, workDir_ + "/corrected.jpg");
+  EXPECT_EQ(StoredQuadrants(workDir_ + "/corrected.jpg"), kTurnedOnce);  // the item's own turn
+  EXPECT_EQ(ItemFor(unedited).handOffPath, "");
+  EXPECT_EQ(ItemFor(unselected).handOffPath, "");
+  EXPECT_EQ(ItemFor(jpeg).handOffPath, "");
+  EXPECT_EQ(WorkFiles(), QStringList{"corrected.jpg"});
+}
+
+TEST_F(CopyPreparationTest, CorrectedCopyForDrawingIsAnUprightJpegOfCode4AndOnlyForCorrectedRaw) {
+  const QString raw = Raw("draw.kd2", 6);
+  DrawRequest request;
+  request.path = raw;
+  request.decoderCode = 1;
+  request.quarterTurns = 3;
+  EXPECT_FALSE(doc_.MakeCorrectedCopy(request));  // no correction asked for
+  EXPECT_EQ(request.path, raw);
+
+  request.flags = kDrawWithCorrection;
+  ASSERT_TRUE(doc_.MakeCorrectedCopy(request));
+  EXPECT_EQ(request.path, workDir_ + "/draw.jpg");
+  EXPECT_EQ(request.decoderCode, 4);
+  EXPECT_EQ(request.quarterTurns, 3);  // the request's own turns stay with it
+  EXPECT_EQ(StoredQuadrants(request.path), kTurnedOnce);
+}
+
+}  // namespace

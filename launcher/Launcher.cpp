@@ -15,6 +15,7 @@
 #include "platform/resources/ToolbarTemplate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,12 @@ QAction* FindCommand(const QList<QAction*>& actions, int commandId) {
   }
   return nullptr;
 }
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 }  // namespace
 
@@ -189,6 +196,10 @@ void CLauncher::OpenEditDialog() {
 
 void CLauncher::Launch(int index) {
   if (!entries_.IsValid(index) || !context_.document) return;
+  {
+    WaitCursor wait;  // edited pictures are written as copies first
+    context_.document->PrepareHandOffCopies();
+  }
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
     if (MajorVersion(ReadQuorvinInstallation().version) == 1) {

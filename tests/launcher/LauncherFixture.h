@@ -104,7 +104,7 @@ class LauncherTest : public ::testing::Test {
 
   CThumbList& Images() { return app_->Document()->m_images; }
 
-  // Pictures named `names` in the work list, all selected, each handing off its own file.
+  // Pictures named `names` in the work list, loaded and all selected.
   QStringList LoadSelected(const QStringList& names) {
     for (const QString& name : names) {
       const QString path = folder_ + "/pictures/" + name;
@@ -116,7 +116,6 @@ class LauncherTest : public ::testing::Test {
     QStringList order;
     for (CThumbItem* item : Images().CurrentChain().Visible()) {
       item->selected = 1;
-      item->handOffPath = item->path;
       order << item->path;
     }
     frame_->UpdateCommandStates(false);

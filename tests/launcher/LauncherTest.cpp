@@ -71,6 +71,24 @@ TEST_F(LauncherTest, WithoutSelectionTheProgramStartsAloneAndAVanishedPictureIsL
   EXPECT_EQ(run->argv, Argv(viewer, {}));
 }
 
+TEST_F(LauncherTest, AnEditedPictureGoesAsItsCopyInTheWorkFolder) {
+  const QString viewer = Program("tools/viewer");
+  Start({"Viewer"}, {viewer});
+  const QStringList paths = LoadSelected({"plain.jpg", "turned.jpg"});
+  for (CThumbItem* item : Images().CurrentChain().Visible()) item->selected = item->fileName == "turned.jpg";
+  frame_->UpdateCommandStates(false);
+  frame_->OnCommand(10004);  // turn it
+  for (CThumbItem* item : Images().CurrentChain().Visible()) item->selected = 1;
+  frame_->OnCommand(14000);
+  const std::optional<LaunchRecord> run = recorder_.NextRun();
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->argv.size(), 3);
+  EXPECT_EQ(run->argv[1], QFile::encodeName(paths[0]));
+  const QString copy = QFile::decodeName(run->argv[2]);
+  EXPECT_EQ(QFileInfo(copy).absolutePath(), app_->m_strWorkDir);
+  EXPECT_TRUE(QFileInfo(copy).isFile());
+}
+
 TEST_F(LauncherTest, AProgramThatIsGoneIsReportedAndLeavesArraysButtonsCascadesAndTheSettingsFile) {
   const QString gone = Program("tools/gone");
   const QString viewer = Program("tools/viewer");

@@ -1,38 +1,14 @@
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/KestoApp.h"
-#include "app/MessageBox.h"
-#include "app/PrinterServices.h"
-#include "app/ResString.h"
-#include "catalogue/KestoDoc.h"
 #include "launcher/Launcher.h"
-#include "mainwnd/MainFrame.h"
-#include "platform/resources/ResourceLibrary.h"
+#include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/support/LaunchRecorder.h"
-#include "tests/support/RecordingPresenter.h"
-#include "tests/support/TestEnvironment.h"
-#include "tools/fixtures/Fixtures.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
-#include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
-class LauncherPrinters : public PrinterServices {
- public:
-  bool AnySupportedPrinter() override { return true; }
-  bool IsSupportedPrinter(const QString&) override { return true; }
-  QString DefaultPrinter() override { return "Zarno PX-4400"; }
-  QStringList LocalPrinters() override { return {"Zarno PX-4400"}; }
-  void StartupFormCleanup(const QString&) override {}
-};
 
 // Runs `act` on the first widget `find` returns once it shows up, polling the event loop that
 // a modal menu or dialog runs.
@@ -155,7 +131,7 @@ class LauncherTest : public ::testing::Test {
     return drop.isAccepted();
   }
 
-  LauncherPrinters printers_;
+  OnePrinter printers_;
   RecordingPresenter presenter_;
   LaunchRecorder recorder_;
   QString folder_;

@@ -20,6 +20,8 @@ constexpr ErrorTableRow kErrorTable[] = {
     {13, 5000, MB_OK, MB_ICONEXCLAMATION},  {14, 5044, MB_OK, MB_ICONEXCLAMATION},
     {15, 5176, MB_OK, MB_ICONEXCLAMATION},  {19, 5189, MB_OK, MB_ICONHAND},
     {20, 5186, MB_OK, MB_ICONHAND},         {21, 5187, MB_OK, MB_ICONHAND},
+    // A program path the settings file cannot hold as it is.
+    {24, 5045, MB_OK, MB_ICONEXCLAMATION},
 };
 
 // A message shown without details still goes through the formatter, so that a place meant for a

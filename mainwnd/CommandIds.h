@@ -24,6 +24,9 @@ inline constexpr int kPrinterWebInfo = 10033;
 inline constexpr int kPrinterHelp = 10034;
 inline constexpr int kLauncherEdit = 10035;
 inline constexpr int kFolderMode = 10041;
+// Launcher entries 0 … 9, from its cascades.
+inline constexpr int kFirstLauncherEntry = 14000;
+inline constexpr int kLastLauncherEntry = 14009;
 inline constexpr int kConvert = 10045;
 inline constexpr int kRemove = 10046;
 inline constexpr int kUndoRemove = 10047;

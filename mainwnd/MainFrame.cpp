@@ -52,6 +52,7 @@ bool CMainFrame::Create() {
   // The column closes before the menus set the width folder mode will open it at.
   if (InWorkListMode()) CollapseTreeColumn();
   InitMenus();
+  lowerPane_->Launcher()->PopulateLauncherMenu();
   UpdateCommandStates(true);
   firstProgressLayout_ = true;
   if (const ResourceLibrary* library = CurrentResources()) setWindowIcon(LoadResourceIcon(*library, kMainIconId));

@@ -78,6 +78,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
 
   void EnterFolderMode();
   void EnterWorkListMode(bool full) override;
+  LauncherContext LauncherState() override;
   // Copies the selected images of the folder list into the work list, asking about duplicates;
   // whether any selected image could be taken.
   bool AddSelectionToWorkList() override;
@@ -149,6 +150,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool CreateMainToolbar();
   void ConnectTree();
   void ConnectLowerPane();
+  void ConnectLauncher();
   void ConnectMainToolbar();
   void ShowTreeColumn(bool shown, int width);
   void OnFolderListFilled();

@@ -68,7 +68,13 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kPrint:
     case cmd::kFilePrint: ShowPrintDialog(); return;
     case cmd::kPreview: OpenPreview(); return;
+    case cmd::kPosterApp: lowerPane_->Launcher()->Launch(0); return;
+    case cmd::kLauncherEdit: lowerPane_->Launcher()->OpenEditDialog(); return;
     default: break;
+  }
+  if (commandId >= cmd::kFirstLauncherEntry && commandId <= cmd::kLastLauncherEntry) {
+    lowerPane_->Launcher()->Launch(commandId - cmd::kFirstLauncherEntry);
+    return;
   }
   if (IsThumbnailSize(commandId)) SetThumbnailSize(commandId - cmd::kThumbLarge);
   if (commandId >= cmd::kSortByName && commandId <= cmd::kSortByDate) SetSortOrder(commandId - cmd::kSortByName);

@@ -58,7 +58,10 @@ bool CMainFrame::CurrentListEmpty() const {
 
 std::optional<SplitterHost::RowDragMeasures> CMainFrame::DragMeasures() const {
   if (!Document() || !innerSplitter_ || !thumbView_ || !lowerPane_) return std::nullopt;
-  return RowDragMeasures{static_cast<int>(GetCellSize(app_.m_settings.thumbnailSize).cy), lowerPane_->Rebar()->height()};
+  // The lower pane keeps room for one launcher button (the rebar's height before it has one).
+  const int buttonHeight = lowerPane_->Launcher()->ButtonHeight();
+  return RowDragMeasures{static_cast<int>(GetCellSize(app_.m_settings.thumbnailSize).cy),
+                         buttonHeight > 0 ? buttonHeight : lowerPane_->Rebar()->height()};
 }
 
 void CMainFrame::LowerPaneHeightChanged(int height) { app_.m_nLowerPaneHeight = height; }
@@ -94,9 +97,7 @@ void CMainFrame::ConnectLowerPane() {
   connect(this, &CMainFrame::TreeColumnChanged, this, &CMainFrame::ShowTreeColumn);
   connect(this, &CMainFrame::LowerPaneToggled, this, &CMainFrame::LayoutLowerPane);
   connect(this, &CMainFrame::LowerPaneModeChanged, this, [this](int mode) {
-    DOvarAdodoVidAze* bar = lowerPane_->PictureBar();
-    bar->setVisible(mode == kFolderMode);
-    bar->setEnabled(mode == kFolderMode);
+    lowerPane_->ShowBandFor(mode == kWorkListMode);
     lowerPane_->LayoutBarButtons();
     LayoutLowerPane();
   });
@@ -106,6 +107,20 @@ void CMainFrame::ConnectLowerPane() {
     }
   });
   connect(this, &CMainFrame::CommandStatesUpdated, lowerPane_, &CFrame::UpdateBarButtons);
+  ConnectLauncher();
+}
+
+LauncherContext CMainFrame::LauncherState() { return {app_.Document(), &app_.m_settings, &app_.m_strWorkDir}; }
+
+// The launcher's entries decide the poster application's command and both launcher cascades.
+void CMainFrame::ConnectLauncher() {
+  CLauncher* launcher = lowerPane_->Launcher();
+  SetPosterAppFirst(launcher->QuorvinFirst());
+  connect(launcher, &CLauncher::EntriesChanged, this, [this, launcher] {
+    SetPosterAppFirst(launcher->QuorvinFirst());
+    UpdateCommandStates(false);
+  });
+  thumbView_->SetLauncherMenuFiller([launcher](QMenu& cascade) { return launcher->FillCascade(cascade); });
 }
 
 bool CMainFrame::CreateMainToolbar() {

@@ -1,6 +1,7 @@
 #include "viewer/LowerPaneFrame.h"
 
 #include "app/ErrorReport.h"
+#include "launcher/LaunchRebar.h"
 #include "mainwnd/BitmapSwitch.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "viewer/PictureTakerBar.h"
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -31,23 +31,29 @@ bool IsThemeLibraryPresent(const QStyle& style) {
 CFrame::CFrame(LowerPaneHost& host, QWidget* parent) : QWidget(parent), host_(host) {}
 
 bool CFrame::Create() {
-  // The rebar stacks its bands; a hidden band takes no room, so the shown one fills the pane.
-  rebar_ = new QWidget(this);
-  rebar_->setObjectName(ControlObjectName(kRebarId));
-  auto* bands = new QVBoxLayout(rebar_);
-  bands->setContentsMargins(0, 0, 0, 0);
-  bands->setSpacing(0);
+  rebar_ = new CLaunchRebar(this);
   rebar_->setGeometry(rect());
 
   pictureBar_ = new DOvarAdodoVidAze(rebar_);
   if (!pictureBar_->Create()) return false;
-  bands->addWidget(pictureBar_);
   connect(pictureBar_, &DOvarAdodoVidAze::ButtonCommand, this, &CFrame::OnBarCommand);
-  if (host_.InWorkListMode()) {
-    pictureBar_->hide();
-    pictureBar_->setEnabled(false);
-  }
+  launcher_ = new CLauncher(host_.LauncherState(), rebar_);
+  if (!launcher_->Create()) return false;
+  rebar_->AddBand(pictureBar_);
+  rebar_->AddBand(launcher_);
+  connect(rebar_, &CLaunchRebar::CommandChosen, this, [this](int id) {
+    if (id == CLauncher::kEditCommand) launcher_->OpenEditDialog();
+  });
+  launcher_->RegisterQuorvin();
+  ShowBandFor(host_.InWorkListMode());
   return true;
+}
+
+void CFrame::ShowBandFor(bool workListMode) {
+  pictureBar_->setVisible(!workListMode);
+  pictureBar_->setEnabled(!workListMode);
+  launcher_->setVisible(workListMode);
+  launcher_->setEnabled(workListMode);
 }
 
 void CFrame::UpdateBarButtons() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "launcher/LaunchRebar.h"
+#include "launcher/Launcher.h"
+
 #include <QWidget>
 
 class DOvarAdodoVidAze;
@@ -15,10 +18,12 @@ class LowerPaneHost {
   // Copies the selected folder images into the work list; true when any was copied.
   virtual bool AddSelectionToWorkList() = 0;
   virtual void EnterWorkListMode(bool full) = 0;
+  // The document, settings and work folder the launcher hands images from.
+  virtual LauncherContext LauncherState() = 0;
 };
 
 // The lower pane of the main window: a frame without a view whose rebar carries the picture-taker
-// bar in folder mode. It paints the pane's background in the toolbar style of the desktop theme,
+// bar in folder mode and the launcher in work-list mode. It paints the pane's background in the toolbar style of the desktop theme,
 // places the bar's buttons and turns their clicks into the main frame's actions.
 class CFrame : public QWidget {
   Q_OBJECT
@@ -31,12 +36,18 @@ class CFrame : public QWidget {
 
   explicit CFrame(LowerPaneHost& host, QWidget* parent = nullptr);
 
-  // Builds the rebar and the picture-taker bar; false when the bar's form cannot be made. In
-  // work-list mode the bar starts hidden and disabled.
+  // Builds the rebar, the picture-taker bar and the launcher, and places the poster application;
+  // false when a bar's resources cannot be made. The band of the other mode starts hidden and
+  // disabled.
   bool Create();
 
   DOvarAdodoVidAze* PictureBar() const { return pictureBar_; }
-  QWidget* Rebar() const { return rebar_; }
+  CLauncher* Launcher() const { return launcher_; }
+  CLaunchRebar* Rebar() const { return rebar_; }
+  // Launcher entry 0 is the installed poster application.
+  bool QuorvinFirst() const { return launcher_ && launcher_->QuorvinFirst(); }
+  // Shows the band of the mode: the picture-taker bar in folder mode, the launcher otherwise.
+  void ShowBandFor(bool workListMode);
 
   // Applies the bar's update rule for its selection buttons with the main frame's state.
   void UpdateBarButtons();
@@ -53,6 +64,7 @@ class CFrame : public QWidget {
   void AddSelectionOrReport();
 
   LowerPaneHost& host_;
-  QWidget* rebar_ = nullptr;
+  CLauncher* launcher_ = nullptr;
+  CLaunchRebar* rebar_ = nullptr;
   DOvarAdodoVidAze* pictureBar_ = nullptr;
 };

@@ -61,6 +61,7 @@ QByteArray ResourceLibrary::MenuTemplate(uint32_t id) const { return FindBlob(ta
 QByteArray ResourceLibrary::Bitmap(uint32_t id) const { return FindBlob(table_->bitmaps, id); }
 QByteArray ResourceLibrary::Icon(uint32_t id) const { return FindBlob(table_->icons, id); }
 QByteArray ResourceLibrary::Cursor(uint32_t id) const { return FindBlob(table_->cursors, id); }
+QByteArray ResourceLibrary::Toolbar(uint32_t id) const { return FindBlob(table_->toolbars, id); }
 
 ResourceLibrary* CurrentResources() { return CurrentSlot().get(); }
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-// A loaded resource library: strings, dialog templates, menus, bitmaps, icons and cursors by
+// A loaded resource library: strings, dialog templates, menus, bitmaps, icons, cursors and toolbars by
 // number. The library stays loaded for as long as the object lives.
 class ResourceLibrary {
  public:
@@ -28,6 +28,7 @@ class ResourceLibrary {
   QByteArray Bitmap(uint32_t id) const;
   QByteArray Icon(uint32_t id) const;
   QByteArray Cursor(uint32_t id) const;
+  QByteArray Toolbar(uint32_t id) const;
 
  private:
   ResourceLibrary(void* handle, const PvResourceTable* table);

@@ -7,7 +7,7 @@
 
 extern "C" {
 
-#define PICTAVO_RESOURCE_ABI 1
+#define PICTAVO_RESOURCE_ABI 2
 #define PICTAVO_RESOURCE_ENTRY "PictavoResourceTable"
 
 struct PvStringEntry {
@@ -36,6 +36,7 @@ struct PvResourceTable {
   PvBlobList bitmaps;  // image files (PNG, XPM, BMP)
   PvBlobList icons;
   PvBlobList cursors;  // image files; XPM hot spots are honoured
+  PvBlobList toolbars; // toolbar scripts: picture size, picture bitmap, button commands
 };
 
 typedef const PvResourceTable* (*PvResourceTableFn)(void);

@@ -3,7 +3,8 @@
 // strings.txt:   "<id>\t<text>" per line; escapes \n \t \\ ; "#" starts a comment line.
 // templates.txt: "<key>\t<text>" per line, the same escapes: texts of dialogs and menus.
 // dialogs/<id>.ui and menus/<id>.menu may use "@{key}" for a template text of the language
-// (XML-escaped in forms). bitmaps/, icons/, cursors/ hold "<id>.<ext>" image files.
+// (XML-escaped in forms). bitmaps/, icons/, cursors/ hold "<id>.<ext>" image files; toolbars/
+// "<id>.toolbar" scripts.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -180,8 +181,9 @@ void Generate(const std::string& code, const fs::path& stringsFile, const fs::pa
   WriteBlobList(out, "Bitmaps", ReadBlobs(roots, "bitmaps", texts, ""));
   WriteBlobList(out, "Icons", ReadBlobs(roots, "icons", texts, ""));
   WriteBlobList(out, "Cursors", ReadBlobs(roots, "cursors", texts, ""));
+  WriteBlobList(out, "Toolbars", ReadBlobs(roots, "toolbars", texts, ""));
   out << "const PvResourceTable kTable{PICTAVO_RESOURCE_ABI, " << CLiteral(code) << ", kStrings, "
-      << strings.size() << "u, kDialogs, kMenus, kBitmaps, kIcons, kCursors};\n}  // namespace\n\n"
+      << strings.size() << "u, kDialogs, kMenus, kBitmaps, kIcons, kCursors, kToolbars};\n}  // namespace\n\n"
       << "extern \"C\" __attribute__((visibility(\"default\"))) const PvResourceTable* PictavoResourceTable() {\n"
       << "  return &kTable;\n}\n";
 

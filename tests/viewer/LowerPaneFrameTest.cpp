@@ -1,5 +1,6 @@
 #include "viewer/LowerPaneFrame.h"
 
+#include "app/AppSettings.h"
 #include "app/MessageBox.h"
 #include "app/ResString.h"
 #include "mainwnd/BitmapSwitch.h"
@@ -32,6 +33,7 @@ class FakeFrame : public LowerPaneHost {
     return addsAny;
   }
   void EnterWorkListMode(bool full) override { workListEntries.push_back(full); }
+  LauncherContext LauncherState() override { return {nullptr, &settings, &workDir}; }
 
   bool workList = false;
   bool listEmpty = false;
@@ -39,6 +41,8 @@ class FakeFrame : public LowerPaneHost {
   int addRequests = 0;
   std::vector<int> commands;
   std::vector<bool> workListEntries;
+  AppSettings settings;
+  QString workDir;
 };
 
 class LowerPaneTest : public ::testing::Test {

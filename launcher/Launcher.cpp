@@ -1,0 +1,359 @@
+#include "launcher/Launcher.h"
+
+#include "app/AppSettings.h"
+#include "app/ErrorReport.h"
+#include "app/ResString.h"
+#include "catalogue/KestoDoc.h"
+#include "launcher/AddEntry.h"
+#include "launcher/HandOff.h"
+#include "launcher/LauncherContextMenu.h"
+#include "launcher/LauncherEditDlg.h"
+#include "launcher/ProgramIcon.h"
+#include "platform/process/DetachedStart.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ResourceWidgets.h"
+#include "platform/resources/ToolbarTemplate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int kToolbarResourceId = 129;
+constexpr int kCascadeTitleId = 5175;
+constexpr uint16_t kOldQuorvinError = 13;
+constexpr uint16_t kStartFailedError = 14;
+const QString kGridDragToken = QStringLiteral("TEST");
+const QString kCooperationFileName = QStringLiteral("QV_CoopRation.txt");
+
+// A program that is gone or cannot run leaves the launcher; a start that failed for want of
+// resources or with too many images keeps it.
+bool IsUnrunnableProgram(int error) {
+  return error == ENOENT || error == EACCES || error == ENOEXEC || error == ENOTDIR || error == ELOOP;
+}
+
+bool IsGridToken(const QMimeData* data) { return data && data->hasText() && data->text() == kGridDragToken; }
+
+QAction* FindCommand(const QList<QAction*>& actions, int commandId) {
+  for (QAction* action : actions) {
+    if (action->menu()) {
+      if (QAction* found = FindCommand(action->menu()->actions(), commandId)) return found;
+    } else if (!action->isSeparator() && action->data().toInt() == commandId) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+CLauncher::CLauncher(const LauncherContext& context, QWidget* parent)
+    : QToolBar(parent),
+      context_(context),
+      entries_(context.settings->launcherNames, context.settings->launcherPaths) {
+  setObjectName(ControlObjectName(kBarId));
+  // The menu comes with the release of the right button, never the main window's bar menu.
+  setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+bool CLauncher::Create() {
+  const ResourceLibrary* library = CurrentResources();
+  const std::optional<ToolbarTemplate> layout =
+      library ? ParseToolbarTemplate(library->Toolbar(kToolbarResourceId)) : std::nullopt;
+  if (!layout) return false;
+  setIconSize(layout->pictureSize);
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  setMovable(false);
+  setFloatable(false);
+  setAcceptDrops(true);
+  const QPixmap strip = LoadMaskedBitmap(*library, layout->bitmapId);
+  for (int i = 0; i < layout->commands.size(); ++i) {
+    const QRect cell(QPoint(i * layout->pictureSize.width(), 0), layout->pictureSize);
+    addAction(QIcon(strip.copy(cell)), QString())->setData(layout->commands[i]);
+  }
+  MenuPopup();
+  return true;
+}
+
+void CLauncher::RegisterQuorvin() {
+  loaderPath_ = entries_.RegisterQuorvin(ReadQuorvinInstallation());
+  for (int index = 0; index < entries_.Count(); ++index) {
+    if (entries_.Icon(index).isNull()) entries_.SetIcon(index, ProgramIcon(entries_.Path(index)));
+  }
+  RebuildButtons();
+  emit EntriesChanged();
+}
+
+// The popup of the main window's menu that holds the poster application's command.
+QMenu* CLauncher::MenuPopup() {
+  if (menuPopup_) return menuPopup_;
+  auto* mainWindow = qobject_cast<QMainWindow*>(window());
+  if (!mainWindow || !mainWindow->menuWidget()) return nullptr;
+  for (QAction* popup : mainWindow->menuBar()->actions()) {
+    if (popup->menu() && FindCommand(popup->menu()->actions(), kPosterAppCommand)) menuPopup_ = popup->menu();
+    if (menuPopup_) break;
+  }
+  return menuPopup_;
+}
+
+void CLauncher::AddButton(int index) {
+  if (!entries_.IsValid(index)) return;
+  QAction* action = addAction(entries_.Icon(index), entries_.Name(index));
+  action->setData(kButtonCommand);
+  action->setToolTip(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index));
+  connect(action, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
+}
+
+void CLauncher::RebuildButtons() {
+  rebuildPending_ = false;
+  SetHot(-1);
+  const QList<QAction*> old = actions();
+  for (QAction* action : old) {
+    removeAction(action);
+    action->deleteLater();
+  }
+  for (int index = 0; index < entries_.Count(); ++index) AddButton(index);
+}
+
+// A button is never deleted while its own click is being handled.
+void CLauncher::ScheduleRebuild() {
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (rebuildPending_) RebuildButtons();
+  });
+}
+
+void CLauncher::OnButtonClicked(int index) {
+  Launch(index);
+  ScheduleRebuild();
+}
+
+bool CLauncher::FillCascade(QMenu& cascade) const {
+  bool offered = false;
+  for (int index = entries_.FirstOrdinary(); index < entries_.Count(); ++index) {
+    cascade.addAction(entries_.Name(index))->setData(kFirstEntryCommand + index);
+    offered = true;
+  }
+  return offered;
+}
+
+bool CLauncher::PopulateLauncherMenu() {
+  QMenu* popup = MenuPopup();
+  if (!popup) return false;
+  const QString title = LoadResString(kCascadeTitleId);
+  if (!cascade_) {
+    // The frame's placeholder cascade, until the launcher has put its own there.
+    const QList<QAction*> items = popup->actions();
+    if (!items.isEmpty() && items.last()->menu() && items.last()->text().compare(title, Qt::CaseInsensitive) == 0)
+      cascade_ = items.last();
+  }
+  if (cascade_) {
+    QMenu* old = cascade_->menu();
+    popup->removeAction(cascade_);
+    if (old) old->deleteLater();
+  }
+  auto* cascade = new QMenu(title, popup);
+  const bool offered = FillCascade(*cascade);
+  cascade_ = popup->addMenu(cascade);
+  cascade_->setEnabled(offered);
+  return offered;
+}
+
+void CLauncher::RefreshLauncher() {
+  RebuildButtons();
+  if (PopulateLauncherMenu()) {
+    setEnabled(true);
+    repaint();
+  }
+  emit EntriesChanged();
+}
+
+void CLauncher::AddEntryFromFile(const QString& path) { ::AddEntryFromFile(entries_, path); }
+
+void CLauncher::OpenEditDialog() {
+  CLauncherEditDlg dialog(*this, window());
+  dialog.exec();
+}
+
+void CLauncher::Launch(int index) {
+  if (!entries_.IsValid(index) || !context_.document) return;
+  {
+    WaitCursor wait;  // edited pictures are written as copies first
+    context_.document->PrepareHandOffCopies();
+  }
+  const int selected = context_.document->m_images.CountSelected();
+  if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
+    if (MajorVersion(ReadQuorvinInstallation().version) == 1) {
+      ReportError(ErrorCode(kOldQuorvinError));
+      return;
+    }
+    if (!loaderPath_.isEmpty()) {
+      HandOffToQuorvin();
+      return;
+    }
+  }
+  StartProgram(index, selected);
+}
+
+void CLauncher::StartProgram(int index, int selected) {
+  const QString program = entries_.Path(index);
+  DetachedStartRequest request{QFile::encodeName(program), {}, {}};
+  if (selected > 0) request.arguments = HandOffArguments(context_.document->m_images);
+  const DetachedStartResult result = StartDetached(request);
+  if (result.error) ReportStartFailure(index, program, result.error);
+}
+
+void CLauncher::HandOffToQuorvin() {
+  const QString file = *context_.workDir + QLatin1Char('/') + kCooperationFileName;
+  if (!WriteCooperationFile(file, HandOffPaths(context_.document->m_images))) {
+    const int error = errno;
+    ReportError(ErrorCode(kStartFailedError), file, QString::fromLocal8Bit(std::strerror(error)));
+    return;
+  }
+  const DetachedStartRequest request{QFile::encodeName(loaderPath_),
+                                     {QByteArrayLiteral("-t"), QFile::encodeName(file)},
+                                     QFile::encodeName(QFileInfo(loaderPath_).absolutePath())};
+  const DetachedStartResult result = StartDetached(request);
+  if (result.error) ReportStartFailure(0, loaderPath_, result.error);
+}
+
+void CLauncher::ReportStartFailure(int index, const QString& program, int error) {
+  ReportError(ErrorCode(kStartFailedError), program, QString::fromLocal8Bit(std::strerror(error)));
+  if (IsUnrunnableProgram(error)) RemoveEntry(index);
+}
+
+void CLauncher::RemoveEntry(int index) {
+  entries_.Remove(index);
+  PopulateLauncherMenu();
+  ScheduleRebuild();
+  emit EntriesChanged();
+}
+
+int CLauncher::ButtonAt(const QPoint& position) const {
+  QAction* action = actionAt(position);
+  if (!action || action->data().toInt() != kButtonCommand) return -1;
+  return static_cast<int>(actions().indexOf(action));
+}
+
+QWidget* CLauncher::ButtonWidget(int index) const {
+  const QList<QAction*> all = actions();
+  return index >= 0 && index < all.size() ? widgetForAction(all[index]) : nullptr;
+}
+
+int CLauncher::ButtonHeight() const {
+  const QWidget* first = ButtonWidget(0);
+  return first ? first->height() : 0;
+}
+
+int CLauncher::Rows() const {
+  const QWidget* first = ButtonWidget(0);
+  if (!first || first->height() <= 0) return 1;
+  return std::max(1, height() / first->height());
+}
+
+void CLauncher::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) {
+    QToolBar::mouseReleaseEvent(event);
+    return;
+  }
+  event->accept();  // the rebar behind the bar has a menu of its own
+  if (RunLauncherContextMenu(this, event->globalPosition().toPoint()) == kEditCommand) OpenEditDialog();
+}
+
+// Qt tells a bar nothing about the pointer during a drag, so the launcher marks the button
+// under it itself.
+void CLauncher::SetHot(int index) {
+  if (hot_ == index) return;
+  if (QWidget* old = ButtonWidget(hot_)) {
+    old->setAttribute(Qt::WA_UnderMouse, false);
+    old->update();
+  }
+  hot_ = index;
+  if (QWidget* button = ButtonWidget(hot_)) {
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    button->update();
+  }
+}
+
+void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  if (!IsGridToken(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  // Accepted anywhere so the moves arrive; only a button takes the drop.
+  event->accept();
+  dragMoveEvent(event);
+}
+
+void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return;
+  }
+  const int hit = ButtonAt(event->position().toPoint());
+  SetHot(hit);
+  if (hit >= 0) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+  }
+}
+
+void CLauncher::dragLeaveEvent(QDragLeaveEvent* event) {
+  SetHot(-1);
+  QToolBar::dragLeaveEvent(event);
+}
+
+void CLauncher::dropEvent(QDropEvent* event) {
+  SetHot(-1);
+  if (event->mimeData()->hasUrls()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    AddDroppedFiles(event->mimeData()->urls());
+    return;
+  }
+  const int hit = IsGridToken(event->mimeData()) ? ButtonAt(event->position().toPoint()) : -1;
+  if (hit < 0) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+  Launch(hit);
+  ScheduleRebuild();
+}
+
+void CLauncher::AddDroppedFiles(const QList<QUrl>& urls) {
+  for (const QUrl& url : urls) {
+    if (entries_.Count() >= LauncherEntries::kMaxEntries) break;
+    if (url.isLocalFile()) AddEntryFromFile(url.toLocalFile());
+  }
+  RefreshLauncher();
+}

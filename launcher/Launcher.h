@@ -1,0 +1,99 @@
+#pragma once
+
+#include "launcher/LauncherEntries.h"
+
+#include <QPointer>
+#include <QToolBar>
+
+struct AppSettings;
+class CKestoDoc;
+class QMenu;
+
+// What the launcher works on: the document's selection, the entry lists of the settings and
+// the program's work folder (for the cooperation file).
+struct LauncherContext {
+  CKestoDoc* document = nullptr;
+  AppSettings* settings = nullptr;
+  const QString* workDir = nullptr;
+};
+
+// The launcher bar of the lower pane: one button per program entry (its icon, its name under
+// it). A click, a command 14000 + i or a thumbnail dragged onto a button starts the program with
+// the selected images; the poster application gets them through its loader and a cooperation
+// file. Programs are added by dropping them on the bar or in the edit dialog.
+class CLauncher : public QToolBar {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBarId = 0xE800;
+  static constexpr int kButtonCommand = 10000;
+  static constexpr int kFirstEntryCommand = 14000;
+  static constexpr int kEditCommand = 10035;
+  static constexpr int kPosterAppCommand = 10030;
+
+  CLauncher(const LauncherContext& context, QWidget* parent = nullptr);
+
+  // Sets the bar up from toolbar resource 129 (its placeholder button until the entries are
+  // known); false without the resource.
+  bool Create();
+  // Matches the entries with the installed poster application, then shows their buttons.
+  void RegisterQuorvin();
+
+  LauncherEntries& Entries() { return entries_; }
+  bool QuorvinFirst() const { return entries_.QuorvinFirst(); }
+  const QString& LoaderPath() const { return loaderPath_; }
+
+  // Starts entry `index` with the selected images; a program that cannot start is reported, and
+  // removed when it is missing or not runnable.
+  void Launch(int index);
+
+  void AddButton(int index);
+  void RebuildButtons();
+  // Replaces the launcher cascade of the main menu's popup that holds command 10030; true when
+  // it offers an entry.
+  bool PopulateLauncherMenu();
+  // Fills a cascade with commands 14000 + i; true when it offers an entry.
+  bool FillCascade(QMenu& cascade) const;
+  // Buttons and main-menu cascade after the entries changed.
+  void RefreshLauncher();
+  void AddEntryFromFile(const QString& path);
+  // The edit dialog, modal.
+  void OpenEditDialog();
+
+  // The entry of the button at `position` (bar coordinates), or -1.
+  int ButtonAt(const QPoint& position) const;
+  int HotButton() const { return hot_; }
+  QWidget* ButtonWidget(int index) const;
+  int ButtonHeight() const;
+  int Rows() const;
+
+ signals:
+  // The poster application's place or the entries changed (menus and command states follow).
+  void EntriesChanged();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QMenu* MenuPopup();
+  void OnButtonClicked(int index);
+  void StartProgram(int index, int selected);
+  void HandOffToQuorvin();
+  void ReportStartFailure(int index, const QString& program, int error);
+  void RemoveEntry(int index);
+  void ScheduleRebuild();
+  void SetHot(int index);
+  void AddDroppedFiles(const QList<QUrl>& urls);
+
+  LauncherContext context_;
+  LauncherEntries entries_;
+  QString loaderPath_;
+  QPointer<QMenu> menuPopup_;
+  QPointer<QAction> cascade_;
+  int hot_ = -1;
+  bool rebuildPending_ = false;
+};

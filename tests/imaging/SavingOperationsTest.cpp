@@ -34,10 +34,13 @@ constexpr std::array<int, 4> kTurnedOnce = {2, 0, 3, 1};
 
 class SavingTest : public ::testing::Test {
  protected:
+  // The program starts the second engine with its image access; these tests have none.
   void SetUp() override {
     imagingtest::UseEnglishResources();
+    ASSERT_EQ(LBase::LoadLibraries(LT_ALL_LEADLIB, 0), SUCCESS);
     dir_ = testenv::MakeTempDir("saving");
   }
+  void TearDown() override { LBase::UnloadLibraries(LT_ALL_LEADLIB, 0); }
   QString Camera(const QString& name, int orientation = 6) {
     const QString path = dir_ + "/" + name;
     EXPECT_TRUE(WriteCameraPicture(path, orientation));

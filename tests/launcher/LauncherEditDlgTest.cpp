@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -117,7 +118,11 @@ TEST_F(LauncherEditDlgTest, AddTakesTheChosenFileOnceAndSelectsItsRow) {
     WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
               [&](QWidget* widget) {
                 auto* chooser = static_cast<QFileDialog*>(widget);
-                chooser->selectFile(tool);
+                // Typed whole, as a person may: the name is then not looked up in the folder the
+                // chooser reads in the background.
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                name->setText(tool);
                 QMetaObject::invokeMethod(chooser, "accept");
               });
     Click(1007);

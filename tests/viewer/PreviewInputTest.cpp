@@ -107,14 +107,26 @@ TEST_F(PreviewTest, KeysReachPrintInformationAndHelpOnceAndArrowsDoNothing) {
   EXPECT_EQ(printed, 1);
 }
 
-TEST_F(PreviewTest, WithoutPrintingItsCommandIsOff) {
+// A machine without a printer of the maker.
+class NoPrinter : public OnePrinter {
+ public:
+  bool AnySupportedPrinter() override { return false; }
+  bool IsSupportedPrinter(const QString&) override { return false; }
+};
+
+TEST_F(PreviewTest, PrintFollowsWhetherAPrinterOfTheMakerIsThere) {
   LoadWorkList({"a.jpg"});
   Focus("a.jpg");
+  WithPreview([&](CPreviewDlg& preview) { EXPECT_TRUE(preview.IsCommandEnabled(10002)); });
+  NoPrinter none;
+  app_->SetPrinterServices(&none);
+  frame_->UpdateCommandStates(true);
   WithPreview([&](CPreviewDlg& preview) {
     EXPECT_FALSE(preview.IsCommandEnabled(10002));
     EXPECT_FALSE(preview.ZoomBar()->IsCommandEnabled(10002));
     EXPECT_TRUE(preview.IsCommandEnabled(10014));
   });
+  app_->SetPrinterServices(&printers_);
 }
 
 TEST_F(PreviewTest, RightButtonOpensTheContextMenuOfTheCommands) {

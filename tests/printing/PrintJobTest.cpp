@@ -232,6 +232,33 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesMessage7AndKeepsTheDialogOpen) {
   EXPECT_TRUE(Jobs().empty());
 }
 
+TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
+  int32_t borderless = 3;
+  ASSERT_TRUE(driver_.SetItem(zrpd::kBorderless, &borderless));
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+  CThumbItem* item = Item("1.jpg");
+  struct Case {
+    RECT image;
+    QSizeF paperTenths;
+  };
+  // Tall images under option 2 are not turned; the PX-4400 takes custom sizes from 8 inches
+  // wide, so a narrower image's form grows to that width with its aspect ratio.
+  for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}}}) {
+    item->imageRect = c.image;
+    QFile::remove(vprinter::OutputFile(queue_));
+    PrintJobSettings settings = Settings(kLayoutBorderless);
+    settings.orientOption = 2;
+
+    EXPECT_EQ(Print(settings).code, kPrintOk);
+    const QSizeF page = vprinter::PdfPageSize(vprinter::OutputFile(queue_));
+    EXPECT_NEAR(page.width(), c.paperTenths.width() * 72 / 254.0, 0.01) << c.image.right;
+    EXPECT_NEAR(page.height(), c.paperTenths.height() * 72 / 254.0, 0.01) << c.image.right;
+    EXPECT_EQ(item->imageRect, c.image) << "restored after the job";
+  }
+  driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
 TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
   const QString baseName = LoadResString(kAppTitleStringId);
   for (int i = 0; i <= CPrinterDriver::kLastFormIndex; ++i) ASSERT_NE(driver_.AddForm(1000 + i, 1500, baseName), 0);

@@ -3,6 +3,7 @@
 // take, how much of the run was the loading ticks' own work, and the peak memory it added.
 // Usage: pictavo-bench-mainwnd FOLDER (FOLDER directly below $HOME/Documents).
 #include "app/KestoApp.h"
+#include "bench/BenchApp.h"
 #include "app/ResString.h"
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/KestoDoc.h"
@@ -14,7 +15,6 @@
 #include "platform/resources/ResourceLibrary.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -90,23 +90,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  SetCurrentResources(ResourceLibrary::Load("409"));
-  if (!CurrentResources()) {
-    std::fprintf(stderr, "pictavo-bench-mainwnd: no resource library\n");
-    return 1;
-  }
-
-  CKestoApp app;
-  const QString work = QDir::homePath() + "/.pictavo-bench";
-  QDir().mkpath(work);
-  app.m_strIniPath = work + "/Vardeno.ini";
-  app.m_strWorkDir = work;
-  ResetSettings(&app.m_settings);  // large thumbnails, as on a first start
-  app.ChooseCurrentPrinter();
-  if (!app.CreateMainWindow()) {
-    std::fprintf(stderr, "pictavo-bench-mainwnd: the main window cannot be made\n");
-    return 1;
-  }
+  const std::unique_ptr<CKestoApp> owner = MakeBenchApp("pictavo-bench-mainwnd");
+  if (!owner) return 1;
+  CKestoApp& app = *owner;
   CMainFrame* frame = app.MainFrame();
   frame->resize(1600, 1000);
   frame->show();

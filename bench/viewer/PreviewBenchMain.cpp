@@ -7,6 +7,7 @@
 //   peak_rss_kib           the process's peak once the last picture is also rendered corrected
 // Usage: pictavo-bench-preview PICTURE...
 #include "app/KestoApp.h"
+#include "bench/BenchApp.h"
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/KestoDoc.h"
 #include "mainwnd/MainFrame.h"
@@ -14,7 +15,6 @@
 #include "viewer/PreviewDlg.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -99,21 +99,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pictavo-bench-preview PICTURE...\n");
     return 2;
   }
-  SetCurrentResources(ResourceLibrary::Load("409"));
-  if (!CurrentResources()) {
-    std::fprintf(stderr, "pictavo-bench-preview: no resource library\n");
-    return 1;
-  }
-  CKestoApp app;
-  const QString work = QDir::homePath() + "/.pictavo-bench";
-  QDir().mkpath(work);
-  app.m_strIniPath = work + "/Vardeno.ini";
-  app.m_strWorkDir = work;
-  ResetSettings(&app.m_settings);
-  if (!app.CreateMainWindow()) {
-    std::fprintf(stderr, "pictavo-bench-preview: the main window cannot be made\n");
-    return 1;
-  }
+  const std::unique_ptr<CKestoApp> owner = MakeBenchApp("pictavo-bench-preview");
+  if (!owner) return 1;
+  CKestoApp& app = *owner;
   CMainFrame* frame = app.MainFrame();
   frame->show();
   const auto loadingEnded = [&] { return QTest::qWaitFor([&] { return !frame->IsLoading(); }, 600000); };

@@ -4,6 +4,7 @@
 #include "app/FileUtils.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
+#include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "imaging/ConversionFolder.h"
 #include "imaging/ConversionRun.h"
@@ -50,12 +51,6 @@ bool OffersDevelopedTiff(const std::vector<CThumbItem*>& items) {
 ExportSource SnapshotOf(const CThumbItem& item) {
   return {item.path, item.decoderCode, item.quarterTurns, item.appliedEdits, item.shootingInfo};
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ResString.h"
+#include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/AddEntry.h"
 #include "launcher/HandOff.h"
@@ -56,12 +57,6 @@ QAction* FindCommand(const QList<QAction*>& actions, int commandId) {
   }
   return nullptr;
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

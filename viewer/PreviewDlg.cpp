@@ -5,6 +5,7 @@
 #include "app/KestoApp.h"
 #include "app/MessageBox.h"
 #include "app/ResString.h"
+#include "app/WaitCursor.h"
 #include "app/WindowPlacement.h"
 #include "catalogue/ThumbList.h"
 #include "mainwnd/ZoomToolBar.h"
@@ -53,12 +54,6 @@ QString PairText(int stringId, const QString& first, const QString& second) {
   if (first.isEmpty() || second.isEmpty()) return Formatted(stringId, {QString(), QString(), QString()});
   return Formatted(stringId, {first, LoadResString(5058), second});
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

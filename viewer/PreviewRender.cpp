@@ -4,6 +4,7 @@
 #include "app/FileUtils.h"
 #include "app/KestoApp.h"
 #include "app/ResString.h"
+#include "app/WaitCursor.h"
 #include "app/ZoomMath.h"
 #include "catalogue/ThumbItem.h"
 #include "mainwnd/ZoomToolBar.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int kRenderDelayMs = 10;
 constexpr QRgb kDarkView = 0x333333;
 constexpr uint16_t kErrorCorrectionFailed = 5;
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 

@@ -46,14 +46,18 @@ std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path) {
   return items;
 }
 
-bool HasExifThumbnail(const QString& path) {
+QByteArray ReadExifThumbnail(const QString& path) {
   try {
     Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
-    if (!image.get()) return false;
+    if (!image.get()) return {};
     image->readMetadata();
-    return Exiv2::ExifThumbC(image->exifData()).copy().size_ > 0;
+    const Exiv2::DataBuf data = Exiv2::ExifThumbC(image->exifData()).copy();
+    if (data.size_ <= 0) return {};
+    return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
   } catch (const std::exception&) {
-    return false;
+    return {};
   }
 }
+
+bool HasExifThumbnail(const QString& path) { return !ReadExifThumbnail(path).isEmpty(); }

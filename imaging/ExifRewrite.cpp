@@ -67,8 +67,7 @@ std::optional<uint16_t> LeadingIso(const QString& text) {
   return uint16_t(number);
 }
 
-void CarrySourceItems(const QString& exifSource, std::vector<PropertyItem>& items) {
-  const std::map<uint32_t, PropertyItem> source = ReadPropertyItems(exifSource);
+void CarrySourceItems(const std::map<uint32_t, PropertyItem>& source, std::vector<PropertyItem>& items) {
   const QString programName = ResourceString(kProgramNameString);
   for (uint32_t tag : ExifCarriedTags()) {
     const auto found = source.find(tag);
@@ -127,13 +126,14 @@ BOOL RewriteExif(int32_t, const QString& exifSource, const QString& target, cons
     if (reason) *reason = reader.errorString();
     return FALSE;
   }
+  const FileMetadata source = ReadFileMetadata(exifSource);
   PropertyChanges changes;
-  CarrySourceItems(exifSource, changes.items);
+  CarrySourceItems(source.items, changes.items);
   AddShootingItems(info, changes.items);
   changes.items.push_back(LongItem(40962, uint32_t(size.width())));
   changes.items.push_back(LongItem(40963, uint32_t(size.height())));
   changes.dropThumbnail = true;
-  if (HasExifThumbnail(exifSource)) {
+  if (!source.exifThumbnail.isEmpty()) {
     // The thumbnail shows the picture as written (turned, corrected), not the source's.
     reader.setScaledSize(size.scaled(kThumbnailSourceSize, Qt::KeepAspectRatioByExpanding).boundedTo(size));
     reader.setAutoTransform(false);

@@ -42,7 +42,7 @@ QImage PictureToCorrect(const GpBitmap& bitmap, QSize target, bool printing) {
 std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const DrawRequest& request,
                                                RotateFlipType turns) {
   if (request.frameIndex != 0) return nullptr;
-  QImage thumbnail = ReadEmbeddedThumbnail(request.path);
+  QImage thumbnail = DecodeEmbeddedThumbnail(picture.ExifThumbnail());
   if (thumbnail.isNull()) return nullptr;
   const int64_t width = thumbnail.width(), height = thumbnail.height();
   const int64_t pictureWidth = picture.Width(), pictureHeight = picture.Height();

@@ -1,7 +1,5 @@
 #include "platform/gdiplus/EmbeddedThumbnail.h"
 
-#include "platform/gdiplus/PropertyItems.h"
-
 #include <QBuffer>
 #include <QImageReader>
 
@@ -10,10 +8,9 @@ namespace {
 constexpr int kLargestSide = 1024;
 }  // namespace
 
-QImage ReadEmbeddedThumbnail(const QString& path) {
-  QByteArray bytes = ReadExifThumbnail(path);
-  if (bytes.isEmpty()) return {};
-  QBuffer buffer(&bytes);
+QImage DecodeEmbeddedThumbnail(QByteArray jpeg) {
+  if (jpeg.isEmpty()) return {};
+  QBuffer buffer(&jpeg);
   QImageReader reader(&buffer);
   reader.setAutoTransform(false);
   const QSize size = reader.size();

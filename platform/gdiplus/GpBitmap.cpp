@@ -150,13 +150,18 @@ GpStatus GpBitmap::RotateFlip(RotateFlipType type) {
   return Ok;
 }
 
+const FileMetadata& GpBitmap::Metadata() const {
+  if (!metadata_) metadata_ = path_.isEmpty() ? FileMetadata{} : ReadFileMetadata(path_);
+  return *metadata_;
+}
+
 std::optional<PropertyItem> GpBitmap::GetPropertyItem(uint32_t tag) const {
-  if (path_.isEmpty()) return std::nullopt;
-  if (!properties_) properties_ = ReadPropertyItems(path_);
-  const auto found = properties_->find(tag);
-  if (found == properties_->end()) return std::nullopt;
+  const auto found = Metadata().items.find(tag);
+  if (found == Metadata().items.end()) return std::nullopt;
   return found->second;
 }
+
+QByteArray GpBitmap::ExifThumbnail() const { return Metadata().exifThumbnail; }
 
 QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
 

@@ -6,6 +6,7 @@
 // reduced scales). Rotation and the active frame are applied at decoding.
 
 #include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/gdiplus/PropertyItems.h"
 
 #include <QImage>
 #include <QSize>
@@ -38,6 +39,9 @@ class GpBitmap {
   GpStatus RotateFlip(RotateFlipType type);
 
   std::optional<PropertyItem> GetPropertyItem(uint32_t tag) const;
+  // The Exif thumbnail (JPEG bytes) the file carries, read with the property items; empty when
+  // there is none.
+  QByteArray ExifThumbnail() const;
 
   // The active frame, turned, as RGB32; at least `atLeast` large when given and the engine can
   // decode smaller. Transparent parts are laid over white. A null image when decoding fails.
@@ -53,6 +57,7 @@ class GpBitmap {
   bool ReadFrameHeader(QImageReader& reader);
   bool MayBeGreyAlpha() const;
   QImage Decode(QSize storedTarget) const;
+  const FileMetadata& Metadata() const;
 
   QString path_;
   QByteArray format_;
@@ -66,5 +71,5 @@ class GpBitmap {
   bool transparent_ = false;
   bool greyAlphaTiff_ = false;
   int quarterTurns_ = 0;
-  mutable std::optional<std::map<uint32_t, PropertyItem>> properties_;
+  mutable std::optional<FileMetadata> metadata_;
 };

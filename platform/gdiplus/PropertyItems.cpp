@@ -21,43 +21,32 @@ PropertyItem ItemOf(const Exiv2::Exifdatum& datum) {
 
 }  // namespace
 
-std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path) {
-  std::map<uint32_t, PropertyItem> items;
+FileMetadata ReadFileMetadata(const QString& path) {
+  FileMetadata metadata;
   try {
     // A plain file reader: a path never makes the metadata library go to the network.
     Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
-    if (!image.get()) return items;
+    if (!image.get()) return metadata;
     image->readMetadata();
     for (const Exiv2::Exifdatum& datum : image->exifData()) {
       if (!gdiplus_internal::IsPropertyGroup(datum.groupName())) continue;
-      items.emplace(datum.tag(), ItemOf(datum));
+      metadata.items.emplace(datum.tag(), ItemOf(datum));
     }
     // A JPEG keeps its profile in APP2 segments rather than among the Exif items.
-    if (!items.count(kIccProfileTag) && image->iccProfileDefined()) {
+    if (!metadata.items.count(kIccProfileTag) && image->iccProfileDefined()) {
       const Exiv2::DataBuf* profile = image->iccProfile();
-      items.emplace(kIccProfileTag,
-                    PropertyItem{kIccProfileTag, PropertyTagTypeUndefined,
-                                 QByteArray(reinterpret_cast<const char*>(profile->pData_), qsizetype(profile->size_))});
+      metadata.items.emplace(kIccProfileTag, PropertyItem{kIccProfileTag, PropertyTagTypeUndefined,
+                                                          QByteArray(reinterpret_cast<const char*>(profile->pData_),
+                                                                     qsizetype(profile->size_))});
     }
+    const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(image->exifData()).copy();
+    if (thumbnail.size_ > 0)
+      metadata.exifThumbnail = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), qsizetype(thumbnail.size_));
   } catch (const std::exception&) {
-    items.clear();
+    metadata = {};
   }
-  return items;
+  return metadata;
 }
 
-QByteArray ReadExifThumbnail(const QString& path) {
-  try {
-    Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
-    if (!image.get()) return {};
-    image->readMetadata();
-    const Exiv2::DataBuf data = Exiv2::ExifThumbC(image->exifData()).copy();
-    if (data.size_ <= 0) return {};
-    return QByteArray(reinterpret_cast<const char*>(data.pData_), qsizetype(data.size_));
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
-bool HasExifThumbnail(const QString& path) { return !ReadExifThumbnail(path).isEmpty(); }
+std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path) { return ReadFileMetadata(path).items; }

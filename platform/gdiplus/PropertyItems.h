@@ -15,7 +15,10 @@ inline constexpr uint32_t kIccProfileTag = 34675;
 // directory is left out. Empty when the file has none or cannot be read.
 std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path);
 
-// The Exif thumbnail's bytes (a JPEG) as the file stores them; empty when there is none.
-QByteArray ReadExifThumbnail(const QString& path);
-// Whether a JPEG or TIFF file carries an Exif thumbnail.
-bool HasExifThumbnail(const QString& path);
+// What one reading of a file's metadata gives: its items, as ReadPropertyItems gives them, and
+// its Exif thumbnail's bytes (a JPEG, empty when there is none).
+struct FileMetadata {
+  std::map<uint32_t, PropertyItem> items;
+  QByteArray exifThumbnail;
+};
+FileMetadata ReadFileMetadata(const QString& path);

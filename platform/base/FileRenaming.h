@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace file_renaming {
@@ -30,6 +31,15 @@ inline int CreateBeside(const QString& path, QString& created) {
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// Gives the file behind `fd` the permission bits of the regular file at `path`, so a file
+// written over it keeps them (a private picture stays private); with no regular file there it
+// stays as created. 0 or an errno value.
+inline int KeepModeOf(int fd, const QString& path) {
+  struct stat existing {};
+  if (::lstat(QFile::encodeName(path).constData(), &existing) != 0 || !S_ISREG(existing.st_mode)) return 0;
+  return ::fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 // Renames `from` to `to`. With `replace` false an existing entry at `to` (file, folder or

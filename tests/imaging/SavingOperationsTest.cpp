@@ -135,8 +135,12 @@ TEST_F(SavingTest, RotateAndSaveTurnsByQuarterTurnsModuloNothingAndKeepsTheResol
 TEST_F(SavingTest, RotateAndSaveInPlaceReplacesA24MegapixelFileWhole) {
   const QString path = dir_ + "/big.jpg";
   ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(6000, 4000)));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
   QString reason;
   ASSERT_EQ(RotateAndSave(kSaveFormatJpeg, path, path, 0, 1, 4, 0, &reason), TRUE) << reason.toStdString();
+  struct stat saved {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &saved), 0);
+  EXPECT_EQ(saved.st_mode & 0777, 0600u) << "a private picture stays private";
   const QImage turned = StoredPixels(path);
   EXPECT_EQ(turned.size(), QSize(4000, 6000));
   EXPECT_EQ(Quadrants(turned), kTurnedOnce);

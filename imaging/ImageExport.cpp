@@ -47,10 +47,10 @@ bool DevelopRaw(const Step& step, CameraRawDecoder& camera) {
   const int32_t saveFormat = jpeg ? kSaveFormatJpeg : kSaveFormatTiff;
   if (step.format == ExportFormat::DeepTiff) {
     // The 16-bit development lies as stored: it is turned upright like the others, at its depth.
-    if (turns == 0) return true;
-    return RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor, kDeepTiffBitsPerPixel,
-                         &step.reason) &&
-           RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
+    if (turns != 0 && !RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor,
+                                     kDeepTiffBitsPerPixel, &step.reason))
+      return false;
+    return RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
   }
   const int32_t factor = jpeg ? QualityFactorOfPosition(step.qualityPosition) : kDefaultQualityFactor;
   return RotateAndSave(saveFormat, step.staged, step.staged, uint32_t(step.source.appliedEdits), turns, factor,
@@ -90,9 +90,7 @@ bool Publish(const QString& staged, const QString& wanted, QString& target, cons
 
 }  // namespace
 
-bool IsCameraRawCode(uint16_t decoderCode) {
-  return decoderCode == kCodeRawKd2 || decoderCode == kCodeCameraTiff || decoderCode == kCodeRawKdr;
-}
+bool IsCameraRawCode(uint16_t decoderCode) { return FamilyForDrawing(decoderCode) == DecoderFamily::Camera; }
 
 ExportOutcome ExportImage(const ExportSource& source, const QString& folder, ExportFormat format, int qualityPosition,
                           CameraRawDecoder& camera, const QString& workDir, const std::atomic<bool>* cancel) {

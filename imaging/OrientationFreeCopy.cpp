@@ -60,11 +60,13 @@ bool ReencodeWithoutMetadata(int32_t format, const QString& path) {
   if (pixels.isNull()) return false;
   pixels.setColorSpace(QColorSpace());
   const auto encoder = FindEncoder(EncoderMimeType(format));
+  if (!encoder) return false;
   QString temporary;
   const int fd = file_renaming::CreateBeside(path, temporary);
-  if (fd < 0 || !encoder) return false;
+  if (fd < 0) return false;
   QFile file;
   bool written = file.open(fd, QIODevice::WriteOnly, QFile::AutoCloseHandle);
+  if (!written) ::close(fd);
   written = written && QImageWriter(&file, encoder->format).write(pixels);
   file.close();
   written = written && file.error() == QFile::NoError && file_renaming::Rename(temporary, path, true) == 0;

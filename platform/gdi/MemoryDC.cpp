@@ -256,8 +256,11 @@ bool MemoryDC::StretchBlt(int x, int y, int width, int height, const MemoryDC& s
                           int sourceWidth, int sourceHeight) {
   const QImage* pixels = source.Surface();
   if (!pixels || !Surface() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
-  if (width >= sourceWidth && height >= sourceHeight) {
-    EnlargeInto(QRect(x, y, width, height), *pixels, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+  const QRect sourceRect(sourceX, sourceY, sourceWidth, sourceHeight);
+  // The direct enlargement reads the source rows in place, so it takes only a source rectangle
+  // inside the picture; one reaching past it goes the resampling way, black outside.
+  if (width >= sourceWidth && height >= sourceHeight && pixels->rect().contains(sourceRect)) {
+    EnlargeInto(QRect(x, y, width, height), *pixels, sourceRect);
     return true;
   }
   const RECT from{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};

@@ -206,18 +206,23 @@ BOOL CPrintConfigDlg::BuildListsForOpening() {
 // the papers the filter hides; the second marks the papers the filter offers. Only the first
 // build may empty the cache for a new printer, or the second would forget what the first learned.
 BOOL CPrintConfigDlg::BuildPaperListWithFilterOpen(int32_t* borderless) {
+  *borderless = ReadInt(kBorderless);
+  if (*borderless == 6) WriteInt(kBorderless, 4);
+  return BuildPaperListThroughOpenFilter(m_printerChanged != 0, m_printerChanged != 0);
+}
+
+// The paper list built once through the fully open filter, then through the device mode's own
+// filter, which is put back whatever the first build did.
+BOOL CPrintConfigDlg::BuildPaperListThroughOpenFilter(bool emptyCache, bool rebuildAfterFailure) {
   int32_t filter = 0;
   const bool filterRead = m_driver->GetItem(kPaperFilter, &filter);
   BOOL ok = filterRead && WriteInt(kPaperFilter, kFullPaperFilter);
-  *borderless = ReadInt(kBorderless);
-  if (*borderless == 6) WriteInt(kBorderless, 4);
-  bool emptyCache = m_printerChanged != 0;
   if (ok) {
     ok = m_lists->BuildPaperList(Options(), emptyCache);
     emptyCache = false;
   }
   if (filterRead && !WriteInt(kPaperFilter, filter)) ok = FALSE;
-  if (ok || m_printerChanged) ok = m_lists->BuildPaperList(Options(), emptyCache) && ok;
+  if (ok || rebuildAfterFailure) ok = m_lists->BuildPaperList(Options(), emptyCache) && ok;
   return ok;
 }
 
@@ -298,14 +303,12 @@ void CPrintConfigDlg::LoadCurrentValues() {
   m_savedSel2223 = ReadInt(kPaperSource);
   if (ReadInt(kBorderless) != 6) m_savedSel2231 = static_cast<WORD>(m_driver->PaperSize());
   m_savedSel2225 = ReadInt(kRollWidth);
-  m_savedPrinterName = m_driver->PrinterName();
   MediaRecord record{};
   m_savedSel2219 = m_driver->GetList2219Record(&record) ? record.value : 0;
 }
 
 void CPrintConfigDlg::SaveSelections() {
-  m_savedPrinterName = m_driver->PrinterName();
-  m_printerName = m_savedPrinterName;
+  m_printerName = m_driver->PrinterName();
   m_savedSel2219 = CurrentData(kCombo2219);
   m_savedSel2221 = CurrentData(kCombo2221);
   m_savedSel2223 = CurrentData(kSourceCombo);

@@ -27,8 +27,6 @@ class QWidget;
 namespace pcd {
 // Controls of template 207.
 enum Control : int {
-  kIconFirst = 2207,  // 2207–2214: the layout pictures
-  kIconLast = 2214,
   kPrinterCombo = 2216,
   kPropertiesButton = 2217,
   kLabel2219 = 2218,
@@ -107,7 +105,6 @@ class CPrintConfigDlg {
   int32_t m_savedSel2223 = 0;
   int32_t m_savedSel2225 = 0;
   int32_t m_savedSel2231 = 0;
-  QString m_savedPrinterName;
   std::unique_ptr<PrintOptionLists> m_lists;
   QString& m_appPrinterName;
 
@@ -145,11 +142,11 @@ class CPrintConfigDlg {
   void DropExtensionWhenNotAllowed();
   void RebuildAfterDeviceModeChange(int32_t borderless);
   std::unique_ptr<QDialog> LoadWindow(QWidget* parent);
-  void ConnectHandlers();
   void SetUpNumericFields();
   void GiveLayoutPictures();
   BOOL BuildListsForOpening();
   BOOL BuildPaperListWithFilterOpen(int32_t* borderless);
+  BOOL BuildPaperListThroughOpenFilter(bool emptyCache, bool rebuildAfterFailure);
   void FillAllCombos();
   int32_t ReadInt(int32_t item);
   BOOL WriteInt(int32_t item, int32_t value);

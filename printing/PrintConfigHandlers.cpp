@@ -23,10 +23,7 @@ void CPrintConfigDlg::OnPrinterSelected() {
   for (const int id : {kCombo2219, kCombo2221, kSourceCombo, kCombo2225, kPaperCombo}) Combo(id)->clear();
   BOOL ok = m_lists->BuildList2219(options_.get()) && m_lists->BuildList2221(Options()) &&
             m_lists->BuildSources(Options(), true) && m_lists->BuildList2225(Options(), true);
-  int32_t filter = 0;
-  ok = ok && m_driver->GetItem(kPaperFilter, &filter) && WriteInt(kPaperFilter, 0x1FF) &&
-       m_lists->BuildPaperList(Options(), false) && WriteInt(kPaperFilter, filter) &&
-       m_lists->BuildPaperList(Options(), false);
+  ok = ok && BuildPaperListThroughOpenFilter(false, false);
   FillAllCombos();
   m_mode2242Supported = Supports2242();
   if (ok) UpdateControls();

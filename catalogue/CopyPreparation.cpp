@@ -14,14 +14,12 @@
 
 namespace {
 
-// Develops a RAW file into a JPEG at `copy` and, when `turnAndCorrect`, turns it by the
-// development's turns plus `extraTurns` and corrects it by `flags`. A failed turn removes the
-// copy.
-bool DevelopedCopy(CameraRawDecoder& camera, const QString& raw, const QString& copy, bool turnAndCorrect,
-                   uint32_t flags, int32_t extraTurns) {
+// Develops a RAW file into a JPEG at `copy`, turns it by the development's turns plus
+// `extraTurns` and corrects it by `flags`. A failed turn removes the copy.
+bool DevelopedCopy(CameraRawDecoder& camera, const QString& raw, const QString& copy, uint32_t flags,
+                   int32_t extraTurns) {
   int32_t developedTurns = 0;
   if (!camera.ConvertRaw(raw, copy, &developedTurns, 0, kDefaultSdkQuality)) return false;
-  if (!turnAndCorrect) return true;
   const int32_t turns = (developedTurns + extraTurns) % 4;
   if (RotateAndSave(kSaveFormatJpeg, copy, copy, flags, turns, kDefaultQualityFactor, 0)) return true;
   DeleteFileForced(copy);
@@ -33,7 +31,7 @@ bool DevelopedCopy(CameraRawDecoder& camera, const QString& raw, const QString& 
 bool CKestoDoc::MakeCorrectedCopy(DrawRequest& request) const {
   if (!camera_ || !IsCameraRawCode(request.decoderCode) || !request.WantsCorrection()) return false;
   const QString copy = MakeWorkCopyName(request.path);
-  if (!DevelopedCopy(*camera_, request.path, copy, true, request.flags, 0)) return false;
+  if (!DevelopedCopy(*camera_, request.path, copy, request.flags, 0)) return false;
   request.path = copy;
   request.decoderCode = ClassifyImageFile(copy);
   return true;
@@ -46,7 +44,7 @@ void CKestoDoc::PreparePrintCopies() {
   for (CThumbItem* item = chain.FirstVisible(); item; item = chain.NextVisible(item)) {
     if (!item->selected || !IsCameraRawCode(item->decoderCode) || item->appliedEdits < kEditCorrected) continue;
     item->handOffPath = MakeWorkCopyName(item->path);
-    DevelopedCopy(*camera_, item->path, item->handOffPath, true, uint32_t(item->appliedEdits), item->quarterTurns);
+    DevelopedCopy(*camera_, item->path, item->handOffPath, uint32_t(item->appliedEdits), item->quarterTurns);
   }
 }
 
@@ -71,7 +69,7 @@ void CKestoDoc::PrepareHandOffCopies() {
 // user's turns), with its Exif put back, so no portrait is handed off lying on its side.
 void CKestoDoc::HandOffDevelopedRaw(const CThumbItem& item) {
   if (item.appliedEdits != 0) {
-    DevelopedCopy(*camera_, item.path, item.handOffPath, true, uint32_t(item.appliedEdits), item.quarterTurns);
+    DevelopedCopy(*camera_, item.path, item.handOffPath, uint32_t(item.appliedEdits), item.quarterTurns);
     return;
   }
   int32_t developedTurns = 0;

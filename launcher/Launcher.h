@@ -41,7 +41,6 @@ class CLauncher : public QToolBar {
 
   LauncherEntries& Entries() { return entries_; }
   bool QuorvinFirst() const { return entries_.QuorvinFirst(); }
-  const QString& LoaderPath() const { return loaderPath_; }
 
   // Starts entry `index` with the selected images; a program that cannot start is reported, and
   // removed when it is missing or not runnable.

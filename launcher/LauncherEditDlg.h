@@ -47,7 +47,6 @@ class CLauncherEditDlg : public QDialog {
   void OnRemove();
   void Move(int step);
   void CloseWithResult(int result);
-  QString ChooseProgramFile();
 
   CLauncher& launcher_;
   QTreeWidget* list_ = nullptr;

@@ -62,6 +62,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void SetCountText(const QString& text);
   void SetSelectionText(const QString& text);
   void SetPrinterText(const QString& text);
+  void ShowPrinterText();
   QString PaneText(int indicator) const;
   // The progress bar over the printer pane while thumbnails load; null otherwise.
   QProgressBar* ProgressBar() const { return progress_; }

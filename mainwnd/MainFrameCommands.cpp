@@ -83,7 +83,7 @@ void CMainFrame::OnCommand(int commandId) {
 void CMainFrame::ShowPrintDialog() {
   app_.m_printConfigDlg.DoModal(this);
   DestroyProgressBar();
-  SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
+  ShowPrinterText();
   UpdateCommandStates(true);
 }
 

@@ -99,11 +99,16 @@ void CMainFrame::ShowLoadingTexts() {
   SetPrinterText({});
 }
 
+// Pane 103: the current printer.
+void CMainFrame::ShowPrinterText() {
+  SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
+}
+
 void CMainFrame::ShowCountTexts() {
   CThumbList& images = Document()->m_images;
   SetCountText(FormatResText(LoadResString(5061), {QString::number(images.CountCurrent())}));
   SetSelectionText(FormatResText(LoadResString(5062), {QString::number(images.CountSelected())}));
-  SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
+  ShowPrinterText();
 }
 
 // The bar lies over the printer pane, one pixel inside it at the top and bottom.

@@ -42,7 +42,7 @@ bool CMainFrame::CanPrintSingleImage() const { return printerAvailable_ && print
 void CMainFrame::PrintSingleImage(CThumbItem& item, QWidget* parent) {
   if (!CanPrintSingleImage()) return;
   printSingleImage_(item, parent);
-  SetPrinterText(FormatResText(LoadResString(5063), {app_.m_strPrinterName}));
+  ShowPrinterText();
 }
 
 bool CMainFrame::CanShowImageInformation() const { return Document() != nullptr; }

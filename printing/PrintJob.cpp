@@ -4,6 +4,7 @@
 #include "app/FileUtils.h"
 #include "app/KestoApp.h"
 #include "app/ResString.h"
+#include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbItem.h"
 #include "mainwnd/MainFrame.h"
@@ -13,7 +14,6 @@
 #include "printing/PrinterDriver.h"
 #include "platform/spooler/PrinterDC.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include <vector>
@@ -57,12 +57,10 @@ class JobScope {
  public:
   JobScope(ImageAccess& images, QWidget* dialog) : images_(images), dialog_(dialog) {
     if (dialog_) dialog_->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~JobScope() {
     images_.SetPrintProgress({});
     if (dialog_) dialog_->setEnabled(true);
-    QApplication::restoreOverrideCursor();
   }
   JobScope(const JobScope&) = delete;
   JobScope& operator=(const JobScope&) = delete;
@@ -70,6 +68,7 @@ class JobScope {
  private:
   ImageAccess& images_;
   QWidget* dialog_;
+  WaitCursor wait_;
 };
 
 class PrintJobRun {

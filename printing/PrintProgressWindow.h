@@ -29,7 +29,6 @@ class PrintProgressWindow {
   // here, so the window paints and its Cancel button works while a picture is drawn.
   void ReportImageProgress(int percent);
   bool Cancelled() const { return cancelled_; }
-  QWidget* Window() const { return window_; }
 
  private:
   PrintProgressWindow(QWidget* window, QLabel* text, QProgressBar* bar);

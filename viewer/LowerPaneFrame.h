@@ -29,7 +29,6 @@ class CFrame : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kRebarId = 0xE804;
   static constexpr int kSelectAllCommand = 10019;
   static constexpr int kClearSelectionCommand = 10020;
   static constexpr int kNoImageAddedError = 19;
@@ -44,8 +43,6 @@ class CFrame : public QWidget {
   DOvarAdodoVidAze* PictureBar() const { return pictureBar_; }
   CLauncher* Launcher() const { return launcher_; }
   CLaunchRebar* Rebar() const { return rebar_; }
-  // Launcher entry 0 is the installed poster application.
-  bool QuorvinFirst() const { return launcher_ && launcher_->QuorvinFirst(); }
   // Shows the band of the mode: the picture-taker bar in folder mode, the launcher otherwise.
   void ShowBandFor(bool workListMode);
 

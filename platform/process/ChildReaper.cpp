@@ -25,13 +25,9 @@ void ChildReaper::Watch(pid_t pid) {
   const int descriptor = OpenProcessDescriptor(pid);
   if (descriptor < 0) {
     std::thread([this, pid] {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
-      QMetaObject::invokeMethod(this, [this, pid, status] {
-        --watched_;
-        emit ChildEnded(pid, status);
-      });
+      QMetaObject::invokeMethod(this, [this] { --watched_; });
     }).detach();
     return;
   }
@@ -44,10 +40,8 @@ void ChildReaper::Watch(pid_t pid) {
 }
 
 void ChildReaper::Reap(pid_t pid, int descriptor) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
   close(descriptor);
   --watched_;
-  emit ChildEnded(pid, status);
 }

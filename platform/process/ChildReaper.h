@@ -16,9 +16,6 @@ class ChildReaper : public QObject {
   void Watch(pid_t pid);
   int WatchedCount() const { return watched_; }
 
- signals:
-  void ChildEnded(qint64 pid, int status);
-
  private:
   ChildReaper() = default;
   void Reap(pid_t pid, int descriptor);

@@ -65,13 +65,6 @@ bool ClearEntryReadOnly(const QByteArray& path) {
   return ::fchmodat(AT_FDCWD, path.constData(), (info.st_mode & 07777) | S_IWUSR, 0) == 0;
 }
 
-bool ClearReadOnly(const QString& path) {
-  struct stat info {};
-  const QByteArray name = QFile::encodeName(path);
-  if (::stat(name.constData(), &info) != 0) return false;
-  return ::chmod(name.constData(), (info.st_mode & 07777) | S_IWUSR) == 0;
-}
-
 std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit) {
   // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -39,9 +39,6 @@ bool RemoveEntry(const QByteArray& path);
 // Gives the owner write permission back; never follows a symbolic link.
 bool ClearEntryReadOnly(const QByteArray& path);
 
-// Gives the owner write permission back (the "normal" attributes of a file).
-bool ClearReadOnly(const QString& path);
-
 // The whole content of a small regular file; nothing when the file is missing, unreadable, not
 // a regular file (a FIFO or a device would block or never end) or larger than `limit` bytes.
 std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit);

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 namespace savingtest {
 
 QByteArray CameraProfile() { return QColorSpace(QColorSpace::DisplayP3).iccProfile(); }
@@ -39,7 +41,10 @@ QByteArray RunProgram(const QString& program, const QStringList& arguments) {
 
 QJsonObject ExifTool(const QString& path) {
   const QJsonArray files = QJsonDocument::fromJson(RunProgram("exiftool", {"-j", "-n", "--", path})).array();
-  return files.isEmpty() ? QJsonObject() : files.first().toObject();
+  const QJsonObject tags = files.isEmpty() ? QJsonObject() : files.first().toObject();
+  // A check that a tag is missing means something only when exiftool read the file.
+  EXPECT_TRUE(tags.contains("SourceFile") && !tags.contains("Error")) << "exiftool did not read " << path.toStdString();
+  return tags;
 }
 
 QString ExifToolValidation(const QString& path) {

@@ -24,6 +24,7 @@ struct InfoTable {
 InfoTable ReadTable(QDialog& dialog) {
   InfoTable read;
   auto* table = qobject_cast<QTableWidget*>(FindControl(&dialog, 2180));
+  EXPECT_NE(table, nullptr) << "the dialog has table 2180";
   if (!table) return read;
   read.gridLines = table->showGrid();
   for (int column = 0; column < table->columnCount(); ++column)

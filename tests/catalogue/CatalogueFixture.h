@@ -3,6 +3,7 @@
 #include "app/AppSettings.h"
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/ThumbChain.h"
+#include "tests/support/ItemNamed.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QStringList>
@@ -49,13 +50,6 @@ class CatalogueTest : public ::testing::Test {
       if (item->selected == 1) names << item->fileName;
     }
     return names;
-  }
-
-  static CThumbItem* Find(const CThumbChain& chain, const QString& fileName) {
-    for (CThumbItem* item = chain.Head(); item; item = item->next) {
-      if (item->fileName == fileName) return item;
-    }
-    return nullptr;
   }
 
   AppSettings settings_;

@@ -59,8 +59,8 @@ TEST_F(KestoDocTest, HandOffPathsAreClearedFromTheFirstVisibleItemOn) {
   for (CThumbItem* item = chain.Head(); item; item = item->next) item->handOffPath = "/work/copy.jpg";
   ASSERT_EQ(Names(chain), QStringList({"a.txt", "b.jpg", "c.txt", "d.jpg"}));
   doc.ClearHandOffPaths();
-  EXPECT_EQ(Find(chain, "a.txt")->handOffPath, "/work/copy.jpg");
-  for (const char* name : {"b.jpg", "c.txt", "d.jpg"}) EXPECT_TRUE(Find(chain, name)->handOffPath.isEmpty()) << name;
+  EXPECT_EQ(ItemNamed(chain, "a.txt")->handOffPath, "/work/copy.jpg");
+  for (const char* name : {"b.jpg", "c.txt", "d.jpg"}) EXPECT_TRUE(ItemNamed(chain, name)->handOffPath.isEmpty()) << name;
 }
 
 TEST_F(KestoDocTest, SelectionQueriesLookAtVisibleItemsOfTheCurrentList) {
@@ -72,7 +72,7 @@ TEST_F(KestoDocTest, SelectionQueriesLookAtVisibleItemsOfTheCurrentList) {
   EXPECT_FALSE(images.FocusedIsUsable());
 
   images.SelectAll(1);
-  Find(chain, "c.txt")->selected = 1;  // hidden: counts nowhere
+  ItemNamed(chain, "c.txt")->selected = 1;  // hidden: counts nowhere
   EXPECT_EQ(images.CountSelected(), 3);
   EXPECT_EQ(images.CountSelectedUsable(), 3);
   EXPECT_TRUE(images.AnySelectedWithoutCorrection());
@@ -83,7 +83,7 @@ TEST_F(KestoDocTest, SelectionQueriesLookAtVisibleItemsOfTheCurrentList) {
   for (CThumbItem* item = chain.Head(); item; item = item->next) item->appliedEdits = kEditCorrected;
   EXPECT_FALSE(images.AnySelectedWithoutCorrection());
   EXPECT_TRUE(images.AnySelectedWithEdits());
-  Find(chain, "a.jpg")->decoderCode = 0;
+  ItemNamed(chain, "a.jpg")->decoderCode = 0;
   EXPECT_EQ(images.CountSelectedUsable(), 2);
   EXPECT_FALSE(images.FocusedIsUsable());
 
@@ -171,8 +171,8 @@ TEST_F(KestoDocTest, RemovedWorkItemsComeBackFromTheHistoryWithTheirEdits) {
   images.AddWorkImage(MakeFile("a.jpg"), 0, 0, 0);
   images.AddWorkImage(MakeFile("b.kd2"), 3, kEditTurned | kEditCorrected, kEditTurned);
   images.AddWorkImage(MakeFile("c.jpg"), 1, kEditTurned, 0);
-  Find(images.WorkList(), "b.kd2")->selected = 1;
-  Find(images.WorkList(), "c.jpg")->selected = 1;
+  ItemNamed(images.WorkList(), "b.kd2")->selected = 1;
+  ItemNamed(images.WorkList(), "c.jpg")->selected = 1;
 
   if (images.HistoryGroupCount() > 0) images.PushHistory(kHistoryBorder);
   for (CThumbItem* item = images.FirstCurrent(); item;) {
@@ -192,7 +192,7 @@ TEST_F(KestoDocTest, RemovedWorkItemsComeBackFromTheHistoryWithTheirEdits) {
   }
   doc.SortCurrentList();
   EXPECT_EQ(Names(images.WorkList()), QStringList({"a.jpg", "b.kd2", "c.jpg"}));
-  const CThumbItem* restored = Find(images.WorkList(), "b.kd2");
+  const CThumbItem* restored = ItemNamed(images.WorkList(), "b.kd2");
   EXPECT_EQ(restored->quarterTurns, 3);
   EXPECT_EQ(restored->appliedEdits, kEditTurned | kEditCorrected);
   EXPECT_EQ(restored->pendingEdits, kEditTurned);

@@ -28,7 +28,7 @@ class SelectionTest : public CatalogueTest {
     return item ? item->fileName : QString();
   }
   BOOL Click(uint32_t flags, const char* name) {
-    const RECT& cell = Find(Chain(), name)->cellRect;
+    const RECT& cell = ItemNamed(Chain(), name)->cellRect;
     return doc_.OnThumbLButtonDown(flags, cell.left + 5, cell.top + 5);
   }
 
@@ -81,7 +81,7 @@ TEST_F(SelectionTest, ShiftClicksStartAtTheFocusWhenTheAnchorIsNotShown) {
   viewMode_ = kWorkListMode;
   Click(0, "w1.kd2");
   Click(MK_SHIFT, "w2.jpg");
-  ASSERT_EQ(doc_.m_images.RangeAnchor(), Find(Chain(), "w1.kd2"));
+  ASSERT_EQ(doc_.m_images.RangeAnchor(), ItemNamed(Chain(), "w1.kd2"));
 
   settings_.showKd2 = 0;
   doc_.OnThumbKeyDown(VK_RIGHT, 1, 0);

@@ -91,8 +91,8 @@ TEST_F(ThumbChainTest, VisibleIterationSkipsHiddenItemsAndLeavesTheCursorOnItsAn
   EXPECT_EQ(chain.NextVisible(), nullptr);  // no cursor, nothing after it
   EXPECT_EQ(chain.LastVisible()->fileName, "e.kdr");
   EXPECT_EQ(chain.NextVisible(), nullptr);
-  EXPECT_EQ(chain.NextVisible(Find(chain, "b.txt"))->fileName, "d.tif");
-  EXPECT_EQ(chain.PrevVisible(Find(chain, "d.tif"))->fileName, "a.jpg");
+  EXPECT_EQ(chain.NextVisible(ItemNamed(chain, "b.txt"))->fileName, "d.tif");
+  EXPECT_EQ(chain.PrevVisible(ItemNamed(chain, "d.tif"))->fileName, "a.jpg");
   EXPECT_EQ(chain.CountVisible(), 3);
 
   settings_.showKd2 = 1;
@@ -120,7 +120,7 @@ TEST_F(ThumbChainTest, SelectingAllFocusesTheFirstVisibleItemOnlyWhenNothingHasT
 
   chain.SetAllSelected(1);
   EXPECT_EQ(SelectedNames(chain), QStringList({"b.jpg", "c.jpg"}));
-  EXPECT_EQ(chain.FirstFocused(), Find(chain, "b.jpg"));
+  EXPECT_EQ(chain.FirstFocused(), ItemNamed(chain, "b.jpg"));
   EXPECT_EQ(chain.Head()->focused, 0);
 
   chain.SetAllSelected(0);
@@ -129,9 +129,9 @@ TEST_F(ThumbChainTest, SelectingAllFocusesTheFirstVisibleItemOnlyWhenNothingHasT
     EXPECT_EQ(item->focused, 0);
   }
 
-  Find(chain, "c.jpg")->focused = 1;
+  ItemNamed(chain, "c.jpg")->focused = 1;
   chain.SetAllSelected(1);
-  EXPECT_EQ(Find(chain, "b.jpg")->focused, 0);
+  EXPECT_EQ(ItemNamed(chain, "b.jpg")->focused, 0);
   EXPECT_EQ(chain.FirstFocused()->fileName, "c.jpg");
   // Shown again, the hidden head has no focus of its own.
   settings_.showKd2 = 1;
@@ -142,23 +142,23 @@ TEST_F(ThumbChainTest, MovingAndRemovingKeepTheLinksWhole) {
   CThumbChain chain(settings_);
   for (const QString& path : MakeFiles({"a.jpg", "b.jpg", "c.jpg", "d.jpg"})) chain.AddItem(path, 0, 0, 0);
 
-  chain.MoveAfter(Find(chain, "a.jpg"), Find(chain, "c.jpg"));
+  chain.MoveAfter(ItemNamed(chain, "a.jpg"), ItemNamed(chain, "c.jpg"));
   EXPECT_EQ(Names(chain), QStringList({"b.jpg", "c.jpg", "a.jpg", "d.jpg"}));
-  chain.MoveAfter(Find(chain, "d.jpg"), nullptr);
+  chain.MoveAfter(ItemNamed(chain, "d.jpg"), nullptr);
   EXPECT_EQ(Names(chain), QStringList({"d.jpg", "b.jpg", "c.jpg", "a.jpg"}));
   ExpectConsistentLinks(chain);
 
   auto item = std::make_unique<CThumbItem>();
   item->fileName = "e.jpg";
-  chain.InsertAfter(std::move(item), Find(chain, "a.jpg"));
+  chain.InsertAfter(std::move(item), ItemNamed(chain, "a.jpg"));
   EXPECT_EQ(Names(chain), QStringList({"d.jpg", "b.jpg", "c.jpg", "a.jpg", "e.jpg"}));
 
   // Removing the cursor's item puts the cursor on the item before it, so an item added next
   // takes the removed one's place.
-  chain.NextVisible(Find(chain, "b.jpg"));
-  chain.RemoveItem(Find(chain, "c.jpg"));
-  chain.RemoveItem(Find(chain, "d.jpg"));
-  EXPECT_EQ(chain.Cursor(), Find(chain, "b.jpg"));
+  chain.NextVisible(ItemNamed(chain, "b.jpg"));
+  chain.RemoveItem(ItemNamed(chain, "c.jpg"));
+  chain.RemoveItem(ItemNamed(chain, "d.jpg"));
+  EXPECT_EQ(chain.Cursor(), ItemNamed(chain, "b.jpg"));
   chain.AddItem(MakeFile("f.jpg"), 0, 0, 0);
   EXPECT_EQ(Names(chain), QStringList({"b.jpg", "f.jpg", "a.jpg", "e.jpg"}));
   ExpectConsistentLinks(chain);
@@ -174,9 +174,9 @@ TEST_F(ThumbChainTest, MovingAndRemovingKeepTheLinksWhole) {
 TEST_F(ThumbChainTest, AVisibleItemsLoopMayRemoveTheItemItIsGiven) {
   CThumbChain chain(settings_);
   for (const QString& path : MakeFiles({"a.jpg", "b.jpg", "c.txt", "d.jpg", "e.jpg"})) chain.AddItem(path, 0, 0, 0);
-  Find(chain, "b.jpg")->selected = 1;
-  Find(chain, "d.jpg")->selected = 1;
-  Find(chain, "e.jpg")->selected = 1;
+  ItemNamed(chain, "b.jpg")->selected = 1;
+  ItemNamed(chain, "d.jpg")->selected = 1;
+  ItemNamed(chain, "e.jpg")->selected = 1;
   QStringList visited;
   for (CThumbItem* item : chain.Visible()) {
     visited << item->fileName;

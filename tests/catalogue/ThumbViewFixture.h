@@ -73,7 +73,7 @@ class ThumbViewTest : public CatalogueTest {
     }
   }
 
-  CThumbItem* Item(const QString& fileName) { return Find(document_->m_images.CurrentChain(), fileName); }
+  CThumbItem* Item(const QString& fileName) { return ItemNamed(document_->m_images.CurrentChain(), fileName); }
 
   QRgb Pixel(int x, int y) const { return view_->BackBufferImage()->pixel(x, y) | 0xFF000000u; }
 

@@ -2,8 +2,8 @@
 
 #include "launcher/LauncherEditDlg.h"
 #include "mainwnd/BitmapSwitch.h"
+#include "tests/support/WindowDriver.h"
 
-#include <QFileDialog>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -115,17 +115,16 @@ TEST_F(LauncherEditDlgTest, AddTakesTheChosenFileOnceAndSelectsItsRow) {
   const QString tool = Program("tools/new.tool");
   Open();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
-              [&](QWidget* widget) {
-                auto* chooser = static_cast<QFileDialog*>(widget);
-                // Typed whole, as a person may: the name is then not looked up in the folder the
-                // chooser reads in the background.
-                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-                ASSERT_NE(name, nullptr);
-                name->setText(tool);
-                QMetaObject::invokeMethod(chooser, "accept");
-              });
+    ModalDialogDriver chooser("QFileDialog", {[&](QDialog& dialog) {
+                                // Typed whole, as a person may: the name is then not looked up in
+                                // the folder the chooser reads in the background.
+                                auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+                                ASSERT_NE(name, nullptr);
+                                name->setText(tool);
+                                QMetaObject::invokeMethod(&dialog, "accept");
+                              }});
     Click(1007);
+    EXPECT_EQ(chooser.windowsSeen, 1);
   }
   EXPECT_EQ(Rows(), (QStringList{"A", "B", "C", "new"}));
   EXPECT_EQ(Selected(), 3);

@@ -8,21 +8,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
-#include <QTimer>
-
-// Runs `act` on the first widget `find` returns once it shows up, polling the event loop that
-// a modal menu or dialog runs.
-inline void WhenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, find, act] {
-    if (QWidget* widget = find(); widget && widget->isVisible()) {
-      poll->stop();
-      poll->deleteLater();
-      act(widget);
-    }
-  });
-  poll->start(10);
-}
 
 // The poster application's registry key as an installer would leave it.
 struct QuorvinKey {
@@ -33,21 +18,15 @@ struct QuorvinKey {
 
 // The main window as start-up makes it, with launcher entries and, when asked, a declared
 // poster application; the programs are copies of the recording program.
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public MainFrameTest {
  protected:
   void SetUp() override {
-    SetCurrentResources(ResourceLibrary::Load("409"));
-    ASSERT_NE(CurrentResources(), nullptr);
-    SetMessageBoxPresenter(&presenter_);
-    folder_ = testenv::MakeTempDir("launcher");
+    Prepare("launcher");
     QDir().mkpath(folder_ + "/pictures");
   }
   void TearDown() override {
-    presenter_.answer = IDYES;
-    app_.reset();
+    MainFrameTest::TearDown();
     QFile::remove(KeyFile());
-    SetMessageBoxPresenter(nullptr);
-    SetCurrentResources(nullptr);
   }
 
   static QString KeyFile() {
@@ -61,34 +40,23 @@ class LauncherTest : public ::testing::Test {
 
   QString Program(const QString& relative) { return recorder_.InstallAs(folder_ + "/" + relative); }
 
-  // Starts the program's main window with these entries (paths as given).
+  // Starts the program's main window with these entries (paths as given) and a work folder of
+  // its own.
   void Start(const QStringList& names, const QStringList& paths) {
-    app_ = std::make_unique<CKestoApp>();
-    app_->SetPrinterServices(&printers_);
-    app_->m_strIniPath = folder_ + "/Vardeno.ini";
-    app_->m_strWorkDir = folder_ + "/work";
-    QDir().mkpath(app_->m_strWorkDir);
-    app_->m_strPrinterName = "Zarno PX-4400";
-    ResetSettings(&app_->m_settings);
-    app_->m_settings.launcherNames = names;
-    app_->m_settings.launcherPaths = paths;
-    ASSERT_TRUE(app_->CreateMainWindow());
-    frame_ = app_->MainFrame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    StartMainWindow([&](CKestoApp& app) {
+      app.m_strWorkDir = folder_ + "/work";
+      QDir().mkpath(app.m_strWorkDir);
+      app.m_settings.launcherNames = names;
+      app.m_settings.launcherPaths = paths;
+    });
     launcher_ = frame_->LowerPane()->Launcher();
   }
 
-  CThumbList& Images() { return app_->Document()->m_images; }
-
-  // Pictures named `names` in the work list, loaded and all selected.
+  // Pictures named `names` in the work list, loaded and all selected; their paths.
   QStringList LoadSelected(const QStringList& names) {
-    for (const QString& name : names) {
-      const QString path = folder_ + "/pictures/" + name;
-      EXPECT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(40, 30)));
-      Images().AddWorkImage(path, 0, 0, 0);
-    }
-    frame_->EnterWorkListMode(true);
-    EXPECT_TRUE(WaitUntil([&] { return !frame_->IsLoading(); }, 20000));
+    QStringList inPictures;
+    for (const QString& name : names) inPictures << "pictures/" + name;
+    LoadWorkList(inPictures);
     QStringList order;
     for (CThumbItem* item : Images().CurrentChain().Visible()) {
       item->selected = 1;
@@ -131,11 +99,6 @@ class LauncherTest : public ::testing::Test {
     return drop.isAccepted();
   }
 
-  OnePrinter printers_;
-  RecordingPresenter presenter_;
   LaunchRecorder recorder_;
-  QString folder_;
-  std::unique_ptr<CKestoApp> app_;
-  CMainFrame* frame_ = nullptr;
   CLauncher* launcher_ = nullptr;
 };

@@ -3,11 +3,11 @@
 #include "app/SettingsFile.h"
 #include "launcher/LaunchRebar.h"
 #include "platform/process/ChildReaper.h"
+#include "tests/support/WindowDriver.h"
 #include "viewer/LowerPaneFrame.h"
 #include "viewer/PictureTakerBar.h"
 
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -193,20 +193,20 @@ TEST_F(LauncherTest, RightClicksOnTheBarAndOnTheRebarBesideTheBandsOfferTheEditD
     if (target != launcher_) frame_->EnterFolderMode();  // the rebar shows the picture-taker bar
     QList<int> offered;
     bool sawDialog = false;
-    WhenShown([] { return QApplication::activePopupWidget(); },
-              [&](QWidget* popup) {
-                for (const QAction* action : popup->actions()) offered << action->data().toInt();
-                WhenShown([] { return QApplication::activeModalWidget(); },
-                          [&](QWidget* dialog) {
-                            sawDialog = dialog->objectName() == "id_205";
-                            QTest::keyClick(dialog, Qt::Key_Escape);
-                          });
-                QTest::keyClick(popup, Qt::Key_Down);
-                QTest::keyClick(popup, Qt::Key_Return);
-              });
+    WindowDriver dialog([] { return QApplication::activeModalWidget(); }, {[&](QWidget& modal) {
+                          sawDialog = modal.objectName() == "id_205";
+                          QTest::keyClick(&modal, Qt::Key_Escape);
+                        }});
+    WindowDriver menu([] { return QApplication::activePopupWidget(); }, {[&](QWidget& popup) {
+                        for (const QAction* action : popup.actions()) offered << action->data().toInt();
+                        QTest::keyClick(&popup, Qt::Key_Down);
+                        QTest::keyClick(&popup, Qt::Key_Return);
+                      }});
     QTest::mouseClick(target, Qt::RightButton, {}, QPoint(target->width() - 3, 3));
     EXPECT_EQ(offered, QList<int>{10035}) << target->objectName().toStdString();
     EXPECT_TRUE(sawDialog) << target->objectName().toStdString();
+    EXPECT_EQ(menu.windowsSeen, 1);
+    EXPECT_EQ(dialog.windowsSeen, 1);
   }
 }
 

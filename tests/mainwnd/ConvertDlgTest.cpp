@@ -1,9 +1,9 @@
 #include "tests/mainwnd/MainFrameFixture.h"
-#include "tests/mainwnd/ModalDialogDriver.h"
 
 #include "mainwnd/CommandIds.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/UserFolders.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -89,12 +89,6 @@ class ConvertDialogTest : public MainFrameTest {
     frame_->OnCommand(cmd::kSelectAll);
   }
 
-  CThumbItem* Item(const QString& fileName) {
-    for (CThumbItem* item : Images().WorkList().Visible())
-      if (item->fileName == fileName) return item;
-    return nullptr;
-  }
-
   // Opens the dialog from the menu and runs `action` on it; the dialog is rejected afterwards
   // unless the action closed it. Whether the dialog ended by its own OK.
   bool RunDialog(const ModalDialogDriver::Action& action) {
@@ -105,7 +99,7 @@ class ConvertDialogTest : public MainFrameTest {
       if (dialog.isVisible()) dialog.reject();
     }});
     frame_->CommandAction(cmd::kConvert)->trigger();
-    EXPECT_EQ(driver.dialogsSeen, 1);
+    EXPECT_EQ(driver.windowsSeen, 1);
     return accepted;
   }
 
@@ -198,7 +192,7 @@ TEST_F(ConvertDialogTest, BrowseWritesAPickedFolderBackAndACancelledChoiceChange
     Click(dialog, 2304);
     texts << ControlOf<QLineEdit>(dialog, 2303)->text();
   });
-  EXPECT_EQ(chooser.dialogsSeen, 2);
+  EXPECT_EQ(chooser.windowsSeen, 2);
   EXPECT_EQ(titleSeen, LoadResString(5188));
   EXPECT_EQ(texts, (QStringList{picked, picked}));
 }

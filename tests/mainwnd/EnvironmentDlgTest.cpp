@@ -6,10 +6,10 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "tests/support/RecordingPresenter.h"
+#include "tests/support/WindowDriver.h"
 #include "tests/support/WorkFolderFixture.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,19 +65,11 @@ class EnvironmentDlgTest : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
   }
 
-  // Runs `answer` on the folder chooser once it is up, while button 2004 waits for it.
+  // Runs `answer` on the folder chooser that button 2004 opens.
   void Browse(const std::function<void(QFileDialog*)>& answer) {
-    bool answered = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!chooser || !chooser->isVisible() || answered) return;
-      answered = true;
-      answer(chooser);
-    });
-    poll.start(20);
+    ModalDialogDriver chooser("QFileDialog", {[&](QDialog& dialog) { answer(static_cast<QFileDialog*>(&dialog)); }});
     Click(2004);
-    EXPECT_TRUE(answered);
+    EXPECT_EQ(chooser.windowsSeen, 1);
   }
 
   // Goes to the folder in the chooser and clicks its accept button.

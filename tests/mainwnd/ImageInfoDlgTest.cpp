@@ -1,5 +1,5 @@
 #include "tests/mainwnd/MainFrameFixture.h"
-#include "tests/mainwnd/ModalDialogDriver.h"
+#include "tests/support/WindowDriver.h"
 
 #include "catalogue/ThumbView.h"
 #include "imaging/ImageInfoDlg.h"
@@ -76,7 +76,7 @@ TEST_F(ImageInfoDialogTest, TheMenuShowsTheFocusedImagesFileAndShootingInformati
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
   QTest::keyClick(frame_->ThumbView(), Qt::Key_I, Qt::ControlModifier);
 
-  ASSERT_EQ(driver.dialogsSeen, 1);
+  ASSERT_EQ(driver.windowsSeen, 1);
   EXPECT_EQ(read.headers, (QStringList{LoadResString(5022), LoadResString(5023)}));
   EXPECT_TRUE(read.gridLines);
   ASSERT_EQ(read.labels.size(), 19);
@@ -117,7 +117,7 @@ TEST_F(ImageInfoDialogTest, WithoutADocumentOrACurrentImageTheDialogOpensEmpty) 
   ModalDialogDriver driver("ImageInfoDialog", {ReadAndClose(withoutItem), ReadAndClose(withoutDocument)});
   CImageInfoDlg(app_->Document(), frame_).DoModal();
   CImageInfoDlg(nullptr, frame_).DoModal();
-  EXPECT_EQ(driver.dialogsSeen, 2);
+  EXPECT_EQ(driver.windowsSeen, 2);
   EXPECT_TRUE(withoutItem.labels.isEmpty());
   EXPECT_TRUE(withoutItem.headers.isEmpty());
   EXPECT_TRUE(withoutDocument.labels.isEmpty());

@@ -7,6 +7,7 @@
 #include "catalogue/KestoDoc.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/support/ItemNamed.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // A machine with one printer of the maker.
@@ -32,16 +34,26 @@ class OnePrinter : public PrinterServices {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Prepare("mainframe");
+    StartMainWindow();
+  }
+  // English resources, the recording message presenter and a private folder named after `name`.
+  void Prepare(const QString& name) {
     SetCurrentResources(ResourceLibrary::Load("409"));
     ASSERT_NE(CurrentResources(), nullptr);
     SetMessageBoxPresenter(&presenter_);
-    folder_ = testenv::MakeTempDir("mainframe");
+    folder_ = testenv::MakeTempDir(name);
+  }
+  // Makes the main window as start-up does, with default settings that `configure` may change
+  // first, and lets its first loading run end.
+  void StartMainWindow(const std::function<void(CKestoApp&)>& configure = {}) {
     app_ = std::make_unique<CKestoApp>();
     app_->SetPrinterServices(&printers_);
     app_->m_strIniPath = folder_ + "/Vardeno.ini";
     app_->m_strWorkDir = folder_;
     app_->m_strPrinterName = "Zarno PX-4400";
     ResetSettings(&app_->m_settings);
+    if (configure) configure(*app_);
     ASSERT_TRUE(app_->CreateMainWindow());
     frame_ = app_->MainFrame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
@@ -55,6 +67,8 @@ class MainFrameTest : public ::testing::Test {
   }
 
   CThumbList& Images() { return app_->Document()->m_images; }
+  // The item of the list on show with this file name.
+  CThumbItem* Item(const QString& fileName) { return ItemNamed(Images().CurrentChain(), fileName); }
 
   QString Picture(const QString& name, int width = 120, int height = 80) {
     const QString path = folder_ + "/" + name;

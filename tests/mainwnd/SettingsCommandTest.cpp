@@ -4,34 +4,17 @@
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
 namespace {
-
-// Answers the modal dialog that the next step brings up, once it shows.
-void WhenModal(const std::function<bool(QWidget*)>& isIt, const std::function<void(QWidget*)>& answer,
-               const std::function<void()>& step) {
-  bool answered = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (answered || !modal || !modal->isVisible() || !isIt(modal)) return;
-    answered = true;
-    answer(modal);
-  });
-  poll.start(20);
-  step();
-  EXPECT_TRUE(answered);
-}
 
 void ClickControl(QWidget* dialog, int id) {
   auto* button = qobject_cast<QAbstractButton*>(FindControl(dialog, id));
@@ -43,19 +26,13 @@ class SettingsCommandTest : public MainFrameTest {
  protected:
   // Command 10018 with clicks on the settings dialog's controls, then OK.
   void ChangeSettings(const QList<int>& clicks, const std::function<void(QWidget*)>& more = {}) {
-    WhenModal([](QWidget* modal) { return modal->objectName() == "EnvironmentDialog"; },
-              [&](QWidget* dialog) {
-                for (int id : clicks) ClickControl(dialog, id);
-                if (more) more(dialog);
-                ClickControl(dialog, 1);
-              },
-              [&] { frame_->OnCommand(cmd::kSettings); });
-  }
-
-  CThumbItem* Item(const QString& name) {
-    for (CThumbItem* item = Images().CurrentChain().Head(); item; item = item->next)
-      if (item->fileName == name) return item;
-    return nullptr;
+    ModalDialogDriver settings("EnvironmentDialog", {[&](QDialog& dialog) {
+                                 for (int id : clicks) ClickControl(&dialog, id);
+                                 if (more) more(&dialog);
+                                 ClickControl(&dialog, 1);
+                               }});
+    frame_->OnCommand(cmd::kSettings);
+    EXPECT_EQ(settings.windowsSeen, 1);
   }
 
   QStringList VisibleNames() {
@@ -124,14 +101,13 @@ TEST_F(SettingsCommandTest, CorrectionOnMarksTheNextAdditionToTheWorkList) {
 TEST_F(SettingsCommandTest, TheSettingsFileAtExitKeepsTheFixedFolderChosen) {
   const QString chosen = testenv::MakeTempDir("start");
   ChangeSettings({2003}, [&](QWidget* dialog) {
-    WhenModal([](QWidget* modal) { return qobject_cast<QFileDialog*>(modal) != nullptr; },
-              [&](QWidget* modal) {
-                auto* chooser = qobject_cast<QFileDialog*>(modal);
-                chooser->setDirectory(chosen);
-                QTest::mouseClick(chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open),
-                                  Qt::LeftButton);
-              },
-              [&] { ClickControl(dialog, 2004); });
+    ModalDialogDriver chooser("QFileDialog", {[&](QDialog& modal) {
+                                static_cast<QFileDialog&>(modal).setDirectory(chosen);
+                                QTest::mouseClick(modal.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open),
+                                                  Qt::LeftButton);
+                              }});
+    ClickControl(dialog, 2004);
+    EXPECT_EQ(chooser.windowsSeen, 1);
   });
   EXPECT_TRUE(frame_->close());
   AppSettings stored;

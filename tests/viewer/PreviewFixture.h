@@ -61,13 +61,6 @@ class PreviewTest : public MainFrameTest {
     FinishLoading();
   }
 
-  CThumbItem* Item(const QString& name) {
-    for (CThumbItem* item : Images().WorkList().Visible()) {
-      if (item->fileName == name) return item;
-    }
-    return nullptr;
-  }
-
   void Focus(const QString& name) {
     for (CThumbItem* item : Images().WorkList().Visible()) item->focused = item->fileName == name;
   }

@@ -2,6 +2,7 @@
 
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QMenu>
 #include <QScreen>
@@ -74,15 +75,14 @@ TEST_F(PreviewTest, KeysReachPrintInformationAndHelpOnceAndArrowsDoNothing) {
     preview.activateWindow();
     QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
     // The information dialog opens over the preview; it is closed once it shows.
-    QTimer::singleShot(0, [&] {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() != &preview; }));
-      if (QWidget* information = QApplication::activeModalWidget(); information && information != &preview) {
-        ++informed;
-        EXPECT_EQ(information->parentWidget(), &preview);
-        information->close();
-      }
-    });
-    QTest::keyClick(&preview, Qt::Key_I, Qt::ControlModifier);
+    {
+      ModalDialogDriver information("ImageInfoDialog", {[&](QDialog& dialog) {
+                                      ++informed;
+                                      EXPECT_EQ(dialog.parentWidget(), &preview);
+                                      dialog.close();
+                                    }});
+      QTest::keyClick(&preview, Qt::Key_I, Qt::ControlModifier);
+    }
     QTest::keyClick(&preview, Qt::Key_F1);
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(informed, 1);
@@ -134,16 +134,15 @@ TEST_F(PreviewTest, RightButtonOpensTheContextMenuOfTheCommands) {
   Focus("a.jpg");
   WithPreview([&](CPreviewDlg& preview) {
     QStringList seen;
-    QTimer::singleShot(50, [&] {
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* action : menu->actions()) {
-          if (!action->isSeparator()) seen << QString::number(action->data().toInt());
-        }
-        menu->close();
-      }
-    });
+    WindowDriver menu([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, {[&](QWidget& popup) {
+                        for (QAction* action : popup.actions()) {
+                          if (!action->isSeparator()) seen << QString::number(action->data().toInt());
+                        }
+                        popup.close();
+                      }});
     const RECT view = View();
     QTest::mouseClick(&preview, Qt::RightButton, {}, QPoint((view.left + view.right) / 2, (view.top + view.bottom) / 2));
+    EXPECT_EQ(menu.windowsSeen, 1);
     EXPECT_TRUE(seen.contains("10004"));
     EXPECT_TRUE(seen.contains("10012"));
   });
@@ -195,27 +194,22 @@ TEST_F(PreviewTest, EnterAndDoubleClickOpenItInTheWorkListAndTheMainStatesFollow
   LoadWorkList({"a.jpg", "b.jpg"});
   Focus("a.jpg");
   int opened = 0;
-  const auto closeWhenOpen = [&] {
-    QTimer::singleShot(0, [&] {
-      EXPECT_TRUE(QTest::qWaitFor([] { return qobject_cast<CPreviewDlg*>(QApplication::activeModalWidget()); }));
-      if (auto* preview = qobject_cast<CPreviewDlg*>(QApplication::activeModalWidget())) {
-        ++opened;
-        preview->OnCommand(10004);  // a turn the main window's commands must see
-        preview->reject();
-      }
-    });
+  const ModalDialogDriver::Action turnAndClose = [&](QDialog& preview) {
+    ++opened;
+    static_cast<CPreviewDlg&>(preview).OnCommand(10004);  // a turn the main window's commands must see
+    preview.reject();
   };
+  // Two previews are expected; a third would be turned down and counted.
+  ModalDialogDriver previews("PreviewWindow", {turnAndClose, turnAndClose});
   Images().SelectAll(0);
   Focus("a.jpg");
   Item("a.jpg")->selected = 1;
   frame_->UpdateCommandStates(false);
   EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kRevert));
-  closeWhenOpen();
   QTest::keyClick(frame_->ThumbView(), Qt::Key_Return);
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(frame_->IsCommandEnabled(cmd::kRevert));  // the turn made in the preview
 
-  closeWhenOpen();
   const RECT cell = Item("b.jpg")->cellRect;
   QTest::mouseDClick(frame_->ThumbView()->viewport(), Qt::LeftButton, {},
                      QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
@@ -226,6 +220,7 @@ TEST_F(PreviewTest, EnterAndDoubleClickOpenItInTheWorkListAndTheMainStatesFollow
   frame_->OpenPreview();
   QTest::qWait(20);
   EXPECT_EQ(opened, 2);
+  EXPECT_EQ(previews.windowsSeen, 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/viewer/PreviewFixture.h"
 
+#include "tests/support/WindowDriver.h"
 #include "viewer/DlgZoom.h"
 
 #include <QLineEdit>
@@ -150,14 +151,12 @@ TEST_F(ZoomDialogTest, ListChoiceZoomsAtOnceAndCancelRestoresTheOpeningZoom) {
     }, false);
     EXPECT_EQ(app_->m_nZoomPercent, 100);
     // Through the preview's command: on OK the combo shows the zoom and the pan is reset.
-    QTimer::singleShot(0, [&] {
-      EXPECT_TRUE(QTest::qWaitFor([] { return qobject_cast<CDlgZoom*>(QApplication::activeModalWidget()); }));
-      if (auto* dialog = qobject_cast<CDlgZoom*>(QApplication::activeModalWidget())) {
-        dialog->Combo()->setEditText("250");
-        dialog->accept();
-      }
-    });
+    ModalDialogDriver zoom("ZoomDialog", {[](QDialog& dialog) {
+                             static_cast<CDlgZoom&>(dialog).Combo()->setEditText("250");
+                             dialog.accept();
+                           }});
     preview.OnCommand(10012);
+    EXPECT_EQ(zoom.windowsSeen, 1);
     EXPECT_EQ(app_->m_nZoomPercent, 250);
     EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), "250%");
     EXPECT_EQ(preview.Pan(), POINT{});

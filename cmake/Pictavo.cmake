@@ -26,3 +26,13 @@ function(pictavo_test name)
     PROPERTIES ENVIRONMENT "PICTAVO_TEST_BIN=${CMAKE_BINARY_DIR}"
                TIMEOUT 300)
 endfunction()
+
+# pictavo_private_mounts_test(NAME TARGET FILTER)
+# Runs the FILTER tests of TARGET in a private user and mount namespace of their own, where they
+# may mount small file systems; where the system allows none, the entry is skipped and says so.
+function(pictavo_private_mounts_test name target filter)
+  add_test(NAME ${name} COMMAND unshare -rm $<TARGET_FILE:${target}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "PICTAVO_TEST_BIN=${CMAKE_BINARY_DIR};PICTAVO_PRIVATE_MOUNTS=1" TIMEOUT 300
+    SKIP_REGULAR_EXPRESSION "unshare failed;needs a private mount namespace")
+endfunction()

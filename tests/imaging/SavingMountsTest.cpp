@@ -1,6 +1,5 @@
-// Saving where the disk is full or read-only. Mounting needs a private mount namespace: the
-// ctest entry runs these under `unshare -rm` and says so through PICTAVO_PRIVATE_MOUNTS; run
-// elsewhere they are skipped, saying why.
+// Saving where the disk is full or read-only, on file systems mounted in a private namespace;
+// run elsewhere these are skipped, saying why.
 
 #include "imaging/DecoderCodes.h"
 #include "imaging/ExifRewrite.h"
@@ -9,6 +8,7 @@
 #include "imaging/SaveParameters.h"
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/imaging/SavingTestSupport.h"
+#include "tests/support/PrivateMounts.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
 
@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/mount.h>
 
 using namespace savingtest;
 
@@ -44,18 +43,15 @@ class MountedSaving : public ::testing::Test {
     readOnly_ = root_ + "/read-only";
     QDir().mkpath(full_);
     QDir().mkpath(readOnly_);
-    // Never mounted in the caller's own namespace, even where it would be allowed.
-    if (qEnvironmentVariable("PICTAVO_PRIVATE_MOUNTS") != "1")
-      GTEST_SKIP() << "mounting small file systems needs a private mount namespace (the ctest entry runs under unshare -rm)";
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(full_).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k"), 0)
-        << strerror(errno);
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(readOnly_).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m"), 0);
+    if (!privatemounts::Allowed()) GTEST_SKIP() << privatemounts::kSkipReason;
+    ASSERT_EQ(privatemounts::MountTmpfs(full_, 64), "");
+    ASSERT_EQ(privatemounts::MountTmpfs(readOnly_, 4096), "");
     source_.path = readOnly_ + "/IMG_1.jpg";
     fixtures::PictureOptions options;
     options.orientation = 6;
     options.exif = {fixtures::Ascii(271, "Zarno")};
     ASSERT_TRUE(fixtures::WriteJpeg(source_.path, Noise(400, 300), options));
-    ASSERT_EQ(::mount(nullptr, QFile::encodeName(readOnly_).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    ASSERT_EQ(privatemounts::RemountReadOnly(readOnly_), "");
     source_.decoderCode = kCodeJpeg;
     source_.quarterTurns = 1;
     source_.appliedEdits = 1;
@@ -65,8 +61,8 @@ class MountedSaving : public ::testing::Test {
     QDir().mkpath(out_);
   }
   void TearDown() override {
-    ::umount(QFile::encodeName(readOnly_).constData());
-    ::umount(QFile::encodeName(full_).constData());
+    privatemounts::Unmount(readOnly_);
+    privatemounts::Unmount(full_);
   }
   static QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -3,6 +3,7 @@
 #include "mainwnd/CommandIds.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/UserFolders.h"
+#include "tests/support/PrivateMounts.h"
 #include "tests/support/WindowDriver.h"
 
 #include <QAction>
@@ -18,11 +19,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
-
-#include <sys/mount.h>
 
 namespace {
 
@@ -310,24 +307,18 @@ TEST_F(ConvertDialogTest, CancelStopsTheRunLeavesNoPartOfTheCurrentImageAndKeeps
   }
 }
 
-// Full and read-only file systems, mounted by the test itself inside the private user and mount
-// namespace its CTest entry runs in (permission bits stop nothing for root); never mounted in the
-// caller's own namespace, even where that would be allowed.
+// Full and read-only file systems, mounted by the test itself in a private namespace.
 class ConvertDialogOnMountsTest : public ConvertDialogTest {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariable("PICTAVO_PRIVATE_MOUNTS") != "1")
-      GTEST_SKIP() << "needs a private mount namespace (the CTest entry runs it under unshare -rm)";
+    if (!privatemounts::Allowed()) GTEST_SKIP() << privatemounts::kSkipReason;
     ConvertDialogTest::SetUp();
   }
 
   // A tmpfs of `kilobytes`, read-only when asked; its folder.
   QString Mount(const QString& name, int kilobytes, bool readOnly) {
     const QString point = testenv::MakeTempDir(name);
-    const QByteArray options = QByteArray("size=") + QByteArray::number(kilobytes) + "k,mode=0777";
-    const unsigned long flags = readOnly ? MS_RDONLY : 0;
-    EXPECT_EQ(::mount("none", QFile::encodeName(point).constData(), "tmpfs", flags, options.constData()), 0)
-        << std::strerror(errno);
+    EXPECT_EQ(privatemounts::MountTmpfs(point, kilobytes, readOnly), "");
     return point;
   }
 };
@@ -379,8 +370,7 @@ TEST_F(ConvertDialogOnMountsTest, ASourceOnAReadOnlyMountIsConvertedAndStaysAsIt
   options.orientation = 6;
   ASSERT_TRUE(fixtures::WriteJpeg(source, fixtures::QuadrantPicture(64, 48), options));
   ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-  ASSERT_EQ(::mount(nullptr, QFile::encodeName(mounted).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
-      << std::strerror(errno);
+  ASSERT_EQ(privatemounts::RemountReadOnly(mounted), "");
   const QByteArray bytes = testenv::ReadTextFile(source);
   const QDateTime written = QFileInfo(source).lastModified();
   WorkOn({{source, 1, kEditTurned}});

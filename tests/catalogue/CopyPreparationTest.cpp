@@ -22,7 +22,7 @@ std::array<int, 4> StoredQuadrants(const QString& path) {
   return fixtures::QuadrantsOf(reader.read());
 }
 
-constexpr std::array<int, 4> kTurnedOnce = {2, 0, 3, 1};
+using fixtures::kTurnedOnce;
 
 class CopyPreparationTest : public CatalogueTest {
  protected:

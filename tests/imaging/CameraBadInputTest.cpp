@@ -87,7 +87,7 @@ TEST_F(CameraBrokenPartsTest, RawWithoutAnyPreviewHasNoThumbnail) {
   ASSERT_TRUE(WriteRaw(path, QuadrantPicture(64, 48), options));
   EXPECT_EQ(access_.DrawThumbnail(imagingtest::RequestFor(path, cell_.dc, 8, 40, 30)), FALSE);
   EXPECT_EQ(access_.DrawImage(imagingtest::RequestFor(path, cell_.dc, 8, 40, 30)), TRUE);
-  EXPECT_EQ(cell_.QuadrantsIn({0, 0, 40, 30}), (std::array<int, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(cell_.QuadrantsIn({0, 0, 40, 30}), kUpright);
 }
 
 TEST_F(CameraBrokenPartsTest, PreviewClaimingMoreBytesThanTheFileHoldsIsRefused) {

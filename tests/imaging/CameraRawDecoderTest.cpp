@@ -25,7 +25,6 @@ using namespace fixtures;
 using Quadrants = std::array<int, 4>;
 
 constexpr uint16_t kCodeKd2 = 1, kCodeCameraJpeg = 2, kCodeSecondEngineJpeg = 3, kCodeKdr = 8;
-const Quadrants kUpright{0, 1, 2, 3}, kTurnedOnce{2, 0, 3, 1}, kTurnedTwice{3, 2, 1, 0};
 
 std::vector<ExifTag> ShootingTags() {
   return {Rational(33434, 1, 125), Rational(33437, 28, 10), Rational(37386, 173, 10), SRational(37380, -2, 3),

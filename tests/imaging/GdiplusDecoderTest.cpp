@@ -13,7 +13,10 @@ using imagingtest::BackBuffer;
 using imagingtest::RequestFor;
 using Quadrants = std::array<int, 4>;
 
-const Quadrants kUpright{0, 1, 2, 3}, kClockwise{2, 0, 3, 1}, kUpsideDown{3, 2, 1, 0}, kAnticlockwise{1, 3, 0, 2};
+using fixtures::kTurnedOnce;
+using fixtures::kTurnedThrice;
+using fixtures::kTurnedTwice;
+using fixtures::kUpright;
 
 class GdiplusDecoderTest : public ::testing::Test {
  protected:
@@ -38,8 +41,8 @@ TEST_F(GdiplusDecoderTest, DrawAddsTheOrientationToTheRequestedTurns) {
     int orientation;
     int quarterTurns;
     Quadrants seen;
-  } cases[] = {{6, 1, kUpsideDown}, {8, 1, kUpright}, {0, 0, kUpright}, {2, 0, kClockwise},
-               {4, 0, kAnticlockwise}, {7, 0, kUpsideDown}, {1, 3, kAnticlockwise}};
+  } cases[] = {{6, 1, kTurnedTwice}, {8, 1, kUpright}, {0, 0, kUpright}, {2, 0, kTurnedOnce},
+               {4, 0, kTurnedThrice}, {7, 0, kTurnedTwice}, {1, 3, kTurnedThrice}};
   for (const Case& c : cases) {
     fixtures::PictureOptions options;
     options.orientation = c.orientation;
@@ -146,7 +149,7 @@ TEST_F(GdiplusDecoderTest, ThumbnailIsTurnedButNotFilled) {
   request.drawRect = {10, 10, 40, 40};
   ASSERT_EQ(decoder_.DrawThumbnail(request), TRUE);
   EXPECT_EQ(buffer.At(2, 2), qRgb(0, 0, 0));
-  EXPECT_EQ(buffer.QuadrantsIn({9, 9, 40, 40}), kClockwise);
+  EXPECT_EQ(buffer.QuadrantsIn({9, 9, 40, 40}), kTurnedOnce);
 }
 
 // The main picture is plain grey: quadrant colours can only come from the embedded thumbnail,
@@ -174,7 +177,7 @@ TEST_F(GdiplusDecoderTest, ThumbnailUsesTheCamerasOwnWhenItIsTheSameFrameAndLarg
     request.drawRect = {1, 1, c.cell.width() + 1, c.cell.height() + 1};
     ASSERT_EQ(decoder_.DrawThumbnail(request), TRUE);
     if (c.embeddedUsed)
-      EXPECT_EQ(buffer.QuadrantsIn({0, 0, c.cell.width(), c.cell.height()}), c.orientation == 6 ? kClockwise : kUpright);
+      EXPECT_EQ(buffer.QuadrantsIn({0, 0, c.cell.width(), c.cell.height()}), c.orientation == 6 ? kTurnedOnce : kUpright);
     else
       EXPECT_EQ(QColor(buffer.At(c.cell.width() / 2, c.cell.height() / 2)).red(), QColor(Qt::gray).red());
   }

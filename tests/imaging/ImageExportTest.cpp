@@ -18,8 +18,7 @@ using namespace savingtest;
 
 namespace {
 
-// The stored quadrants turned once clockwise: the bottom-left blue comes to the top left.
-constexpr std::array<int, 4> kTurnedOnce = {2, 0, 3, 1};
+using fixtures::kTurnedOnce;
 
 // The stored rational itself, 1 over 125 in its bytes, not a rounded reading of it.
 bool HoldsExposure1By125(const QString& path) {

@@ -42,7 +42,7 @@ TEST_F(LeadDecoderTest, TurnsOnlyByTheRequestedQuarterTurns) {
   DrawRequest request = RequestFor(path, buffer.dc, 3, 60, 60);
   request.quarterTurns = 2;
   ASSERT_EQ(decoder_.Draw(request), TRUE);
-  EXPECT_EQ(buffer.QuadrantsIn({0, 0, 60, 60}), (std::array<int, 4>{3, 2, 1, 0}));
+  EXPECT_EQ(buffer.QuadrantsIn({0, 0, 60, 60}), fixtures::kTurnedTwice);
 }
 
 TEST_F(LeadDecoderTest, BothEnginesDrawThePictureAlike) {
@@ -75,7 +75,7 @@ TEST_F(LeadDecoderTest, PrintGoesIntoThePrintRectangleWithProgress) {
   ASSERT_EQ(decoder_.Print(request), TRUE);
   EXPECT_EQ(reports, (std::vector<int>{0, 25, 50, 75, 100}));
   EXPECT_EQ(page.At(5, 5), qRgb(0, 0, 0));
-  EXPECT_EQ(page.QuadrantsIn(request.printRect), (std::array<int, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(page.QuadrantsIn(request.printRect), fixtures::kUpright);
 }
 
 TEST_F(LeadDecoderTest, DeepColourMeansSixteenBitSamples) {

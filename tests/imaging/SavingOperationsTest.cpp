@@ -29,8 +29,10 @@ using namespace savingtest;
 
 namespace {
 
-constexpr std::array<int, 4> kUpright = {0, 1, 2, 3};
-constexpr std::array<int, 4> kTurnedOnce = {2, 0, 3, 1};
+using fixtures::kTurnedOnce;
+using fixtures::kTurnedThrice;
+using fixtures::kTurnedTwice;
+using fixtures::kUpright;
 
 class SavingTest : public ::testing::Test {
  protected:
@@ -119,7 +121,7 @@ TEST_F(SavingTest, RotateAndSaveTurnsByQuarterTurnsModuloNothingAndKeepsTheResol
   const struct {
     int turns;
     std::array<int, 4> quadrants;
-  } cases[] = {{0, kUpright}, {1, kTurnedOnce}, {2, {3, 2, 1, 0}}, {3, {1, 3, 0, 2}}, {4, kUpright}, {5, kUpright}};
+  } cases[] = {{0, kUpright}, {1, kTurnedOnce}, {2, kTurnedTwice}, {3, kTurnedThrice}, {4, kUpright}, {5, kUpright}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.turns);
     const QString target = dir_ + QString("/turned-%1.jpg").arg(c.turns);

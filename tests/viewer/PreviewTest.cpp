@@ -7,10 +7,6 @@
 
 namespace {
 
-// Which quadrant of the picture (0 TL, 1 TR, 2 BL, 3 BR) shows in each quadrant of the view after
-// 0 to 3 clockwise quarter turns.
-constexpr int kShownQuadrant[4][4] = {{0, 1, 2, 3}, {2, 0, 3, 1}, {3, 2, 1, 0}, {1, 3, 0, 2}};
-
 bool Inside(const RECT& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
 
 void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -51,7 +47,7 @@ void ExpectPictureAt(const CPreviewDlg& preview, const RECT& zoomed, const RECT&
     const int x = (quadrant & 1) ? (midX + zoomed.right) / 2 : (zoomed.left + midX) / 2;
     const int y = (quadrant & 2) ? (midY + zoomed.bottom) / 2 : (zoomed.top + midY) / 2;
     if (!Inside(view, x, y)) continue;
-    const QColor expected = fixtures::QuadrantColour(kShownQuadrant[turns][quadrant]);
+    const QColor expected = fixtures::QuadrantColour(fixtures::kQuadrantsAfterTurns[turns][quadrant]);
     EXPECT_TRUE(Near(preview.BackBuffer()->pixel(x, y), expected))
         << what << " quadrant " << quadrant << " " << std::hex << preview.BackBuffer()->pixel(x, y);
   }

@@ -9,7 +9,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,18 +92,6 @@ TEST(PrinterPage, DeviceCapsFollowThePaperAndResolution) {
   EXPECT_EQ(CreateDCW({}, vprinter::kPx2400, {}, AsDevMode(devMode)), nullptr);
 }
 
-// A window of the PDF's first page rendered at `dpi`, its top-left corner at page pixel `corner`.
-QImage RenderWindow(const QString& pdf, int dpi, QPoint corner, QSize size) {
-  QTemporaryDir dir;
-  const QString prefix = dir.filePath("window");
-  QProcess process;
-  process.start("pdftoppm", {"-r", QString::number(dpi), "-x", QString::number(corner.x()), "-y",
-                             QString::number(corner.y()), "-W", QString::number(size.width()), "-H",
-                             QString::number(size.height()), "-png", "-singlefile", pdf, prefix});
-  process.waitForFinished();
-  return QImage(prefix + ".png");
-}
-
 TEST(PrinterPage, DevicePixelZeroIsExactlyThePhysicalOffsetFromThePaperCorner) {
   std::vector<char> devMode = DefaultDevMode(kPx4400);
   int offset = 0;
@@ -114,7 +101,7 @@ TEST(PrinterPage, DevicePixelZeroIsExactlyThePhysicalOffsetFromThePaperCorner) {
     dc.FillRect({0, 0, 20, 20}, qRgb(0, 0, 0));
   });
   ASSERT_EQ(offset, 71);
-  const QImage window = RenderWindow(pdf, 600, QPoint(60, 60), QSize(40, 40));
+  const QImage window = vprinter::RenderPdf(pdf, 600, QRect(60, 60, 40, 40));
   ASSERT_EQ(window.size(), QSize(40, 40));
   // Across, the edges fall on whole pixels: no pixel is partly covered. Down, the renderer
   // places the page's fractional height (7015.75 pixels) on whole rows, so a row may be an

@@ -15,23 +15,46 @@ PagePlacement Place(int32_t width, int32_t height, int mode, int32_t scale, cons
 }
 
 TEST(PageLayoutTest, FixedScaleOfOneHundredPrintsThePhysicalSizeCentred) {
+  // 100 mm is 2362.2 pixels at 600 dpi and 2834.6 at 720; the centres are at (2380, 3407) and
+  // (2856, 4088), so the corner is half the side (1181, 1417) before them.
   struct Case {
     PageMetrics page;
-    int32_t side;
+    int32_t side, left, top;
   };
-  for (const Case& c : {Case{kA4At600, 2362}, Case{kA4At720, 2834}}) {
+  for (const Case& c : {Case{kA4At600, 2362, 1199, 2226}, Case{kA4At720, 2834, 1439, 2671}}) {
     const RECT dest = Place(1000, 1000, kLayoutFixedScale, 100, c.page).dest;
     EXPECT_EQ(dest.Width(), c.side) << c.page.dpiX;
     EXPECT_EQ(dest.Height(), c.side) << c.page.dpiX;
-    EXPECT_EQ(dest.left, c.page.horzRes / 2 - c.side / 2);
-    EXPECT_EQ(dest.top, c.page.vertRes / 2 - c.side / 2);
+    EXPECT_EQ(dest.left, c.left) << c.page.dpiX;
+    EXPECT_EQ(dest.top, c.top) << c.page.dpiX;
   }
   EXPECT_EQ(Place(1000, 1000, kLayoutFixedScale, 250, kA4At600).dest.Width(), 5905);  // 2362 × 2.5 rounded up
 }
 
+// 300 × 200 mm, turned for the portrait page: 4724 × 7086 pixels at 600 dpi, 5669 × 8503 at 720.
+// Worked by hand: fill scales by the width's ratio (4760 / 4724, 5712 / 5669, a hair above 1),
+// fit by the height's (6814 / 7086, 8177 / 8503); sizes round up and the picture is centred.
+TEST(PageLayoutTest, FillAndFitLandOnTheWorkedRectangles) {
+  struct Case {
+    PageMetrics page;
+    int mode;
+    RECT dest;
+    int32_t scalePercent;
+  };
+  for (const Case& c : {
+           Case{kA4At600, kLayoutFill, {0, -163, 4761, 6978}, 100},
+           Case{kA4At720, kLayoutFill, {0, -196, 5713, 8372}, 100},
+           Case{kA4At600, kLayoutFit, {109, 0, 4652, 6814}, 96},
+           Case{kA4At720, kLayoutFit, {130, -1, 5582, 8177}, 96},
+       }) {
+    const PagePlacement placed = Place(2000, 3000, c.mode, 100, c.page);
+    EXPECT_EQ(placed.dest, c.dest) << "mode " << c.mode << " at " << c.page.dpiX;
+    EXPECT_EQ(placed.scalePercent, c.scalePercent) << "mode " << c.mode << " at " << c.page.dpiX;
+  }
+}
+
 TEST(PageLayoutTest, FillCoversThePrintableAreaAndOverhangsEquallyOnOnePairOfEdges) {
   for (const PageMetrics& page : {kA4At600, kA4At720}) {
-    // 300 × 200 mm, turned for the portrait page.
     const PagePlacement placed = Place(2000, 3000, kLayoutFill, 100, page);
     const RECT& dest = placed.dest;
     EXPECT_LE(dest.left, 0);
@@ -41,7 +64,7 @@ TEST(PageLayoutTest, FillCoversThePrintableAreaAndOverhangsEquallyOnOnePairOfEdg
     EXPECT_LE(dest.Width() - page.horzRes, 1) << "the width is the binding side";
     EXPECT_GT(dest.Height(), page.vertRes + 100) << "cropped top and bottom";
     EXPECT_LE(std::abs(-dest.top - (dest.bottom - page.vertRes)), 1);
-    EXPECT_EQ(placed.scalePercent, 100 * page.horzRes / (2000 * page.dpiX / 254));
+    EXPECT_EQ(placed.scalePercent, 100) << "4760 / 4724 and 5712 / 5669 are both just above 1";
   }
 }
 
@@ -61,7 +84,7 @@ TEST(PageLayoutTest, BorderlessSpansThePrintableWidthFromTheTopLeftCorner) {
   EXPECT_EQ(dest.left, 0);
   EXPECT_EQ(dest.top, 0);
   // The single-precision ratio lands a hair above 4760 / 4724, and both sides round up.
-  EXPECT_EQ(dest.Width(), kA4At600.horzRes + 1);
+  EXPECT_EQ(dest.Width(), 4761);
   EXPECT_EQ(dest.Height(), 7141);
 }
 

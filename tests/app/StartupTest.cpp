@@ -102,6 +102,15 @@ class StartupTest : public ::testing::Test {
     SetMessageBoxPresenter(nullptr);
     SetCurrentResources(nullptr);
   }
+  // A fresh folder of the temporary folder holding images/a.jpg; the images folder's path below
+  // /tmp, which a network path of the form "//tmp/..." names. Empty when the folder lies elsewhere.
+  static QString ImagesBelowTmp() {
+    const QString share = testenv::MakeTempDir("share");
+    if (!share.startsWith("/tmp/")) return {};
+    testenv::WriteTextFile(share + "/images/a.jpg", "jpeg");
+    return share.mid(5) + "/images";
+  }
+
   std::unique_ptr<CKestoApp> MakeApp() {
     auto made = std::make_unique<CKestoApp>();
     made->SetExeName(exeName);
@@ -400,10 +409,8 @@ TEST_F(StartupTest, PerUserFolderErrors) {
 
 TEST_F(StartupTest, NetworkLaunchFileTakesTheServersNetBiosName) {
   // "//tmp/..." is the temporary folder; the numeric server stands for it on the network.
-  const QString share = testenv::MakeTempDir("share");
-  ASSERT_TRUE(share.startsWith("/tmp/"));
-  testenv::WriteTextFile(share + "/images/a.jpg", "jpeg");
-  const QString rest = share.mid(5) + "/images";
+  const QString rest = ImagesBelowTmp();
+  ASSERT_FALSE(rest.isEmpty());
   netBios.entries = {{"NOSUCHHOST", 0x00}, {"tmp", 0x00}, {"TMP", 0x20}};
   ASSERT_TRUE(app->InitInstance({"//10.1.2.3/" + rest + "/a.jpg"}));
   EXPECT_EQ(netBios.resets, QStringList{"0/16/16"});
@@ -427,10 +434,8 @@ TEST_F(StartupTest, NetworkLaunchFileWithoutNetBiosKeepsAnExistingPath) {
 
 TEST_F(StartupTest, NetBiosAnswersThatAreNoPlainNamesAreRefused) {
   // Each name would turn the launch path into an existing local one if it were joined in.
-  const QString share = testenv::MakeTempDir("share");
-  ASSERT_TRUE(share.startsWith("/tmp/"));
-  testenv::WriteTextFile(share + "/images/a.jpg", "jpeg");
-  const QString belowTmp = share.mid(5) + "/images";
+  const QString belowTmp = ImagesBelowTmp();
+  ASSERT_FALSE(belowTmp.isEmpty());
   const QPair<QByteArray, QString> cases[] = {
       {"..", "tmp/" + belowTmp}, {".", "tmp/" + belowTmp}, {"/", "tmp/" + belowTmp},
       {"", "tmp/" + belowTmp},   {"tmp\n", belowTmp},     {"tmp\t", belowTmp},

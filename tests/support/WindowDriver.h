@@ -9,20 +9,29 @@
 #include <functional>
 #include <utility>
 
-// Acts on the windows `find` names as they come up, one action per window in order; a window
-// that comes up after the last action is turned down (a dialog rejected, any other closed). It polls, so it also acts from inside the event
-// loop a modal dialog or popup menu runs. An action runs once per window even when it opens
-// nested windows of its own.
+// Acts on the windows `find` names as they come up, one action per window in order, and on any
+// window after the last with `afterwards`, which by default turns it down (a dialog rejected, any
+// other closed). It polls, so it also acts from inside the event loop a modal dialog or popup
+// menu runs. An action runs once per window even when it opens nested windows of its own.
 class WindowDriver {
  public:
   using Find = std::function<QWidget*()>;
   using Action = std::function<void(QWidget&)>;
-  WindowDriver(Find find, std::deque<Action> actions) : find_(std::move(find)), actions_(std::move(actions)) {
+  WindowDriver(Find find, std::deque<Action> actions, Action afterwards = TurnDown)
+      : find_(std::move(find)), actions_(std::move(actions)), afterwards_(std::move(afterwards)) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { ActIfShown(); });
     timer_.start();
   }
   int windowsSeen = 0;
+
+  static void TurnDown(QWidget& window) {
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+      dialog->reject();
+    } else {
+      window.close();
+    }
+  }
 
  private:
   void ActIfShown() {
@@ -31,11 +40,7 @@ class WindowDriver {
     current_ = window;
     ++windowsSeen;
     if (actions_.empty()) {
-      if (auto* dialog = qobject_cast<QDialog*>(window)) {
-        dialog->reject();
-      } else {
-        window->close();
-      }
+      afterwards_(*window);
       return;
     }
     const Action action = std::move(actions_.front());
@@ -44,6 +49,7 @@ class WindowDriver {
   }
   Find find_;
   std::deque<Action> actions_;
+  Action afterwards_;
   QPointer<QWidget> current_;
   QTimer timer_;
 };

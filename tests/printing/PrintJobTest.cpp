@@ -87,6 +87,12 @@ class PrintJobTest : public MainFrameTest {
 
   QString Message(uint32_t stringId) { return FormatResText(LoadResString(stringId), {"001"}); }
 
+  CThumbItem* Item(const QString& name) {
+    for (CThumbItem* item : Images().CurrentChain().Visible())
+      if (item->fileName == name) return item;
+    return nullptr;
+  }
+
   int32_t JobFlag() {
     int32_t flag = -1;
     driver_.GetItem(zrpd::kJobFlag, &flag);

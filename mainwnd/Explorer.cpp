@@ -10,6 +10,7 @@
 #include "platform/shell/FolderEntries.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -176,7 +177,8 @@ void CExplorer::OnCurrentItemChanged(QTreeWidgetItem* current) {
 }
 
 void CExplorer::NavigateToCurrentFolder() {
-  const QString current = WithoutTrailingSlashes(*context_.currentFolder);
+  // A launch folder named through a server comes as "//server/..."; the tree's paths are clean.
+  const QString current = QDir::cleanPath(*context_.currentFolder);
   const std::optional<TreeRoute> route = DecodeTreePath(*context_.treePath, tops_, mounts_);
   if (!route || current.isEmpty()) return;
   QTreeWidgetItem* item = topLevelItem(0)->child(route->topIndex);

@@ -417,6 +417,8 @@ TEST_F(StartupTest, NetworkLaunchFileTakesTheServersNetBiosName) {
   EXPECT_EQ(netBios.asked, QByteArray("10.1.2.3").leftJustified(16, '\0'));
   EXPECT_EQ(app->m_serverNames, (QStringList{"NOSUCHHOST     ", "tmp            "}));
   EXPECT_EQ(app->m_strLaunchFile, "//tmp/" + rest + "/a.jpg");
+  // The folder tree finds the launch file's folder, so it stays the current folder.
+  EXPECT_EQ(app->m_strCurrentFolder, "//tmp/" + rest);
 }
 
 TEST_F(StartupTest, NetworkLaunchFileWithoutNetBiosKeepsAnExistingPath) {

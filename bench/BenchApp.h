@@ -10,10 +10,13 @@
 #include <QDir>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
-// Null, after saying why on stderr, when the resources or the window cannot be had.
-inline std::unique_ptr<CKestoApp> MakeBenchApp(const char* program) {
+// Null, after saying why on stderr, when the resources or the window cannot be had. `adjust`
+// changes the settings before the window is made from them.
+inline std::unique_ptr<CKestoApp> MakeBenchApp(const char* program,
+                                               const std::function<void(AppSettings&)>& adjust = {}) {
   SetCurrentResources(ResourceLibrary::Load("409"));
   if (!CurrentResources()) {
     std::fprintf(stderr, "%s: no resource library\n", program);
@@ -25,6 +28,7 @@ inline std::unique_ptr<CKestoApp> MakeBenchApp(const char* program) {
   app->m_strIniPath = work + "/Vardeno.ini";
   app->m_strWorkDir = work;
   ResetSettings(&app->m_settings);  // large thumbnails, as on a first start
+  if (adjust) adjust(app->m_settings);
   app->ChooseCurrentPrinter();
   if (!app->CreateMainWindow()) {
     std::fprintf(stderr, "%s: the main window cannot be made\n", program);

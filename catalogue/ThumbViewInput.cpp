@@ -1,5 +1,6 @@
 // Mouse, keys and context menus of the thumbnail view.
 #include "app/ResString.h"
+#include "catalogue/GridDragToken.h"
 #include "catalogue/InputCodes.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
@@ -22,8 +23,6 @@ constexpr int kItemMenuId = 2010;
 constexpr int kSpaceMenuId = 2011;
 constexpr int kFirstThumbSizeCommand = 10022;  // 10022 … 10024
 constexpr int kFirstSortCommand = 10025;       // 10025 … 10028
-// Marks a drag as coming from the grid; drop targets act on the selection, not on this text.
-const QString kGridDragToken = QStringLiteral("TEST");
 
 uint32_t KeyFlagsOf(Qt::KeyboardModifiers modifiers) {
   uint32_t flags = 0;

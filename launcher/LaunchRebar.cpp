@@ -3,7 +3,6 @@
 #include "launcher/LauncherContextMenu.h"
 #include "platform/resources/ResourceWidgets.h"
 
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 CLaunchRebar::CLaunchRebar(QWidget* parent) : QWidget(parent) {
@@ -19,10 +18,10 @@ CLaunchRebar::CLaunchRebar(QWidget* parent) : QWidget(parent) {
 void CLaunchRebar::AddBand(QWidget* band) { layout()->addWidget(band); }
 
 void CLaunchRebar::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::RightButton) {
+  const std::optional<int> command = RunLauncherContextMenu(this, event);
+  if (!command) {
     QWidget::mouseReleaseEvent(event);
-    return;
+  } else if (*command) {
+    emit CommandChosen(*command);
   }
-  event->accept();
-  if (const int command = RunLauncherContextMenu(this, event->globalPosition().toPoint())) emit CommandChosen(command);
 }

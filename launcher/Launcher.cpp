@@ -4,13 +4,16 @@
 #include "app/ErrorReport.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
+#include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/AddEntry.h"
 #include "launcher/HandOff.h"
 #include "launcher/LauncherContextMenu.h"
 #include "launcher/LauncherEditDlg.h"
 #include "launcher/ProgramIcon.h"
+#include "mainwnd/CommandIds.h"
 #include "platform/process/DetachedStart.h"
+#include "platform/resources/MenuLookup.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/resources/ToolbarTemplate.h"
@@ -36,26 +39,12 @@ constexpr int kToolbarResourceId = 129;
 constexpr int kCascadeTitleId = 5175;
 constexpr uint16_t kOldQuorvinError = 13;
 constexpr uint16_t kStartFailedError = 14;
-const QString kGridDragToken = QStringLiteral("TEST");
 const QString kCooperationFileName = QStringLiteral("QV_CoopRation.txt");
 
 // A program that is gone or cannot run leaves the launcher; a start that failed for want of
 // resources or with too many images keeps it.
 bool IsUnrunnableProgram(int error) {
   return error == ENOENT || error == EACCES || error == ENOEXEC || error == ENOTDIR || error == ELOOP;
-}
-
-bool IsGridToken(const QMimeData* data) { return data && data->hasText() && data->text() == kGridDragToken; }
-
-QAction* FindCommand(const QList<QAction*>& actions, int commandId) {
-  for (QAction* action : actions) {
-    if (action->menu()) {
-      if (QAction* found = FindCommand(action->menu()->actions(), commandId)) return found;
-    } else if (!action->isSeparator() && action->data().toInt() == commandId) {
-      return action;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -79,11 +68,6 @@ bool CLauncher::Create() {
   setMovable(false);
   setFloatable(false);
   setAcceptDrops(true);
-  const QPixmap strip = LoadMaskedBitmap(*library, layout->bitmapId);
-  for (int i = 0; i < layout->commands.size(); ++i) {
-    const QRect cell(QPoint(i * layout->pictureSize.width(), 0), layout->pictureSize);
-    addAction(QIcon(strip.copy(cell)), QString())->setData(layout->commands[i]);
-  }
   MenuPopup();
   return true;
 }
@@ -101,11 +85,7 @@ void CLauncher::RegisterQuorvin() {
 QMenu* CLauncher::MenuPopup() {
   if (menuPopup_) return menuPopup_;
   auto* mainWindow = qobject_cast<QMainWindow*>(window());
-  if (!mainWindow || !mainWindow->menuWidget()) return nullptr;
-  for (QAction* popup : mainWindow->menuBar()->actions()) {
-    if (popup->menu() && FindCommand(popup->menu()->actions(), kPosterAppCommand)) menuPopup_ = popup->menu();
-    if (menuPopup_) break;
-  }
+  if (mainWindow && mainWindow->menuWidget()) menuPopup_ = PopupHoldingCommand(*mainWindow->menuBar(), cmd::kPosterApp);
   return menuPopup_;
 }
 
@@ -145,7 +125,7 @@ void CLauncher::OnButtonClicked(int index) {
 bool CLauncher::FillCascade(QMenu& cascade) const {
   bool offered = false;
   for (int index = entries_.FirstOrdinary(); index < entries_.Count(); ++index) {
-    cascade.addAction(entries_.Name(index))->setData(kFirstEntryCommand + index);
+    cascade.addAction(entries_.Name(index))->setData(cmd::kFirstLauncherEntry + index);
     offered = true;
   }
   return offered;
@@ -155,12 +135,8 @@ bool CLauncher::PopulateLauncherMenu() {
   QMenu* popup = MenuPopup();
   if (!popup) return false;
   const QString title = LoadResString(kCascadeTitleId);
-  if (!cascade_) {
-    // The frame's placeholder cascade, until the launcher has put its own there.
-    const QList<QAction*> items = popup->actions();
-    if (!items.isEmpty() && items.last()->menu() && items.last()->text().compare(title, Qt::CaseInsensitive) == 0)
-      cascade_ = items.last();
-  }
+  // The frame's placeholder cascade, until the launcher has put its own there.
+  if (!cascade_) cascade_ = FindCascade(*popup, title);
   if (cascade_) {
     QMenu* old = cascade_->menu();
     popup->removeAction(cascade_);
@@ -266,12 +242,12 @@ int CLauncher::Rows() const {
 }
 
 void CLauncher::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::RightButton) {
+  const std::optional<int> command = RunLauncherContextMenu(this, event);
+  if (!command) {
     QToolBar::mouseReleaseEvent(event);
-    return;
+  } else if (*command == cmd::kLauncherEdit) {
+    OpenEditDialog();
   }
-  event->accept();  // the rebar behind the bar has a menu of its own
-  if (RunLauncherContextMenu(this, event->globalPosition().toPoint()) == kEditCommand) OpenEditDialog();
 }
 
 // Qt tells a bar nothing about the pointer during a drag, so the launcher marks the button
@@ -295,7 +271,7 @@ void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
     event->accept();
     return;
   }
-  if (!IsGridToken(event->mimeData())) {
+  if (!IsGridDragToken(event->mimeData())) {
     event->ignore();
     return;
   }
@@ -334,7 +310,7 @@ void CLauncher::dropEvent(QDropEvent* event) {
     AddDroppedFiles(event->mimeData()->urls());
     return;
   }
-  const int hit = IsGridToken(event->mimeData()) ? ButtonAt(event->position().toPoint()) : -1;
+  const int hit = IsGridDragToken(event->mimeData()) ? ButtonAt(event->position().toPoint()) : -1;
   if (hit < 0) {
     event->ignore();
     return;

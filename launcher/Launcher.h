@@ -27,14 +27,11 @@ class CLauncher : public QToolBar {
  public:
   static constexpr int kBarId = 0xE800;
   static constexpr int kButtonCommand = 10000;
-  static constexpr int kFirstEntryCommand = 14000;
-  static constexpr int kEditCommand = 10035;
-  static constexpr int kPosterAppCommand = 10030;
 
   CLauncher(const LauncherContext& context, QWidget* parent = nullptr);
 
-  // Sets the bar up from toolbar resource 129 (its placeholder button until the entries are
-  // known); false without the resource.
+  // Sets the bar up from toolbar resource 129 (its picture size); false without the resource.
+  // The buttons come with the entries (RegisterQuorvin).
   bool Create();
   // Matches the entries with the installed poster application, then shows their buttons.
   void RegisterQuorvin();

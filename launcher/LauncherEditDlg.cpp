@@ -55,8 +55,9 @@ bool CLauncherEditDlg::InitDialog() {
   remove_->setEnabled(false);
   list_->setHeaderLabels({LoadResString(kNameTitleId), LoadResString(kPathTitleId)});
   list_->setIconSize(QSize(kSmallIcon, kSmallIcon));
-  list_->header()->resizeSection(0, width() / 3);
-  list_->header()->resizeSection(1, width() * 2 / 3);
+  // A long path loses its middle, not the program's name at its end.
+  list_->setTextElideMode(Qt::ElideMiddle);
+  list_->header()->setStretchLastSection(true);
   FillRows();
 
   connect(list_, &QTreeWidget::itemClicked, this, [this] { ApplySelectionRule(true); });
@@ -98,6 +99,8 @@ void CLauncherEditDlg::SelectRow(int row) {
 void CLauncherEditDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!list_) return;
+  // The list's own width is known once laid out: a third to the names, the rest to the paths.
+  list_->header()->resizeSection(0, list_->viewport()->width() / 3);
   if (RowCount() <= 1) {
     up_->setEnabled(false);
     down_->setEnabled(false);

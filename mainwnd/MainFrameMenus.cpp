@@ -5,6 +5,7 @@
 #include "catalogue/KestoDoc.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/MainFrame.h"
+#include "platform/resources/MenuLookup.h"
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "printing/PrinterDriver.h"
@@ -21,33 +22,12 @@ constexpr int kSupportedPrinterClass = 4;
 constexpr int kHelpDriverMajor = 3;
 constexpr int kHelpDriverMinor = 60;
 
-QAction* FindAction(const QList<QAction*>& actions, int commandId) {
-  for (QAction* action : actions) {
-    if (action->menu()) {
-      if (QAction* found = FindAction(action->menu()->actions(), commandId)) return found;
-    } else if (!action->isSeparator() && action->data().toInt() == commandId) {
-      return action;
-    }
-  }
-  return nullptr;
-}
-
 // The popup that holds the poster application's command: it ends with the launcher cascade.
-QMenu* PosterAppMenu(QMenuBar* bar) {
-  for (QAction* popup : bar->actions()) {
-    if (popup->menu() && FindAction(popup->menu()->actions(), cmd::kPosterApp)) return popup->menu();
-  }
-  return nullptr;
-}
+QMenu* PosterAppMenu(const QMenuBar& bar) { return PopupHoldingCommand(bar, cmd::kPosterApp); }
 
-QAction* LauncherCascade(QMenuBar* bar) {
-  QMenu* menu = PosterAppMenu(bar);
-  if (!menu) return nullptr;
-  const QString title = LoadResString(kLauncherCascadeStringId);
-  for (QAction* action : menu->actions()) {
-    if (action->text().compare(title, Qt::CaseInsensitive) == 0) return action;
-  }
-  return nullptr;
+QAction* LauncherCascade(const QMenuBar& bar) {
+  const QMenu* menu = PosterAppMenu(bar);
+  return menu ? FindCascade(*menu, LoadResString(kLauncherCascadeStringId)) : nullptr;
 }
 
 }  // namespace
@@ -61,7 +41,7 @@ void CMainFrame::BuildMenu() {
   });
 }
 
-QAction* CMainFrame::CommandAction(int commandId) const { return FindAction(menuBar()->actions(), commandId); }
+QAction* CMainFrame::CommandAction(int commandId) const { return FindCommandAction(menuBar()->actions(), commandId); }
 
 void CMainFrame::SetChecked(int commandId, bool checked) {
   if (QAction* action = CommandAction(commandId)) {
@@ -89,7 +69,7 @@ void CMainFrame::InitMenus() {
   if (settings.sortOrder < 0 || settings.sortOrder > 3) settings.sortOrder = 0;
   CheckRadio(cmd::kSortByName, cmd::kSortByDate, cmd::kSortByName + settings.sortOrder);
   if (app_.m_nViewMode == kWorkListMode) savedTreeWidth_ = 150;
-  if (QMenu* menu = PosterAppMenu(menuBar())) {
+  if (QMenu* menu = PosterAppMenu(*menuBar())) {
     // The launcher fills the cascade once it knows its entries.
     menu->addMenu(new QMenu(LoadResString(kLauncherCascadeStringId), menu));
     if (menu->actions().size() > 1) menu->actions().at(1)->setEnabled(false);
@@ -114,7 +94,7 @@ void CMainFrame::UpdateCommandStates(bool full) {
     RecomputePrinterHelp();
   }
   states_.Recompute(app_.m_nViewMode, CountCurrentList(), printerAvailable_);
-  if (QAction* cascade = LauncherCascade(menuBar())) {
+  if (QAction* cascade = LauncherCascade(*menuBar())) {
     const int launcherEntries = app_.m_settings.launcherNames.size();
     cascade->setEnabled(app_.m_nViewMode == kWorkListMode && launcherEntries > (posterAppFirst_ ? 1 : 0));
   }

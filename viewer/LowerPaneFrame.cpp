@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "launcher/LaunchRebar.h"
 #include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/CommandIds.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "viewer/PictureTakerBar.h"
 
@@ -42,7 +43,7 @@ bool CFrame::Create() {
   rebar_->AddBand(pictureBar_);
   rebar_->AddBand(launcher_);
   connect(rebar_, &CLaunchRebar::CommandChosen, this, [this](int id) {
-    if (id == CLauncher::kEditCommand) launcher_->OpenEditDialog();
+    if (id == cmd::kLauncherEdit) launcher_->OpenEditDialog();
   });
   launcher_->RegisterQuorvin();
   ShowBandFor(host_.InWorkListMode());

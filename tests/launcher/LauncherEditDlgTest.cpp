@@ -4,7 +4,9 @@
 #include "mainwnd/BitmapSwitch.h"
 #include "tests/support/WindowDriver.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -58,6 +60,21 @@ TEST_F(LauncherEditDlgTest, WithOnlyQuorvinTheListIsEmptyAndAddHasTheFocus) {
   EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(1007));
   EXPECT_EQ(dialog_->List()->headerItem()->text(0), LoadResString(5177));
   EXPECT_EQ(dialog_->List()->headerItem()->text(1), LoadResString(5178));
+}
+
+TEST_F(LauncherEditDlgTest, TheColumnsShareTheListAThirdToTheNameAndALongPathKeepsItsProgramName) {
+  const QString deep = "tools/" + QString("very-long-folder-name/").repeated(6) + "retouch";
+  Start({"Retouch"}, {Program(deep)});
+  Open();
+  QTreeWidget* list = dialog_->List();
+  const int inside = list->viewport()->width();
+  EXPECT_NEAR(list->header()->sectionSize(0), inside / 3, 1);
+  EXPECT_EQ(list->header()->length(), inside);  // nothing beyond the list's edge
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+  // Cut in the middle, the path still ends with the program's name.
+  const QString shown = list->fontMetrics().elidedText(list->topLevelItem(0)->text(1), list->textElideMode(),
+                                                       list->header()->sectionSize(1) - 8);
+  EXPECT_TRUE(shown.endsWith("retouch")) << shown.toStdString();
 }
 
 TEST_F(LauncherEditDlgTest, MovesAndRemovalsApplyAtOnceAndEscapeKeepsThemAndRefreshesTheLauncher) {

@@ -174,7 +174,7 @@ TEST_F(LauncherTest, CascadesListTheEntriesWhileTheLauncherOffersAny) {
   Start({}, {});
   EXPECT_FALSE(MenuCascade()->isEnabled());
   EXPECT_FALSE(frame_->IsCommandEnabled(10030));
-  EXPECT_EQ(launcher_->actions().size(), 0);  // the placeholder goes when no entry needs it
+  EXPECT_EQ(launcher_->actions().size(), 0);  // no entry, no button
 
   std::unique_ptr<QMimeData> files(new QMimeData);
   files->setUrls({QUrl::fromLocalFile(viewer)});

@@ -246,12 +246,11 @@ TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
   // wide, so a narrower image's form grows to that width with its aspect ratio.
   for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}}}) {
     item->imageRect = c.image;
-    QFile::remove(vprinter::OutputFile(queue_));
     PrintJobSettings settings = Settings(kLayoutBorderless);
     settings.orientOption = 2;
 
     EXPECT_EQ(Print(settings).code, kPrintOk);
-    const QSizeF page = vprinter::PdfPageSize(vprinter::OutputFile(queue_));
+    const QSizeF page = vprinter::PdfPageSize(vprinter::JobOutputFile(queue_, LastJobId(queue_)));
     EXPECT_NEAR(page.width(), c.paperTenths.width() * 72 / 254.0, 0.01) << c.image.right;
     EXPECT_NEAR(page.height(), c.paperTenths.height() * 72 / 254.0, 0.01) << c.image.right;
     EXPECT_EQ(item->imageRect, c.image) << "restored after the job";

@@ -128,6 +128,12 @@ uint32_t GpBitmap::Height() const {
 }
 
 // Counting pages walks the whole file, so it waits until someone asks.
+QByteArray GpBitmap::OwnJpegBytes() const {
+  if (format_ != "jpeg" || path_.isEmpty() || colourManaged_ || frame_ != 0) return {};
+  QFile file(path_);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 uint32_t GpBitmap::FrameCount() const {
   if (!frameCount_) frameCount_ = path_.isEmpty() ? 1 : uint32_t(std::max(1, QImageReader(path_, format_).imageCount()));
   return *frameCount_;

@@ -1,6 +1,7 @@
 #include "printing/PrintJob.h"
 
 #include "app/ErrorReport.h"
+#include "imaging/ImageCorrection.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
@@ -10,6 +11,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTransform>
 #include <QTimer>
 
 #include <cups/cups.h>
@@ -59,6 +64,38 @@ class CancelPresser {
  private:
   QTimer timer_;
 };
+
+// The part of a rendered page that is not white paper.
+QRect InkBounds(const QImage& page) {
+  QRect bounds;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 240) bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
+
+// The pictures a PDF embeds, extracted with `pdfimages` (`-j`: JPEGs as their own bytes, the
+// rest as PNG), in page order.
+QStringList ExtractedPictures(const QString& pdf, const QString& folder) {
+  EXPECT_TRUE(vprinter::RunCupsTool("pdfimages", {"-j", "-png", pdf, folder + "/picture"}));
+  QStringList files = QDir(folder).entryList({"picture-*"}, QDir::Files, QDir::Name);
+  for (QString& file : files) file = folder + "/" + file;
+  return files;
+}
+
+// Whether two pictures of one size differ by at most `tolerance` in any channel of any pixel.
+bool PixelsNear(const QImage& a, const QImage& b, int tolerance) {
+  if (a.size() != b.size()) return false;
+  const QImage left = a.convertToFormat(QImage::Format_RGB32), right = b.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < left.height(); ++y)
+    for (int x = 0; x < left.width(); ++x) {
+      const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+          std::abs(qBlue(p) - qBlue(q)) > tolerance)
+        return false;
+    }
+  return true;
+}
 
 int CountIn(const std::map<int, ipp_jstate_t>& jobs, ipp_jstate_t state) {
   int count = 0;
@@ -128,6 +165,19 @@ class PrintJobTest : public MainFrameTest {
     Select(names);
     return paths;
   }
+
+  // One picture in the work list, selected, with the item's turns.
+  CThumbItem* LoadOne(const QString& path, int32_t quarterTurns, int32_t appliedEdits) {
+    Images().AddWorkImage(path, quarterTurns, appliedEdits, 0);
+    frame_->EnterWorkListMode(true);
+    FinishLoading();
+    const QString name = QFileInfo(path).fileName();
+    Select({name});
+    return Item(name);
+  }
+
+  // The PDF of the queue's last job.
+  QString LastOutput() { return vprinter::JobOutputFile(queue_, LastJobId(queue_)); }
 
   // The JPEG copies in the work folder.
   QStringList WorkCopies() { return QDir(folder_).entryList({"*.jpg"}, QDir::Files); }
@@ -346,6 +396,73 @@ TEST_F(PrintJobTest, ARunThatStopsEarlyLeavesNoDevelopedCopies) {
     EXPECT_EQ(WorkCopies(), QStringList{}) << "after a failed run";
   }
   for (const QString& raw : raws) EXPECT_EQ(testenv::ReadTextFile(raw), originals[raw]) << raw.toStdString();
+}
+
+// An unedited JPEG reaches the printer as its own bytes, whatever its Exif orientation and the
+// item's turns: the page turns it, as the grid shows it.
+TEST_F(PrintJobTest, AnUneditedJpegIsEmbeddedAsItsOwnBytesTurnedByThePage) {
+  struct Case {
+    int orientation;
+    int32_t itemTurns;
+  };
+  int row = 0;
+  for (const Case& c : {Case{1, 0}, Case{6, 0}, Case{6, 1}, Case{1, 3}, Case{3, 0}}) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", item turns " << c.itemTurns);
+    fixtures::PictureOptions options;
+    options.orientation = c.orientation;
+    // Square, so that the layout itself never turns it.
+    const QString path = folder_ + "/square" + QString::number(row++) + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(240, 240), options));
+    LoadOne(path, c.itemTurns, c.itemTurns ? kEditTurned : 0);
+
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const QString pdf = LastOutput();
+    QTemporaryDir extracted;
+    const QStringList pictures = ExtractedPictures(pdf, extracted.path());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures[0].endsWith(".jpg"));
+    EXPECT_EQ(testenv::ReadTextFile(pictures[0]), testenv::ReadTextFile(path));
+
+    QImageReader upright(path);
+    upright.setAutoTransform(true);
+    const QImage shown = upright.read().transformed(QTransform().rotate(90.0 * c.itemTurns));
+    const QImage page = vprinter::RenderPdf(pdf, 50);
+    const QRect ink = InkBounds(page);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(fixtures::QuadrantsOf(page.copy(ink)), fixtures::QuadrantsOf(shown));
+  }
+}
+
+// Pixel pictures print losslessly: a TIFF as its decoded pixels, a corrected JPEG as the
+// corrected pixels (not its original bytes).
+TEST_F(PrintJobTest, TiffAndCorrectedJpegAreEmbeddedAsTheirPixels) {
+  // Square, so that the layout itself never turns it.
+  const QImage scene = fixtures::QuadrantPicture(128, 128);
+  const QString tiff = folder_ + "/scene.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(tiff, {scene}));
+  const QString jpeg = folder_ + "/scene.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(jpeg, scene));
+  QImage corrected = QImageReader(jpeg).read();
+  std::unique_ptr<PackedDib> dib = PackedDib::FromImage(corrected);
+  ASSERT_TRUE(dib && ApplyImageCorrection(dib));
+  corrected = dib->ToImage();
+
+  struct Case {
+    QString path;
+    int32_t edits;
+    QImage expected;
+  };
+  for (const Case& c : {Case{tiff, 0, QImage(tiff)}, Case{jpeg, kEditCorrected, corrected}}) {
+    SCOPED_TRACE(c.path.toStdString());
+    LoadOne(c.path, 0, c.edits);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    QTemporaryDir extracted;
+    const QStringList pictures = ExtractedPictures(LastOutput(), extracted.path());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures[0].endsWith(".png")) << "re-encoded as JPEG";
+    const QImage embedded(pictures[0]);
+    EXPECT_TRUE(PixelsNear(embedded, c.expected, 2)) << embedded.width() << " x " << embedded.height();
+  }
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {
 }
 
 TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
-  // Left half red, right half blue; drawn over 8 x 6 inches, its right half cropped away.
+  // Left half red, right half blue; drawn over 4 x 3 inches.
   QImage picture = SolidPicture(640, 480, qRgb(255, 0, 0));
   QPainter(&picture).fillRect(320, 0, 320, 480, QColor(0, 0, 255));
   QByteArray jpeg;
@@ -163,11 +163,15 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
   std::vector<char> devMode = DefaultDevMode(kPx4400);
   const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
-    dc.StretchImage(picture, {160, 0, 480, 480}, {0, 0, 2400, 3600}, HALFTONE, jpeg);
+    EXPECT_TRUE(dc.PlaceJpeg(jpeg, 0, {0, 0, 2400, 1800}));
+    // What a PDF could not carry as it is, or no JPEG at all, is left to the pixel path.
+    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(jpeg, 4, {0, 0, 10, 10}));
   });
   EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(640, 480), "jpeg"}}));
 
-  // At 60 dpi: the printable area starts at 7.1; the picture spans 240 x 360 page pixels, red
+  // At 60 dpi: the printable area starts at 7.1; the picture spans 240 x 180 page pixels, red
   // in its left half, blue in its right half, nothing beyond.
   const QImage rendered = vprinter::RenderPdf(pdf, 60);
   ASSERT_FALSE(rendered.isNull());
@@ -176,12 +180,12 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
     return std::abs(qRed(pixel) - qRed(colour)) < 40 && std::abs(qGreen(pixel) - qGreen(colour)) < 40 &&
            std::abs(qBlue(pixel) - qBlue(colour)) < 40;
   };
-  EXPECT_TRUE(near(20, 200, qRgb(255, 0, 0)));
-  EXPECT_TRUE(near(120, 200, qRgb(255, 0, 0)));
-  EXPECT_TRUE(near(135, 200, qRgb(0, 0, 255)));
-  EXPECT_TRUE(near(240, 360, qRgb(0, 0, 255)));
-  EXPECT_TRUE(near(252, 200, qRgb(255, 255, 255)));
-  EXPECT_TRUE(near(120, 372, qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(20, 100, qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(120, 100, qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(135, 100, qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(240, 180, qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(252, 100, qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(120, 192, qRgb(255, 255, 255)));
 }
 
 TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {

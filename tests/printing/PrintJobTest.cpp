@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "imaging/ImageCorrection.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/spooler/PrinterDC.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
@@ -20,6 +21,8 @@
 #include <cups/cups.h>
 
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +117,9 @@ class PrintJobTest : public MainFrameTest {
 
   void UseQueue(const QString& queue) {
     queue_ = queue;
+    // A driver session belongs to one printer.
+    driver_.CloseSession();
+    snapshot_.CloseSession();
     ASSERT_TRUE(driver_.SelectPrinter(queue));
     ASSERT_TRUE(snapshot_.SelectPrinter(queue));
     firstJob_ = LastJobId(queue);
@@ -463,6 +469,107 @@ TEST_F(PrintJobTest, TiffAndCorrectedJpegAreEmbeddedAsTheirPixels) {
     const QImage embedded(pictures[0]);
     EXPECT_TRUE(PixelsNear(embedded, c.expected, 2)) << embedded.width() << " x " << embedded.height();
   }
+}
+
+// A corrected, turned RAW picture prints from the copy developed for it (turned as the grid
+// shows it), which is gone afterwards; the RAW file stays as it was.
+TEST_F(PrintJobTest, ACorrectedRawPrintsThroughItsDevelopedCopy) {
+  const QStringList raws = LoadCorrectedRaws({"turned.kd2"});
+  CThumbItem* item = Item("turned.kd2");
+  item->quarterTurns = 1;
+  item->appliedEdits = kEditCorrected | kEditTurned;
+  const QByteArray original = testenv::ReadTextFile(raws[0]);
+
+  ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+  const QImage page = vprinter::RenderPdf(LastOutput(), 50);
+  const QRect ink = InkBounds(page);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_LT(ink.width(), ink.height()) << "printed lying on its side";
+  EXPECT_EQ(fixtures::QuadrantsOf(page.copy(ink)),
+            fixtures::QuadrantsOf(fixtures::QuadrantPicture(96, 64).transformed(QTransform().rotate(90))));
+  EXPECT_EQ(WorkCopies(), QStringList{});
+  EXPECT_EQ(testenv::ReadTextFile(raws[0]), original);
+}
+
+// A queue removed while a picture prints: the job is a failure the user is told about, the
+// dialog stays open and the program keeps its printer.
+TEST_F(PrintJobTest, AQueueRemovedMidJobIsAFailureNotASuccess) {
+  const QString queue = "Removed_Mid_Job";
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400"));
+  UseQueue(queue);
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  bool removed = false;
+  QTimer remover;
+  QObject::connect(&remover, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (FindControl(window, 2) && window->isVisible() && !removed) {
+        removed = vprinter::RemoveQueue(queue);
+        remover.stop();
+      }
+  });
+  remover.start(0);
+
+  const PrintJobOutcome outcome = RunPrintJob(Settings());
+
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+  EXPECT_FALSE(outcome.CloseDialog());
+  EXPECT_TRUE(presenter_.texts.contains(Message(kMessage7)));
+  EXPECT_EQ(app_->m_strPrinterName, "Zarno PX-4400");
+  EXPECT_EQ(vprinter::OutputFiles(queue), QStringList{});
+  if (!removed) vprinter::RemoveQueue(queue);
+}
+
+// The picture's edge pixels land where the layout puts them, on queues of 600 and 720 dpi: a
+// 100 mm square at 100 % is centred in the printable area, grown by one pixel to the left and
+// top. On US Letter, whose length is whole device pixels at both resolutions (on a page of
+// fractional pixel length the renderer rounds a picture's last row outward).
+TEST_F(PrintJobTest, ThePicturesEdgesLandOnTheLayoutsDevicePixels) {
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_PX-4400_720", "zarno-px4400",
+                                 {{"*DefaultResolution: 600dpi", "*DefaultResolution: 720dpi"}}));
+  struct Case {
+    QString queue;
+    int dpi;
+    int side;  // 100 mm in device pixels
+  };
+  for (const Case& c : {Case{kPx4400, 600, 2362}, Case{"Zarno_PX-4400_720", 720, 2834}}) {
+    SCOPED_TRACE(c.queue.toStdString());
+    UseQueue(c.queue);
+    const QString path = folder_ + "/black" + QString::number(c.dpi) + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::SolidPicture(300, 300, Qt::black)));
+    CThumbItem* item = LoadOne(path, 0, 0);
+    item->imageRect = {0, 0, 1000, 1000};  // 100 mm square
+    PrintJobSettings settings = Settings(kLayoutFixedScale);
+    settings.scalePercent = 100;
+    ASSERT_TRUE(settings.setPaper(CPrinterDriver::FindPaperIdByName(c.queue, {}, "US Letter", driver_.DevMode())));
+    std::unique_ptr<PrinterDC> dc = CreateDCW({}, c.queue, {}, driver_.DevMode());
+    ASSERT_NE(dc, nullptr);
+    ASSERT_EQ(dc->GetDeviceCaps(LOGPIXELSX), c.dpi);
+
+    ASSERT_EQ(Print(settings).code, kPrintOk);
+    const QString pdf = LastOutput();
+    EXPECT_EQ(vprinter::PdfPageSize(pdf), QSizeF(612, 792));
+    // First and last picture pixel across and down, in paper pixels.
+    const int left = dc->GetDeviceCaps(PHYSICALOFFSETX) + dc->GetDeviceCaps(HORZRES) / 2 - c.side / 2 - 1;
+    const int top = dc->GetDeviceCaps(PHYSICALOFFSETY) + dc->GetDeviceCaps(VERTRES) / 2 - c.side / 2 - 1;
+    const int right = left + c.side, bottom = top + c.side;
+    // The grey of the paper pixel (x, y) and of its neighbour one pixel outward (dx, dy).
+    const auto edge = [&](int x, int y, int dx, int dy) {
+      const QImage window = vprinter::RenderPdf(pdf, c.dpi, QRect(std::min(x, x + dx), std::min(y, y + dy), 1 + std::abs(dx), 1 + std::abs(dy)));
+      if (window.isNull()) return std::pair(-1, -1);
+      const QPoint inside(dx < 0 ? 1 : 0, dy < 0 ? 1 : 0);
+      return std::pair(qGray(window.pixel(inside)), qGray(window.pixel(inside + QPoint(dx, dy))));
+    };
+    const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+    for (const auto& [name, x, y, dx, dy] : {std::tuple("left", left, middleY, -1, 0), std::tuple("right", right, middleY, 1, 0),
+                                             std::tuple("top", middleX, top, 0, -1), std::tuple("bottom", middleX, bottom, 0, 1)}) {
+      const auto [picture, outside] = edge(x, y, dx, dy);
+      EXPECT_LT(picture, 64) << name << " edge at " << x << ", " << y;
+      EXPECT_GT(outside, 192) << name << " edge at " << x << ", " << y;
+    }
+  }
+  vprinter::RemoveQueue("Zarno_PX-4400_720");
 }
 
 }  // namespace

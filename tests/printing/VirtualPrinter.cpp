@@ -97,10 +97,14 @@ bool WaitUntilIdle(const QString& queue) {
   return false;
 }
 
-QImage RenderPdf(const QString& pdf, int dpi) {
+QImage RenderPdf(const QString& pdf, int dpi, const QRect& window) {
   QTemporaryDir dir;
   const QString prefix = dir.filePath("page");
-  if (!Run("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, prefix})) return {};
+  QStringList arguments{"-r", QString::number(dpi), "-png", "-singlefile"};
+  if (!window.isNull())
+    arguments << "-x" << QString::number(window.x()) << "-y" << QString::number(window.y()) << "-W"
+              << QString::number(window.width()) << "-H" << QString::number(window.height());
+  if (!Run("pdftoppm", arguments << pdf << prefix)) return {};
   return QImage(prefix + ".png");
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,8 +39,8 @@ QStringList OutputFiles(const QString& queue);
 QMap<QByteArray, QByteArray> JobAttributes(int jobId);
 // Waits until the queue has no pending or processing job.
 bool WaitUntilIdle(const QString& queue);
-// The first page of a PDF rendered at `dpi`.
-QImage RenderPdf(const QString& pdf, int dpi);
+// The first page of a PDF rendered at `dpi`; with a `window` (in pixels at `dpi`), only that part.
+QImage RenderPdf(const QString& pdf, int dpi, const QRect& window = {});
 // `pdfinfo`'s page size, in points.
 QSizeF PdfPageSize(const QString& pdf);
 

@@ -66,13 +66,9 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitFor([&] { return !app->MainFrame()->IsLoading(); }, 600000)) return Fail("the work list did not load");
   for (CThumbItem* item : document->m_images.CurrentChain().Visible()) item->selected = 1;
 
-  PrintJobSettings settings;
-  settings.app = app.get();
-  settings.driver = &driver;
-  settings.snapshot = &snapshot;
-  settings.printerName = queue;
-  settings.layoutMode = kLayoutFit;
-  settings.setPaper = setPaper;
+  const PrintJobSettings settings{
+      .app = app.get(), .driver = &driver, .snapshot = &snapshot, .printerName = queue, .layoutMode = kLayoutFit,
+      .saveSelections = {}, .setPaper = setPaper};
 
   const QSize size = QImageReader(path).size();
   if (!ResetPeakMemory()) return Fail("the peak memory cannot be measured");

@@ -304,16 +304,21 @@ void PrinterDC::BeginDeviceDrawing() {
   cairo_clip(cr);
 }
 
-void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
-  if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
-  const QRect needed(source.left, source.top, source.Width(), source.Height());
-  PlacedPicture picture = PixelPicture(image, needed);
+void PrinterDC::BeginPictureDrawing(const RECT& dest, int width, int height) {
   cairo_t* cr = state_->cairo;
   BeginDeviceDrawing();
   cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
   cairo_clip(cr);
   cairo_translate(cr, dest.left, dest.top);
-  cairo_scale(cr, static_cast<double>(dest.Width()) / source.Width(), static_cast<double>(dest.Height()) / source.Height());
+  cairo_scale(cr, static_cast<double>(dest.Width()) / width, static_cast<double>(dest.Height()) / height);
+}
+
+void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
+  if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
+  const QRect needed(source.left, source.top, source.Width(), source.Height());
+  PlacedPicture picture = PixelPicture(image, needed);
+  cairo_t* cr = state_->cairo;
+  BeginPictureDrawing(dest, source.Width(), source.Height());
   cairo_translate(cr, -source.left, -source.top);
   const bool tiled = picture.tiles.size() > 1;
   const cairo_filter_t filter = mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
@@ -328,11 +333,7 @@ bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& 
   const QSize turned = quarterTurns % 2 ? stored.transposed() : stored;
   PlacedPicture picture = JpegPicture(jpeg);
   cairo_t* cr = state_->cairo;
-  BeginDeviceDrawing();
-  cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
-  cairo_clip(cr);
-  cairo_translate(cr, dest.left, dest.top);
-  cairo_scale(cr, static_cast<double>(dest.Width()) / turned.width(), static_cast<double>(dest.Height()) / turned.height());
+  BeginPictureDrawing(dest, turned.width(), turned.height());
   TurnPicture(cr, stored, quarterTurns);
   // The stand-in pixel covers the whole picture.
   cairo_scale(cr, stored.width(), stored.height());

@@ -45,6 +45,8 @@ class PrinterDC : public DeviceContext {
   explicit PrinterDC(std::unique_ptr<State> state);
   int Fail(DWORD error);
   void BeginDeviceDrawing();
+  // Device drawing clipped to `dest`, with a picture of `width` x `height` pixels spanning it.
+  void BeginPictureDrawing(const RECT& dest, int width, int height);
 
   std::unique_ptr<State> state_;
   DWORD lastError_ = ERROR_SUCCESS;

@@ -108,13 +108,22 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   if (printing) graphics.SetPageUnit(UnitPixel);
   auto bitmap = GpBitmap::FromFile(request.path, false);
   if (!bitmap || bitmap->FrameDimensionsCount() == 0) return FALSE;
-  bitmap->RotateFlip(TurnsFor(*bitmap, request.quarterTurns));
+  const RotateFlipType turns = TurnsFor(*bitmap, request.quarterTurns);
+  bitmap->RotateFlip(turns);
   bitmap->SelectActiveFrame(uint32_t(request.frameIndex));
   ProgressIfPrinting(printing, 25);
   const RECT& draw = request.drawRect;
   graphics.FillRectangle(kOpaqueWhite, draw.left, draw.top, draw.Width(), draw.Height());
   ProgressIfPrinting(printing, 50);
   const QRect target = PictureRect(draw);
+  // An unedited JPEG goes to the printer as its own bytes, turned by the page, never decoded.
+  if (printing && !request.WantsCorrection() && request.frameIndex == 0 &&
+      request.dc->PlaceJpeg(bitmap->OwnJpegBytes(), turns,
+                            {target.left(), target.top(), target.right() + 1, target.bottom() + 1})) {
+    ProgressIfPrinting(printing, 75);
+    ProgressIfPrinting(printing, 100);
+    return TRUE;
+  }
   if (request.WantsCorrection()) {
     auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, target.size(), printing));
     const BOOL corrected = dib ? ApplyImageCorrection(dib) : FALSE;

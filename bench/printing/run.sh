@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Prints a 100-megapixel JPEG on 44-inch roll paper through the virtual printer, once with the
-# program's print path and once with `lp` on the same queue, and compares the wall time until
-# each job is done and the peak memory of each side (the client and CUPS's filters).
+# Prints a 100-megapixel picture (12000 x 8334) fitted on 44-inch roll paper through the virtual
+# printer, once through the program's print job and once with `lp -o fit-to-page` of the same
+# file on the same queue and paper, for a JPEG and for a TIFF. Compares the wall time until each
+# job is done (the program's side: its print job, then CUPS until the job is complete), and the
+# program's peak memory during its job against the decoded picture (width x height x 4 bytes).
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,64 +17,72 @@ cleanup() {
 }
 trap cleanup EXIT
 
-[ -x "$build/bin/bench_print_page" ] || { echo "run.sh: build bench_print_page first" >&2; exit 1; }
+for program in bench_print_page pictavo-make-fixture; do
+  [ -x "$build/bin/$program" ] || { echo "run.sh: build $program first" >&2; exit 1; }
+done
 CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
 export CUPS_SERVER
 export QT_QPA_PLATFORM=offscreen
 
-# 12000 x 8334: two smooth bands and one of noise, so the JPEG is a photograph's size.
-vips sines "$work/a.v" 12000 8334 --hfreq 9 --vfreq 5 --uchar
-vips sines "$work/b.v" 12000 8334 --hfreq 3 --vfreq 11 --uchar
-vips gaussnoise "$work/c.v" 12000 8334 --mean 128 --sigma 24
-vips cast "$work/c.v" "$work/c8.v" uchar
-vips bandjoin "$work/a.v $work/b.v $work/c8.v" "$work/rgb.v"
-vips copy "$work/rgb.v" "$work/picture.jpg[Q=90]" --interpretation srgb
-echo "picture: 12000 x 8334 pixels, $(( $(stat -c %s "$work/picture.jpg") / 1048576 )) MiB JPEG"
+"$build/bin/pictavo-make-fixture" jpeg "$work/picture.jpg" 12000 8334
+"$build/bin/pictavo-make-fixture" tiff "$work/picture.tif" 12000 8334
+for file in "$work/picture.jpg" "$work/picture.tif"; do
+  echo "$(basename "$file"): 12000 x 8334 pixels, $(( $(stat -c %s "$file") / 1048576 )) MiB"
+done
 
-cupsd_pid=$(cat "$work/vp/state/cupsd.pid")
-
-# Peak resident memory (KiB) of CUPS's filters and backend while a job runs.
-sample_filters() {
-  local peak=0 total
-  while [ ! -f "$work/stop-sampling" ]; do
-    total=$(ps --ppid "$cupsd_pid" -o rss= 2>/dev/null | awk '{s+=$1} END {print s+0}')
-    [ "$total" -gt "$peak" ] && peak=$total
-    sleep 0.02
-  done
-  echo "$peak" >"$work/filter-peak"
-}
+now() { date +%s.%N; }
+seconds_between() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", b - a}'; }
+outputs() { find "$work/vp/out" -maxdepth 1 -name "$queue-*.pdf" | wc -l; }
 
 wait_until_done() {
   local deadline=$(( $(date +%s) + 900 ))
   while [ -n "$(lpstat -o "$queue" 2>/dev/null)" ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { echo "print_vs_lp: a job did not finish" >&2; exit 1; }
+    [ "$(date +%s)" -lt "$deadline" ] || { echo "run.sh: a job did not finish" >&2; exit 1; }
     sleep 0.02
   done
 }
 
-# run NAME COMMAND...: wall seconds until the job is done; filter peak in $work/filter-peak.
-run() {
-  rm -f "$work/stop-sampling" "$work/vp/out/$queue.pdf"
-  sample_filters &
-  local sampler=$! start end
-  start=$(date +%s.%N)
-  "$@" >"$work/$(basename "$1").out"
-  wait_until_done
-  end=$(date +%s.%N)
-  touch "$work/stop-sampling"
-  wait "$sampler"
-  [ -s "$work/vp/out/$queue.pdf" ] || { echo "print_vs_lp: $1 produced no output" >&2; exit 1; }
-  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.3f", b - a}' 
+# Checks that the job just done left one more PDF.
+expect_output() {
+  [ "$(outputs)" -eq "$1" ] || { echo "run.sh: $2 produced no output" >&2; exit 1; }
 }
 
-pictavo_seconds=$(run "$build/bin/bench_print_page" "$queue" "$paper" "$work/picture.jpg")
-pictavo_filters=$(cat "$work/filter-peak")
-pictavo_client=$(sed -n 's/^client_peak_mib //p' "$work/bench_print_page.out" 2>/dev/null || true)
-mv "$work/vp/out/$queue.pdf" "$work/pictavo.pdf"
-lp_seconds=$(run lp -d "$queue" -o PageSize=Roll1118x2000mm -o fit-to-page "$work/picture.jpg")
-lp_filters=$(cat "$work/filter-peak")
+# pictavo FILE: seconds of the program's print job plus CUPS's work after it; the job's peak
+# memory over the decoded picture in $work/peak-ratio.
+pictavo() {
+  local before start_wait end
+  before=$(outputs)
+  "$build/bin/bench_print_page" "$queue" "$paper" "$1" >"$work/page.out"
+  start_wait=$(now)
+  wait_until_done
+  end=$(now)
+  expect_output $(( before + 1 )) "the program"
+  pdfimages -list "$(ls -t "$work/vp/out/$queue"-*.pdf | head -1)" | sed -n '3p' | awk '{print $4 " x " $5 " " $9}' >"$work/embeds"
+  awk '/^job_peak_mib/ {p = $2} /^decoded_mib/ {d = $2} END {printf "%.3f", p / d}' "$work/page.out" >"$work/peak-ratio"
+  awk -v s="$(sed -n 's/^submitted_seconds //p' "$work/page.out")" -v w="$(seconds_between "$start_wait" "$end")" \
+    'BEGIN {printf "%.3f", s + w}'
+}
 
-echo "pictavo: ${pictavo_seconds}s, client peak ${pictavo_client} MiB, filters peak $(( pictavo_filters / 1024 )) MiB"
-echo "lp:      ${lp_seconds}s, filters peak $(( lp_filters / 1024 )) MiB"
-pdfimages -list "$work/pictavo.pdf" | sed -n '3p' | awk '{print "pictavo page embeds " $4 " x " $5 " " $9}'
-awk -v a="$pictavo_seconds" -v b="$lp_seconds" 'BEGIN {printf "print_vs_lp %.3f\n", a / b}' 
+lp_print() {
+  local before start end
+  before=$(outputs)
+  start=$(now)
+  lp -d "$queue" -o PageSize=Roll1118x2000mm -o fit-to-page "$1" >/dev/null
+  wait_until_done
+  end=$(now)
+  expect_output $(( before + 1 )) "lp"
+  seconds_between "$start" "$end"
+}
+
+compare() {  # NAME FILE
+  local ours peak theirs
+  ours=$(pictavo "$2")
+  peak=$(cat "$work/peak-ratio")
+  theirs=$(lp_print "$2")
+  echo "$(basename "$2"): pictavo ${ours}s ($(sed -n 's/^job_peak_mib //p' "$work/page.out") MiB peak, decoded $(sed -n 's/^decoded_mib //p' "$work/page.out") MiB, page embeds $(cat "$work/embeds")), lp ${theirs}s"
+  awk -v n="$1" -v a="$ours" -v b="$theirs" 'BEGIN {printf "%s_vs_lp %.3f\n", n, a / b}'
+  echo "${1}_peak_vs_decoded $peak"
+}
+
+compare print_100mp "$work/picture.jpg"
+compare print_100mp_tiff "$work/picture.tif"

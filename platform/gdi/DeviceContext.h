@@ -42,10 +42,12 @@ class DeviceContext {
 
   // Draws the `source` rectangle of `image` into `dest`, resampled with `mode`, clipped to the
   // context's clip region; the transparent parts of a picture with alpha leave what is there.
-  // `encodedJpeg`, when not empty, holds the original JPEG file of exactly these pixels: a
-  // printer page embeds those bytes instead of re-encoding the pixels.
-  virtual void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
-                            const QByteArray& encodedJpeg = {}) = 0;
+  virtual void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) = 0;
+
+  // Places a whole JPEG file, turned clockwise by `quarterTurns`, into `dest` as its own bytes,
+  // where the context can keep them (a printer page). False when it cannot: the caller then
+  // draws the decoded pixels.
+  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, int /*quarterTurns*/, const RECT& /*dest*/) { return false; }
 
   // Fills `rect` with a solid colour.
   virtual void FillRect(const RECT& rect, QRgb colour) = 0;

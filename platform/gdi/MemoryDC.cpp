@@ -77,8 +77,7 @@ static QImage Resampled(const QImage& image, const RECT& source, int width, int 
   return part.scaled(width, height, Qt::IgnoreAspectRatio, quality);
 }
 
-void MemoryDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
-                            const QByteArray&) {
+void MemoryDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
   if (source.IsEmpty() || dest.IsEmpty()) return;
   DrawImageAt(Resampled(image, source, dest.Width(), dest.Height(), mode), dest.left, dest.top, true);
 }

@@ -47,8 +47,7 @@ class MemoryDC : public DeviceContext {
   const QImage* Surface() const;
 
   int GetDeviceCaps(int index) const override;
-  void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
-                    const QByteArray& encodedJpeg = {}) override;
+  void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) override;
   void FillRect(const RECT& rect, QRgb colour) override;
 
   Pen SelectPen(const Pen& pen);

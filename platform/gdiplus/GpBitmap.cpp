@@ -128,6 +128,15 @@ uint32_t GpBitmap::Height() const {
 }
 
 // Counting pages walks the whole file, so it waits until someone asks.
+QByteArray GpBitmap::OwnJpegBytes() const {
+  if (format_ != "jpeg" || path_.isEmpty() || colourManaged_ || frame_ != 0) return {};
+  // Within the budget that decoding it would have, and the file no larger than its pixels may be.
+  if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), 4)) return {};
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMemoryBudgetBytes) return {};
+  return file.readAll();
+}
+
 uint32_t GpBitmap::FrameCount() const {
   if (!frameCount_) frameCount_ = path_.isEmpty() ? 1 : uint32_t(std::max(1, QImageReader(path_, format_).imageCount()));
   return *frameCount_;

@@ -51,6 +51,9 @@ class GpBitmap {
   QImage Layer(QSize atLeast = {}) const;
   // Whether the active frame has an alpha channel, known from its header.
   bool HasTransparency() const { return transparent_; }
+  // The file's own bytes when it is a JPEG opened from a file, without colour management (whose
+  // pixels would differ from the file's), within the decode budget; empty otherwise.
+  QByteArray OwnJpegBytes() const;
 
  private:
   GpBitmap() = default;

@@ -68,16 +68,79 @@ PlacedPicture PixelPicture(const QImage& image, const QRect& needed) {
 // The PDF embeds the JPEG's own bytes and never reads the surface's pixels. A one-pixel stand-in
 // carries them, so cairo's copy-on-write snapshot of the surface, made when it is released, costs
 // a pixel instead of a second copy of the whole picture.
-PlacedPicture JpegPicture(const QImage& image, const QByteArray& jpeg) {
+PlacedPicture JpegPicture(const QByteArray& jpeg) {
   PlacedPicture picture;
   picture.pixels = QImage(1, 1, QImage::Format_RGB32);
-  picture.pixels.fill(image.pixel(image.width() / 2, image.height() / 2));
+  picture.pixels.fill(qRgb(128, 128, 128));
   picture.jpeg = jpeg;
   cairo_surface_t* surface = SurfaceOver(picture.pixels, picture.pixels.rect());
   cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
                               static_cast<unsigned long>(picture.jpeg.size()), nullptr, nullptr);
   picture.tiles.push_back({picture.pixels.rect(), surface});
   return picture;
+}
+
+// The pixel size of a JPEG's frame, read from its start-of-frame marker; empty when the file is
+// not a JPEG a PDF reader takes as it is (baseline, extended or progressive Huffman coding, one
+// or three components).
+QSize JpegFrameSize(const QByteArray& jpeg) {
+  const auto byte = [&](qsizetype at) { return at < jpeg.size() ? static_cast<uint8_t>(jpeg[at]) : 0u; };
+  const auto word = [&](qsizetype at) { return byte(at) << 8 | byte(at + 1); };
+  if (byte(0) != 0xFF || byte(1) != 0xD8) return {};
+  qsizetype at = 2;
+  while (at + 4 <= jpeg.size()) {
+    if (byte(at) != 0xFF) return {};
+    const unsigned marker = byte(at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+      const unsigned components = byte(at + 9);
+      if (components != 1 && components != 3) return {};
+      const QSize size(static_cast<int>(word(at + 7)), static_cast<int>(word(at + 5)));
+      return size.isEmpty() ? QSize() : size;
+    }
+    // Any other start of frame (lossless, arithmetic coding), or the scan before a frame.
+    if ((marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) || marker == 0xDA)
+      return {};
+    at += 2 + word(at + 2);
+  }
+  return {};
+}
+
+// Maps a picture of `stored` pixels, turned clockwise by `quarterTurns`, onto the turned
+// picture's pixel grid.
+void TurnPicture(cairo_t* cr, QSize stored, int quarterTurns) {
+  switch (quarterTurns) {
+    case 1: cairo_translate(cr, stored.height(), 0); break;
+    case 2: cairo_translate(cr, stored.width(), stored.height()); break;
+    case 3: cairo_translate(cr, 0, stored.width()); break;
+    default: return;
+  }
+  cairo_rotate(cr, quarterTurns * M_PI / 2);
+}
+
+// Paints one tile of a picture, in the picture's pixels. The pattern is made and released here:
+// for a surface cairo refused, its cairo_set_source_surface and cairo_get_source allocate error
+// patterns nobody frees. The context takes the error all the same, and the job fails at its end.
+void PaintTile(cairo_t* cr, const PlacedPicture::Tile& tile, cairo_filter_t filter, bool tiled) {
+  cairo_save(cr);
+  if (tiled) {
+    cairo_rectangle(cr, tile.area.x(), tile.area.y(), tile.area.width(), tile.area.height());
+    cairo_clip(cr);
+  }
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile.surface);
+  cairo_matrix_t placement;
+  cairo_matrix_init_translate(&placement, -tile.area.x(), -tile.area.y());
+  cairo_pattern_set_matrix(pattern, &placement);
+  cairo_pattern_set_filter(pattern, filter);
+  // A tile's filtering reads on past its edge into the same picture, not into nothing.
+  if (tiled) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_paint(cr);
+  cairo_restore(cr);
 }
 
 QString MakePageFile() {
@@ -241,45 +304,43 @@ void PrinterDC::BeginDeviceDrawing() {
   cairo_clip(cr);
 }
 
-void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
-                             const QByteArray& encodedJpeg) {
-  if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
-  const QRect needed(source.left, source.top, source.Width(), source.Height());
-  PlacedPicture picture = encodedJpeg.isEmpty() ? PixelPicture(image, needed) : JpegPicture(image, encodedJpeg);
+void PrinterDC::BeginPictureDrawing(const RECT& dest, int width, int height) {
   cairo_t* cr = state_->cairo;
   BeginDeviceDrawing();
   cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
   cairo_clip(cr);
   cairo_translate(cr, dest.left, dest.top);
-  cairo_scale(cr, static_cast<double>(dest.Width()) / source.Width(), static_cast<double>(dest.Height()) / source.Height());
+  cairo_scale(cr, static_cast<double>(dest.Width()) / width, static_cast<double>(dest.Height()) / height);
+}
+
+void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
+  if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
+  const QRect needed(source.left, source.top, source.Width(), source.Height());
+  PlacedPicture picture = PixelPicture(image, needed);
+  cairo_t* cr = state_->cairo;
+  BeginPictureDrawing(dest, source.Width(), source.Height());
   cairo_translate(cr, -source.left, -source.top);
-  // Surface pixels to picture pixels (a JPEG's stand-in pixel covers the whole picture).
-  cairo_scale(cr, static_cast<double>(image.width()) / picture.pixels.width(),
-              static_cast<double>(image.height()) / picture.pixels.height());
   const bool tiled = picture.tiles.size() > 1;
-  for (const PlacedPicture::Tile& tile : picture.tiles) {
-    cairo_save(cr);
-    if (tiled) {
-      cairo_rectangle(cr, tile.area.x(), tile.area.y(), tile.area.width(), tile.area.height());
-      cairo_clip(cr);
-    }
-    // The pattern is made and released here: for a surface cairo refused, its
-    // cairo_set_source_surface and cairo_get_source allocate error patterns nobody frees. The
-    // context takes the error all the same, and the job fails at its end.
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile.surface);
-    cairo_matrix_t placement;
-    cairo_matrix_init_translate(&placement, -tile.area.x(), -tile.area.y());
-    cairo_pattern_set_matrix(pattern, &placement);
-    cairo_pattern_set_filter(pattern, mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
-    // A tile's filtering reads on past its edge into the same picture, not into nothing.
-    if (tiled) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
-    cairo_paint(cr);
-    cairo_restore(cr);
-  }
+  const cairo_filter_t filter = mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
+  for (const PlacedPicture::Tile& tile : picture.tiles) PaintTile(cr, tile, filter, tiled);
   cairo_restore(cr);
   state_->pictures.push_back(std::move(picture));
+}
+
+bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& dest) {
+  const QSize stored = JpegFrameSize(jpeg);
+  if (!state_->pageOpen || stored.isEmpty() || dest.IsEmpty() || quarterTurns < 0 || quarterTurns > 3) return false;
+  const QSize turned = quarterTurns % 2 ? stored.transposed() : stored;
+  PlacedPicture picture = JpegPicture(jpeg);
+  cairo_t* cr = state_->cairo;
+  BeginPictureDrawing(dest, turned.width(), turned.height());
+  TurnPicture(cr, stored, quarterTurns);
+  // The stand-in pixel covers the whole picture.
+  cairo_scale(cr, stored.width(), stored.height());
+  PaintTile(cr, picture.tiles.front(), CAIRO_FILTER_GOOD, false);
+  cairo_restore(cr);
+  state_->pictures.push_back(std::move(picture));
+  return true;
 }
 
 void PrinterDC::FillRect(const RECT& rect, QRgb colour) {

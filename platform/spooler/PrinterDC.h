@@ -19,8 +19,10 @@ class PrinterDC : public DeviceContext {
   ~PrinterDC() override;  // a document still open is aborted
 
   int GetDeviceCaps(int index) const override;
-  void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode,
-                    const QByteArray& encodedJpeg = {}) override;
+  void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) override;
+  // The PDF embeds the JPEG file as it is (no decoding, no re-encoding); the turn is part of the
+  // page's transform. Only baseline or progressive JPEGs of one or three components are taken.
+  bool PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& dest) override;
   void FillRect(const RECT& rect, QRgb colour) override;
 
   // Device pixels are the only mapping; answers the previous mode, 0 for any other mode.
@@ -43,6 +45,8 @@ class PrinterDC : public DeviceContext {
   explicit PrinterDC(std::unique_ptr<State> state);
   int Fail(DWORD error);
   void BeginDeviceDrawing();
+  // Device drawing clipped to `dest`, with a picture of `width` x `height` pixels spanning it.
+  void BeginPictureDrawing(const RECT& dest, int width, int height);
 
   std::unique_ptr<State> state_;
   DWORD lastError_ = ERROR_SUCCESS;

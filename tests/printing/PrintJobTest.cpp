@@ -1,19 +1,28 @@
 #include "printing/PrintJob.h"
 
 #include "app/ErrorReport.h"
+#include "imaging/ImageCorrection.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/spooler/PrinterDC.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTransform>
 #include <QTimer>
 
 #include <cups/cups.h>
 
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +48,58 @@ int LastJobId(const QString& queue) {
   return jobs.empty() ? 0 : jobs.rbegin()->first;
 }
 
+// Presses the progress window's Cancel button as soon as that window handles events, while the
+// first picture prints.
+class CancelPresser {
+ public:
+  CancelPresser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(window, 2)); cancel && window->isVisible()) {
+          cancel->click();
+          timer_.stop();
+        }
+    });
+    timer_.start(0);
+  }
+  bool Pressed() const { return !timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+};
+
+// The part of a rendered page that is not white paper.
+QRect InkBounds(const QImage& page) {
+  QRect bounds;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 240) bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
+
+// The pictures a PDF embeds, extracted with `pdfimages` (`-j`: JPEGs as their own bytes, the
+// rest as PNG), in page order.
+QStringList ExtractedPictures(const QString& pdf, const QString& folder) {
+  EXPECT_TRUE(vprinter::RunCupsTool("pdfimages", {"-j", "-png", pdf, folder + "/picture"}));
+  QStringList files = QDir(folder).entryList({"picture-*"}, QDir::Files, QDir::Name);
+  for (QString& file : files) file = folder + "/" + file;
+  return files;
+}
+
+// Whether two pictures of one size differ by at most `tolerance` in any channel of any pixel.
+bool PixelsNear(const QImage& a, const QImage& b, int tolerance) {
+  if (a.size() != b.size()) return false;
+  const QImage left = a.convertToFormat(QImage::Format_RGB32), right = b.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < left.height(); ++y)
+    for (int x = 0; x < left.width(); ++x) {
+      const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+          std::abs(qBlue(p) - qBlue(q)) > tolerance)
+        return false;
+    }
+  return true;
+}
+
 int CountIn(const std::map<int, ipp_jstate_t>& jobs, ipp_jstate_t state) {
   int count = 0;
   for (const auto& [id, jobState] : jobs) count += jobState == state;
@@ -56,6 +117,9 @@ class PrintJobTest : public MainFrameTest {
 
   void UseQueue(const QString& queue) {
     queue_ = queue;
+    // A driver session belongs to one printer.
+    driver_.CloseSession();
+    snapshot_.CloseSession();
     ASSERT_TRUE(driver_.SelectPrinter(queue));
     ASSERT_TRUE(snapshot_.SelectPrinter(queue));
     firstJob_ = LastJobId(queue);
@@ -91,6 +155,46 @@ class PrintJobTest : public MainFrameTest {
     for (CThumbItem* item : Images().CurrentChain().Visible())
       if (item->fileName == name) return item;
     return nullptr;
+  }
+
+  // Corrected RAW pictures in the work list, all selected; each prints from a copy developed
+  // into the work folder. Answers their paths.
+  QStringList LoadCorrectedRaws(const QStringList& names) {
+    QStringList paths;
+    for (const QString& name : names) {
+      paths << folder_ + "/" + name;
+      EXPECT_TRUE(fixtures::WriteRaw(paths.last(), fixtures::QuadrantPicture(96, 64)));
+      Images().AddWorkImage(paths.last(), 0, kEditCorrected, 0);
+    }
+    frame_->EnterWorkListMode(true);
+    FinishLoading();
+    Select(names);
+    return paths;
+  }
+
+  // One picture in the work list, selected, with the item's turns.
+  CThumbItem* LoadOne(const QString& path, int32_t quarterTurns, int32_t appliedEdits) {
+    Images().AddWorkImage(path, quarterTurns, appliedEdits, 0);
+    frame_->EnterWorkListMode(true);
+    FinishLoading();
+    const QString name = QFileInfo(path).fileName();
+    Select({name});
+    return Item(name);
+  }
+
+  // The PDF of the queue's last job.
+  QString LastOutput() { return vprinter::JobOutputFile(queue_, LastJobId(queue_)); }
+
+  // The JPEG copies in the work folder.
+  QStringList WorkCopies() { return QDir(folder_).entryList({"*.jpg"}, QDir::Files); }
+
+  // Removes the job's borderless forms; answers how many there were.
+  int RemoveJobForms() {
+    const QString baseName = LoadResString(kAppTitleStringId);
+    int removed = 0;
+    for (int i = 0; i <= CPrinterDriver::kLastFormIndex; ++i)
+      removed += driver_.DeleteForm(CPrinterDriver::FormName(baseName, i)) ? 1 : 0;
+    return removed;
   }
 
   int32_t JobFlag() {
@@ -197,20 +301,11 @@ TEST_F(PrintJobTest, CopiesReachTheJob) {
 TEST_F(PrintJobTest, CancelInTheProgressWindowRefusesEveryLaterJobStart) {
   LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
   Select({"1.jpg", "2.jpg", "3.jpg"});
-  // Pressed as soon as the progress window handles events, while the first picture prints.
-  QTimer presser;
-  QObject::connect(&presser, &QTimer::timeout, [&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(window, 2)); cancel && window->isVisible()) {
-        cancel->click();
-        presser.stop();
-      }
-  });
-  presser.start(0);
+  CancelPresser presser;
 
   const PrintJobOutcome outcome = Print(Settings());
 
-  EXPECT_FALSE(presser.isActive()) << "the Cancel button was never reachable";
+  EXPECT_TRUE(presser.Pressed()) << "the Cancel button was never reachable";
   EXPECT_EQ(outcome.code, kPrintCancelled);
   EXPECT_FALSE(outcome.CloseDialog());
   const std::map<int, ipp_jstate_t> jobs = Jobs();
@@ -246,12 +341,11 @@ TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
   // wide, so a narrower image's form grows to that width with its aspect ratio.
   for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}}}) {
     item->imageRect = c.image;
-    QFile::remove(vprinter::OutputFile(queue_));
     PrintJobSettings settings = Settings(kLayoutBorderless);
     settings.orientOption = 2;
 
     EXPECT_EQ(Print(settings).code, kPrintOk);
-    const QSizeF page = vprinter::PdfPageSize(vprinter::OutputFile(queue_));
+    const QSizeF page = vprinter::PdfPageSize(vprinter::JobOutputFile(queue_, LastJobId(queue_)));
     EXPECT_NEAR(page.width(), c.paperTenths.width() * 72 / 254.0, 0.01) << c.image.right;
     EXPECT_NEAR(page.height(), c.paperTenths.height() * 72 / 254.0, 0.01) << c.image.right;
     EXPECT_EQ(item->imageRect, c.image) << "restored after the job";
@@ -275,6 +369,207 @@ TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
   EXPECT_TRUE(presenter_.texts.isEmpty());
   driver_.CleanupForms(baseName);
   driver_.DeleteForm(CPrinterDriver::FormName(baseName, CPrinterDriver::kLastFormIndex));
+}
+
+// A run that stops early, cancelled or failed, leaves no developed copy in the work folder and
+// never touches an original; after Cancel no form is made for a later image.
+TEST_F(PrintJobTest, ARunThatStopsEarlyLeavesNoDevelopedCopies) {
+  const QStringList raws = LoadCorrectedRaws({"r1.kd2", "r2.kd2", "r3.kd2"});
+  std::map<QString, QByteArray> originals;
+  for (const QString& raw : raws) {
+    originals[raw] = testenv::ReadTextFile(raw);
+    ASSERT_FALSE(originals[raw].isEmpty());
+  }
+
+  {
+    int32_t borderless = 3;
+    ASSERT_TRUE(driver_.SetItem(zrpd::kBorderless, &borderless));
+    CancelPresser presser;
+    const PrintJobOutcome outcome = Print(Settings(kLayoutBorderless));
+    EXPECT_TRUE(presser.Pressed());
+    EXPECT_EQ(outcome.code, kPrintCancelled);
+    EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), 1);
+    EXPECT_EQ(RemoveJobForms(), 1) << "a form was made after Cancel";
+    EXPECT_EQ(WorkCopies(), QStringList{}) << "after Cancel";
+    borderless = 0;
+    driver_.SetItem(zrpd::kBorderless, &borderless);
+  }
+  {
+    ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
+    const PrintJobOutcome outcome = Print(Settings());
+    vprinter::RunCupsTool("cupsaccept", {queue_});
+    EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+    EXPECT_EQ(WorkCopies(), QStringList{}) << "after a failed run";
+  }
+  for (const QString& raw : raws) EXPECT_EQ(testenv::ReadTextFile(raw), originals[raw]) << raw.toStdString();
+}
+
+// An unedited JPEG reaches the printer as its own bytes, whatever its Exif orientation and the
+// item's turns: the page turns it, as the grid shows it.
+TEST_F(PrintJobTest, AnUneditedJpegIsEmbeddedAsItsOwnBytesTurnedByThePage) {
+  struct Case {
+    int orientation;
+    int32_t itemTurns;
+  };
+  int row = 0;
+  for (const Case& c : {Case{1, 0}, Case{6, 0}, Case{6, 1}, Case{1, 3}, Case{3, 0}}) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", item turns " << c.itemTurns);
+    fixtures::PictureOptions options;
+    options.orientation = c.orientation;
+    // Square, so that the layout itself never turns it.
+    const QString path = folder_ + "/square" + QString::number(row++) + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(240, 240), options));
+    LoadOne(path, c.itemTurns, c.itemTurns ? kEditTurned : 0);
+
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const QString pdf = LastOutput();
+    QTemporaryDir extracted;
+    const QStringList pictures = ExtractedPictures(pdf, extracted.path());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures[0].endsWith(".jpg"));
+    EXPECT_EQ(testenv::ReadTextFile(pictures[0]), testenv::ReadTextFile(path));
+
+    QImageReader upright(path);
+    upright.setAutoTransform(true);
+    const QImage shown = upright.read().transformed(QTransform().rotate(90.0 * c.itemTurns));
+    const QImage page = vprinter::RenderPdf(pdf, 50);
+    const QRect ink = InkBounds(page);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(fixtures::QuadrantsOf(page.copy(ink)), fixtures::QuadrantsOf(shown));
+  }
+}
+
+// Pixel pictures print losslessly: a TIFF as its decoded pixels, a corrected JPEG as the
+// corrected pixels (not its original bytes).
+TEST_F(PrintJobTest, TiffAndCorrectedJpegAreEmbeddedAsTheirPixels) {
+  // Square, so that the layout itself never turns it.
+  const QImage scene = fixtures::QuadrantPicture(128, 128);
+  const QString tiff = folder_ + "/scene.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(tiff, {scene}));
+  const QString jpeg = folder_ + "/scene.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(jpeg, scene));
+  QImage corrected = QImageReader(jpeg).read();
+  std::unique_ptr<PackedDib> dib = PackedDib::FromImage(corrected);
+  ASSERT_TRUE(dib && ApplyImageCorrection(dib));
+  corrected = dib->ToImage();
+
+  struct Case {
+    QString path;
+    int32_t edits;
+    QImage expected;
+  };
+  for (const Case& c : {Case{tiff, 0, QImage(tiff)}, Case{jpeg, kEditCorrected, corrected}}) {
+    SCOPED_TRACE(c.path.toStdString());
+    LoadOne(c.path, 0, c.edits);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    QTemporaryDir extracted;
+    const QStringList pictures = ExtractedPictures(LastOutput(), extracted.path());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures[0].endsWith(".png")) << "re-encoded as JPEG";
+    const QImage embedded(pictures[0]);
+    EXPECT_TRUE(PixelsNear(embedded, c.expected, 2)) << embedded.width() << " x " << embedded.height();
+  }
+}
+
+// A corrected, turned RAW picture prints from the copy developed for it (turned as the grid
+// shows it), which is gone afterwards; the RAW file stays as it was.
+TEST_F(PrintJobTest, ACorrectedRawPrintsThroughItsDevelopedCopy) {
+  const QStringList raws = LoadCorrectedRaws({"turned.kd2"});
+  CThumbItem* item = Item("turned.kd2");
+  item->quarterTurns = 1;
+  item->appliedEdits = kEditCorrected | kEditTurned;
+  const QByteArray original = testenv::ReadTextFile(raws[0]);
+
+  ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+  const QImage page = vprinter::RenderPdf(LastOutput(), 50);
+  const QRect ink = InkBounds(page);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_LT(ink.width(), ink.height()) << "printed lying on its side";
+  EXPECT_EQ(fixtures::QuadrantsOf(page.copy(ink)),
+            fixtures::QuadrantsOf(fixtures::QuadrantPicture(96, 64).transformed(QTransform().rotate(90))));
+  EXPECT_EQ(WorkCopies(), QStringList{});
+  EXPECT_EQ(testenv::ReadTextFile(raws[0]), original);
+}
+
+// A queue removed while a picture prints: the job is a failure the user is told about, the
+// dialog stays open and the program keeps its printer.
+TEST_F(PrintJobTest, AQueueRemovedMidJobIsAFailureNotASuccess) {
+  const QString queue = "Removed_Mid_Job";
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400"));
+  UseQueue(queue);
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  bool removed = false;
+  QTimer remover;
+  QObject::connect(&remover, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (FindControl(window, 2) && window->isVisible() && !removed) {
+        removed = vprinter::RemoveQueue(queue);
+        remover.stop();
+      }
+  });
+  remover.start(0);
+
+  const PrintJobOutcome outcome = RunPrintJob(Settings());
+
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+  EXPECT_FALSE(outcome.CloseDialog());
+  EXPECT_TRUE(presenter_.texts.contains(Message(kMessage7)));
+  EXPECT_EQ(app_->m_strPrinterName, "Zarno PX-4400");
+  EXPECT_EQ(vprinter::OutputFiles(queue), QStringList{});
+  if (!removed) vprinter::RemoveQueue(queue);
+}
+
+// The picture's edge pixels land where the layout puts them, on queues of 600 and 720 dpi: a
+// 100 mm square at 100 % is centred in the printable area, grown by one pixel to the left and
+// top. On US Letter, whose length is whole device pixels at both resolutions (on a page of
+// fractional pixel length the renderer rounds a picture's last row outward).
+TEST_F(PrintJobTest, ThePicturesEdgesLandOnTheLayoutsDevicePixels) {
+  ASSERT_TRUE(vprinter::AddQueue("Zarno_PX-4400_720", "zarno-px4400",
+                                 {{"*DefaultResolution: 600dpi", "*DefaultResolution: 720dpi"}}));
+  struct Case {
+    QString queue;
+    int dpi;
+    int side;  // 100 mm in device pixels
+  };
+  for (const Case& c : {Case{kPx4400, 600, 2362}, Case{"Zarno_PX-4400_720", 720, 2834}}) {
+    SCOPED_TRACE(c.queue.toStdString());
+    UseQueue(c.queue);
+    const QString path = folder_ + "/black" + QString::number(c.dpi) + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::SolidPicture(300, 300, Qt::black)));
+    CThumbItem* item = LoadOne(path, 0, 0);
+    item->imageRect = {0, 0, 1000, 1000};  // 100 mm square
+    PrintJobSettings settings = Settings(kLayoutFixedScale);
+    settings.scalePercent = 100;
+    ASSERT_TRUE(settings.setPaper(CPrinterDriver::FindPaperIdByName(c.queue, {}, "US Letter", driver_.DevMode())));
+    std::unique_ptr<PrinterDC> dc = CreateDCW({}, c.queue, {}, driver_.DevMode());
+    ASSERT_NE(dc, nullptr);
+    ASSERT_EQ(dc->GetDeviceCaps(LOGPIXELSX), c.dpi);
+
+    ASSERT_EQ(Print(settings).code, kPrintOk);
+    const QString pdf = LastOutput();
+    EXPECT_EQ(vprinter::PdfPageSize(pdf), QSizeF(612, 792));
+    // First and last picture pixel across and down, in paper pixels.
+    const int left = dc->GetDeviceCaps(PHYSICALOFFSETX) + dc->GetDeviceCaps(HORZRES) / 2 - c.side / 2 - 1;
+    const int top = dc->GetDeviceCaps(PHYSICALOFFSETY) + dc->GetDeviceCaps(VERTRES) / 2 - c.side / 2 - 1;
+    const int right = left + c.side, bottom = top + c.side;
+    // The grey of the paper pixel (x, y) and of its neighbour one pixel outward (dx, dy).
+    const auto edge = [&](int x, int y, int dx, int dy) {
+      const QImage window = vprinter::RenderPdf(pdf, c.dpi, QRect(std::min(x, x + dx), std::min(y, y + dy), 1 + std::abs(dx), 1 + std::abs(dy)));
+      if (window.isNull()) return std::pair(-1, -1);
+      const QPoint inside(dx < 0 ? 1 : 0, dy < 0 ? 1 : 0);
+      return std::pair(qGray(window.pixel(inside)), qGray(window.pixel(inside + QPoint(dx, dy))));
+    };
+    const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+    for (const auto& [name, x, y, dx, dy] : {std::tuple("left", left, middleY, -1, 0), std::tuple("right", right, middleY, 1, 0),
+                                             std::tuple("top", middleX, top, 0, -1), std::tuple("bottom", middleX, bottom, 0, 1)}) {
+      const auto [picture, outside] = edge(x, y, dx, dy);
+      EXPECT_LT(picture, 64) << name << " edge at " << x << ", " << y;
+      EXPECT_GT(outside, 192) << name << " edge at " << x << ", " << y;
+    }
+  }
+  vprinter::RemoveQueue("Zarno_PX-4400_720");
 }
 
 }  // namespace

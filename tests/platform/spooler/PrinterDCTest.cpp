@@ -5,7 +5,6 @@
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
@@ -52,17 +51,17 @@ QList<EmbeddedPicture> EmbeddedPictures(const QString& pdf) {
 
 // Prints one page on `queue` through `draw` and answers the PDF that came out of the queue.
 QString PrintPage(const QString& queue, const DEVMODEW* devMode, const std::function<void(PrinterDC&)>& draw) {
-  QFile::remove(vprinter::OutputFile(queue));
   std::unique_ptr<PrinterDC> dc = CreateDCW({}, queue, {}, devMode);
   EXPECT_NE(dc, nullptr);
   if (!dc) return {};
-  EXPECT_GT(dc->StartDoc("Pictavo"), 0);
+  const int jobId = dc->StartDoc("Pictavo");
+  EXPECT_GT(jobId, 0);
   EXPECT_GT(dc->StartPage(), 0);
   draw(*dc);
   EXPECT_GT(dc->EndPage(), 0);
   EXPECT_GT(dc->EndDoc(), 0);
   EXPECT_TRUE(vprinter::WaitUntilIdle(queue));
-  return vprinter::OutputFile(queue);
+  return vprinter::JobOutputFile(queue, jobId);
 }
 
 TEST(PrinterPage, DeviceCapsFollowThePaperAndResolution) {
@@ -142,7 +141,7 @@ TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {
 }
 
 TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
-  // Left half red, right half blue; drawn over 8 x 6 inches, its right half cropped away.
+  // Left half red, right half blue; drawn over 4 x 3 inches.
   QImage picture = SolidPicture(640, 480, qRgb(255, 0, 0));
   QPainter(&picture).fillRect(320, 0, 320, 480, QColor(0, 0, 255));
   QByteArray jpeg;
@@ -151,11 +150,15 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
   std::vector<char> devMode = DefaultDevMode(kPx4400);
   const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
-    dc.StretchImage(picture, {160, 0, 480, 480}, {0, 0, 2400, 3600}, HALFTONE, jpeg);
+    EXPECT_TRUE(dc.PlaceJpeg(jpeg, 0, {0, 0, 2400, 1800}));
+    // What a PDF could not carry as it is, or no JPEG at all, is left to the pixel path.
+    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(jpeg, 4, {0, 0, 10, 10}));
   });
   EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(640, 480), "jpeg"}}));
 
-  // At 60 dpi: the printable area starts at 7.1; the picture spans 240 x 360 page pixels, red
+  // At 60 dpi: the printable area starts at 7.1; the picture spans 240 x 180 page pixels, red
   // in its left half, blue in its right half, nothing beyond.
   const QImage rendered = vprinter::RenderPdf(pdf, 60);
   ASSERT_FALSE(rendered.isNull());
@@ -164,12 +167,12 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
     return std::abs(qRed(pixel) - qRed(colour)) < 40 && std::abs(qGreen(pixel) - qGreen(colour)) < 40 &&
            std::abs(qBlue(pixel) - qBlue(colour)) < 40;
   };
-  EXPECT_TRUE(near(20, 200, qRgb(255, 0, 0)));
-  EXPECT_TRUE(near(120, 200, qRgb(255, 0, 0)));
-  EXPECT_TRUE(near(135, 200, qRgb(0, 0, 255)));
-  EXPECT_TRUE(near(240, 360, qRgb(0, 0, 255)));
-  EXPECT_TRUE(near(252, 200, qRgb(255, 255, 255)));
-  EXPECT_TRUE(near(120, 372, qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(20, 100, qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(120, 100, qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(135, 100, qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(240, 180, qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(252, 100, qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(120, 192, qRgb(255, 255, 255)));
 }
 
 TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {
@@ -190,10 +193,9 @@ TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {
   EXPECT_TRUE(info.readAllStandardOutput().simplified().contains("Pages: 2"));
 }
 
-// A page begun on a queue of its own, whose output file does not exist yet; null on failure.
+// A page begun on a queue of its own, which has printed nothing yet; null on failure.
 std::unique_ptr<PrinterDC> BeginPageOnOwnQueue(const QString& queue) {
-  if (!vprinter::AddQueue(queue, "zarno-px4400")) return nullptr;
-  QFile::remove(vprinter::OutputFile(queue));
+  if (!vprinter::AddQueue(queue, "zarno-px4400") || !vprinter::OutputFiles(queue).isEmpty()) return nullptr;
   std::unique_ptr<PrinterDC> dc = CreateDCW({}, queue, {}, nullptr);
   if (!dc || dc->StartDoc("Pictavo") <= 0 || dc->StartPage() <= 0) return nullptr;
   return dc;
@@ -202,7 +204,7 @@ std::unique_ptr<PrinterDC> BeginPageOnOwnQueue(const QString& queue) {
 // Whether the queue, once idle, had printed nothing; the queue is removed.
 bool PrintedNothing(const QString& queue) {
   const bool idle = vprinter::WaitUntilIdle(queue);
-  const bool printed = QFile::exists(vprinter::OutputFile(queue));
+  const bool printed = !vprinter::OutputFiles(queue).isEmpty();
   vprinter::RemoveQueue(queue);
   return idle && !printed;
 }

@@ -37,15 +37,20 @@ bool CKestoDoc::MakeCorrectedCopy(DrawRequest& request) const {
   return true;
 }
 
-void CKestoDoc::PreparePrintCopies() {
+void CKestoDoc::PreparePrintCopies(const std::vector<CThumbItem*>& items) {
   ClearHandOffPaths();
   if (!camera_) return;
-  CThumbChain& chain = m_images.CurrentChain();
-  for (CThumbItem* item = chain.FirstVisible(); item; item = chain.NextVisible(item)) {
-    if (!item->selected || !IsCameraRawCode(item->decoderCode) || item->appliedEdits < kEditCorrected) continue;
+  for (CThumbItem* item : items) {
+    if (!IsCameraRawCode(item->decoderCode) || item->appliedEdits < kEditCorrected) continue;
     item->handOffPath = MakeWorkCopyName(item->path);
     DevelopedCopy(*camera_, item->path, item->handOffPath, uint32_t(item->appliedEdits), item->quarterTurns);
   }
+}
+
+void CKestoDoc::RemovePrintCopy(CThumbItem& item) {
+  if (!item.handOffPath.isEmpty() && item.handOffPath.compare(item.path, Qt::CaseInsensitive) != 0)
+    DeleteFileForced(item.handOffPath);
+  item.handOffPath.clear();
 }
 
 void CKestoDoc::PrepareHandOffCopies() {

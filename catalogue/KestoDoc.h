@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 class CameraRawDecoder;
 
@@ -45,11 +46,14 @@ class CKestoDoc {
   // (decoder code 4). The request's own turns stay in the request. False when no copy could
   // be made; the request is then unchanged.
   bool MakeCorrectedCopy(DrawRequest& request) const;
-  // Before printing the selected items: each selected camera RAW item with the image
-  // correction applied is developed, corrected and turned into a JPEG in the work folder,
-  // named as its hand-off path; every other item prints from its own file (empty hand-off
-  // path).
-  void PreparePrintCopies();
+  // Before printing `items` (the images the job prints, no more): each camera RAW item among
+  // them with the image correction applied is developed, corrected and turned into a JPEG in the
+  // work folder, named as its hand-off path; every other item prints from its own file (empty
+  // hand-off path).
+  void PreparePrintCopies(const std::vector<CThumbItem*>& items);
+  // Removes the item's developed print copy, if it has one (never the item's own file), and
+  // empties its hand-off path.
+  static void RemovePrintCopy(CThumbItem& item);
   // Before handing the selected items to another program: each gets as hand-off path its own
   // file when unedited (a camera RAW file only when RAWTOJPEG is 0), else a JPEG in the work
   // folder, developed, turned upright as the user sees it, corrected when asked, with its Exif.

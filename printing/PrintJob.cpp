@@ -1,7 +1,6 @@
 #include "printing/PrintJob.h"
 
 #include "app/ErrorReport.h"
-#include "app/FileUtils.h"
 #include "app/KestoApp.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
@@ -136,7 +135,7 @@ uint16_t PrintJobRun::Run() {
     Fail(kPrintJobNotStarted);
   } else {
     progress_->SetRange(count * kProgressPerImage);
-    document_.PreparePrintCopies();
+    document_.PreparePrintCopies(images);
     app_.m_imageAccess.SetPrintProgress([this](int percent) { progress_->ReportImageProgress(percent); });
     int number = 1;
     for (CThumbItem* item : images) {
@@ -145,6 +144,8 @@ uint16_t PrintJobRun::Run() {
       if (next == Next::Stop) break;
       if (next == Next::Image) ++number;
     }
+    // Copies of images the run did not reach (a failure, Cancel) go as well.
+    for (CThumbItem* item : images) CKestoDoc::RemovePrintCopy(*item);
   }
   if (settings_.setPaper) settings_.setPaper(paperBefore);
   jobFlag = 0;
@@ -157,6 +158,11 @@ PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count)
   progress_->SetText(FormatResText(LoadResString(kProgressTextStringId),
                                    {QString::number(number), QString::number(count)}));
   progress_->StartImage();
+  // After Cancel nothing more is prepared or started: no form, no job.
+  if (progress_->Cancelled()) {
+    code_ = kPrintCancelled;
+    return Next::Stop;
+  }
   bool pageStarted = true;
   {
     ItemFieldsRestorer restorer(item);
@@ -187,10 +193,6 @@ PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count)
 
 bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
   dc.SetMapMode(MM_TEXT);
-  if (progress_->Cancelled()) {
-    code_ = kPrintCancelled;
-    return true;
-  }
   if (dc.StartDoc(docName_) <= 0) {
     const DWORD error = dc.LastError();
     dc.EndDoc();
@@ -203,8 +205,7 @@ bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
     return false;
   }
   code_ = PrintImagePage(app_, item, dc, settings_.layoutMode, settings_.scalePercent);
-  if (!item.handOffPath.isEmpty() && item.handOffPath.compare(item.path, Qt::CaseInsensitive) != 0)
-    DeleteFileForced(item.handOffPath);
+  CKestoDoc::RemovePrintCopy(item);
   dc.EndPage();
   if (code_ != kPrintOk) {
     dc.AbortDoc();

@@ -52,7 +52,7 @@ wait_until_done() {
 
 # run NAME COMMAND...: wall seconds until the job is done; filter peak in $work/filter-peak.
 run() {
-  rm -f "$work/stop-sampling" "$work/vp/out/$queue.pdf"
+  rm -f "$work/stop-sampling" "$work/vp/out/$queue"-*.pdf
   sample_filters &
   local sampler=$! start end
   start=$(date +%s.%N)
@@ -61,14 +61,14 @@ run() {
   end=$(date +%s.%N)
   touch "$work/stop-sampling"
   wait "$sampler"
-  [ -s "$work/vp/out/$queue.pdf" ] || { echo "print_vs_lp: $1 produced no output" >&2; exit 1; }
+  compgen -G "$work/vp/out/$queue-*.pdf" >/dev/null || { echo "print_vs_lp: $1 produced no output" >&2; exit 1; }
   awk -v a="$start" -v b="$end" 'BEGIN {printf "%.3f", b - a}' 
 }
 
 pictavo_seconds=$(run "$build/bin/bench_print_page" "$queue" "$paper" "$work/picture.jpg")
 pictavo_filters=$(cat "$work/filter-peak")
 pictavo_client=$(sed -n 's/^client_peak_mib //p' "$work/bench_print_page.out" 2>/dev/null || true)
-mv "$work/vp/out/$queue.pdf" "$work/pictavo.pdf"
+mv "$work/vp/out/$queue"-*.pdf "$work/pictavo.pdf"
 lp_seconds=$(run lp -d "$queue" -o PageSize=Roll1118x2000mm -o fit-to-page "$work/picture.jpg")
 lp_filters=$(cat "$work/filter-peak")
 

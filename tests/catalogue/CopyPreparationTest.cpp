@@ -60,7 +60,7 @@ class CopyPreparationTest : public CatalogueTest {
           current->appliedEdits = item.appliedEdits;
         }
   }
-  const CThumbItem& ItemFor(const QString& path) {
+  CThumbItem& ItemFor(const QString& path) {
     for (CThumbItem* item = doc_.m_images.FirstCurrent(); item; item = item->next)
       if (item->path == path) return *item;
     throw std::runtime_error("no such item");
@@ -101,20 +101,31 @@ TEST_F(CopyPreparationTest, HandOffUsesOwnFilesForUneditedPicturesAndUprightJpeg
   EXPECT_EQ(ItemFor(plain).handOffPath, plain);
 }
 
-TEST_F(CopyPreparationTest, PrintCopiesAreMadeOnlyForSelectedCorrectedRawItems) {
+// Only the images the job prints are prepared: a single image's print develops no other
+// selected RAW picture.
+TEST_F(CopyPreparationTest, PrintCopiesAreMadeOnlyForTheGivenCorrectedRawItems) {
   const QString corrected = Raw("corrected.kd2", 1), unedited = Raw("unedited.kd2", 1);
-  const QString unselected = Raw("unselected.kd2", 1), jpeg = Jpeg("corrected.jpg", 1);
+  const QString notPrinted = Raw("notprinted.kd2", 1), jpeg = Jpeg("corrected.jpg", 1);
   Fill({{corrected, 1, 1, kEditCorrected | kEditTurned},
         {unedited, 1, 0, 0},
-        {unselected, 0, 0, kEditCorrected},
+        {notPrinted, 1, 0, kEditCorrected},
         {jpeg, 1, 0, kEditCorrected}});
-  doc_.PreparePrintCopies();
+  doc_.PreparePrintCopies({&ItemFor(corrected), &ItemFor(unedited), &ItemFor(jpeg)});
   EXPECT_EQ(ItemFor(corrected).handOffPath, workDir_ + "/corrected.jpg");
   EXPECT_EQ(StoredQuadrants(workDir_ + "/corrected.jpg"), kTurnedOnce);  // the item's own turn
   EXPECT_EQ(ItemFor(unedited).handOffPath, "");
-  EXPECT_EQ(ItemFor(unselected).handOffPath, "");
+  EXPECT_EQ(ItemFor(notPrinted).handOffPath, "");
   EXPECT_EQ(ItemFor(jpeg).handOffPath, "");
   EXPECT_EQ(WorkFiles(), QStringList{"corrected.jpg"});
+
+  // Removing a print copy never removes the item's own file.
+  CKestoDoc::RemovePrintCopy(ItemFor(corrected));
+  EXPECT_EQ(ItemFor(corrected).handOffPath, "");
+  EXPECT_EQ(WorkFiles(), QStringList{});
+  CThumbItem& own = ItemFor(jpeg);
+  own.handOffPath = jpeg;
+  CKestoDoc::RemovePrintCopy(own);
+  EXPECT_TRUE(QFile::exists(jpeg));
 }
 
 TEST_F(CopyPreparationTest, CorrectedCopyForDrawingIsAnUprightJpegOfCode4AndOnlyForCorrectedRaw) {

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -38,6 +39,26 @@ int LastJobId(const QString& queue) {
   const std::map<int, ipp_jstate_t> jobs = JobsAfter(queue, 0);
   return jobs.empty() ? 0 : jobs.rbegin()->first;
 }
+
+// Presses the progress window's Cancel button as soon as that window handles events, while the
+// first picture prints.
+class CancelPresser {
+ public:
+  CancelPresser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(window, 2)); cancel && window->isVisible()) {
+          cancel->click();
+          timer_.stop();
+        }
+    });
+    timer_.start(0);
+  }
+  bool Pressed() const { return !timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+};
 
 int CountIn(const std::map<int, ipp_jstate_t>& jobs, ipp_jstate_t state) {
   int count = 0;
@@ -91,6 +112,33 @@ class PrintJobTest : public MainFrameTest {
     for (CThumbItem* item : Images().CurrentChain().Visible())
       if (item->fileName == name) return item;
     return nullptr;
+  }
+
+  // Corrected RAW pictures in the work list, all selected; each prints from a copy developed
+  // into the work folder. Answers their paths.
+  QStringList LoadCorrectedRaws(const QStringList& names) {
+    QStringList paths;
+    for (const QString& name : names) {
+      paths << folder_ + "/" + name;
+      EXPECT_TRUE(fixtures::WriteRaw(paths.last(), fixtures::QuadrantPicture(96, 64)));
+      Images().AddWorkImage(paths.last(), 0, kEditCorrected, 0);
+    }
+    frame_->EnterWorkListMode(true);
+    FinishLoading();
+    Select(names);
+    return paths;
+  }
+
+  // The JPEG copies in the work folder.
+  QStringList WorkCopies() { return QDir(folder_).entryList({"*.jpg"}, QDir::Files); }
+
+  // Removes the job's borderless forms; answers how many there were.
+  int RemoveJobForms() {
+    const QString baseName = LoadResString(kAppTitleStringId);
+    int removed = 0;
+    for (int i = 0; i <= CPrinterDriver::kLastFormIndex; ++i)
+      removed += driver_.DeleteForm(CPrinterDriver::FormName(baseName, i)) ? 1 : 0;
+    return removed;
   }
 
   int32_t JobFlag() {
@@ -197,20 +245,11 @@ TEST_F(PrintJobTest, CopiesReachTheJob) {
 TEST_F(PrintJobTest, CancelInTheProgressWindowRefusesEveryLaterJobStart) {
   LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
   Select({"1.jpg", "2.jpg", "3.jpg"});
-  // Pressed as soon as the progress window handles events, while the first picture prints.
-  QTimer presser;
-  QObject::connect(&presser, &QTimer::timeout, [&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(window, 2)); cancel && window->isVisible()) {
-        cancel->click();
-        presser.stop();
-      }
-  });
-  presser.start(0);
+  CancelPresser presser;
 
   const PrintJobOutcome outcome = Print(Settings());
 
-  EXPECT_FALSE(presser.isActive()) << "the Cancel button was never reachable";
+  EXPECT_TRUE(presser.Pressed()) << "the Cancel button was never reachable";
   EXPECT_EQ(outcome.code, kPrintCancelled);
   EXPECT_FALSE(outcome.CloseDialog());
   const std::map<int, ipp_jstate_t> jobs = Jobs();
@@ -246,12 +285,11 @@ TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
   // wide, so a narrower image's form grows to that width with its aspect ratio.
   for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}}}) {
     item->imageRect = c.image;
-    QFile::remove(vprinter::OutputFile(queue_));
     PrintJobSettings settings = Settings(kLayoutBorderless);
     settings.orientOption = 2;
 
     EXPECT_EQ(Print(settings).code, kPrintOk);
-    const QSizeF page = vprinter::PdfPageSize(vprinter::OutputFile(queue_));
+    const QSizeF page = vprinter::PdfPageSize(vprinter::JobOutputFile(queue_, LastJobId(queue_)));
     EXPECT_NEAR(page.width(), c.paperTenths.width() * 72 / 254.0, 0.01) << c.image.right;
     EXPECT_NEAR(page.height(), c.paperTenths.height() * 72 / 254.0, 0.01) << c.image.right;
     EXPECT_EQ(item->imageRect, c.image) << "restored after the job";
@@ -275,6 +313,39 @@ TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
   EXPECT_TRUE(presenter_.texts.isEmpty());
   driver_.CleanupForms(baseName);
   driver_.DeleteForm(CPrinterDriver::FormName(baseName, CPrinterDriver::kLastFormIndex));
+}
+
+// A run that stops early, cancelled or failed, leaves no developed copy in the work folder and
+// never touches an original; after Cancel no form is made for a later image.
+TEST_F(PrintJobTest, ARunThatStopsEarlyLeavesNoDevelopedCopies) {
+  const QStringList raws = LoadCorrectedRaws({"r1.kd2", "r2.kd2", "r3.kd2"});
+  std::map<QString, QByteArray> originals;
+  for (const QString& raw : raws) {
+    originals[raw] = testenv::ReadTextFile(raw);
+    ASSERT_FALSE(originals[raw].isEmpty());
+  }
+
+  {
+    int32_t borderless = 3;
+    ASSERT_TRUE(driver_.SetItem(zrpd::kBorderless, &borderless));
+    CancelPresser presser;
+    const PrintJobOutcome outcome = Print(Settings(kLayoutBorderless));
+    EXPECT_TRUE(presser.Pressed());
+    EXPECT_EQ(outcome.code, kPrintCancelled);
+    EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), 1);
+    EXPECT_EQ(RemoveJobForms(), 1) << "a form was made after Cancel";
+    EXPECT_EQ(WorkCopies(), QStringList{}) << "after Cancel";
+    borderless = 0;
+    driver_.SetItem(zrpd::kBorderless, &borderless);
+  }
+  {
+    ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
+    const PrintJobOutcome outcome = Print(Settings());
+    vprinter::RunCupsTool("cupsaccept", {queue_});
+    EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+    EXPECT_EQ(WorkCopies(), QStringList{}) << "after a failed run";
+  }
+  for (const QString& raw : raws) EXPECT_EQ(testenv::ReadTextFile(raw), originals[raw]) << raw.toStdString();
 }
 
 }  // namespace

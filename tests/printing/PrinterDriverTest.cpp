@@ -11,7 +11,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -299,14 +298,14 @@ TEST(PrinterDriverForms, BorderlessPageOnAFormIsTheFormItself) {
   EXPECT_EQ(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(PHYSICALWIDTH));
   EXPECT_EQ(dc->GetDeviceCaps(PHYSICALWIDTH), 9449);  // 400 mm at 600 dpi
 
-  QFile::remove(vprinter::OutputFile(kPx4400));
-  ASSERT_GT(dc->StartDoc("Pictavo"), 0);
+  const int jobId = dc->StartDoc("Pictavo");
+  ASSERT_GT(jobId, 0);
   ASSERT_GT(dc->StartPage(), 0);
   dc->FillRect({0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)}, qRgb(0, 128, 0));
   ASSERT_GT(dc->EndPage(), 0);
   ASSERT_GT(dc->EndDoc(), 0);
   ASSERT_TRUE(vprinter::WaitUntilIdle(kPx4400));
-  const QSizeF page = vprinter::PdfPageSize(vprinter::OutputFile(kPx4400));
+  const QSizeF page = vprinter::PdfPageSize(vprinter::JobOutputFile(kPx4400, jobId));
   EXPECT_NEAR(page.width(), 4000 * 72 / 254.0, 0.01);
   EXPECT_NEAR(page.height(), 6000 * 72 / 254.0, 0.01);
   EXPECT_TRUE(driver.DeleteForm("Borderless 00"));

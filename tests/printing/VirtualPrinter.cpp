@@ -48,12 +48,25 @@ bool AddQueue(const QString& queue, const QString& ppdName, const TextReplacemen
   QFile file(variant);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
   file.close();
-  return Run("lpadmin", {"-p", queue, "-E", "-v", "file://" + OutputFile(queue), "-P", variant});
+  return Run("lpadmin", {"-p", queue, "-E", "-v", "vprinter:/" + queue, "-P", variant});
 }
 
 bool RemoveQueue(const QString& queue) { return Run("lpadmin", {"-x", queue}); }
 
-QString OutputFile(const QString& queue) { return ServerFolder() + "/out/" + queue + ".pdf"; }
+QString JobOutputFile(const QString& queue, int jobId) {
+  return ServerFolder() + "/out/" + queue + "-" + QString::number(jobId) + ".pdf";
+}
+
+QStringList OutputFiles(const QString& queue) {
+  const QRegularExpression name("^" + QRegularExpression::escape(queue) + R"(-(\d+)\.pdf$)");
+  QMap<int, QString> byJob;
+  const QDir out(ServerFolder() + "/out");
+  for (const QString& file : out.entryList(QDir::Files)) {
+    const QRegularExpressionMatch match = name.match(file);
+    if (match.hasMatch()) byJob.insert(match.captured(1).toInt(), out.filePath(file));
+  }
+  return byJob.values();
+}
 
 QMap<QByteArray, QByteArray> JobAttributes(int jobId) {
   char uri[HTTP_MAX_URI];

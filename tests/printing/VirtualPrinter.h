@@ -30,8 +30,10 @@ bool RunVirtualPrinter(const QStringList& arguments);
 // The folder of the current scheduler's daemon (its socket's folder).
 QString ServerFolder();
 
-// The file a queue writes its jobs to; removed before a test prints.
-QString OutputFile(const QString& queue);
+// The PDF the queue wrote for one job (it exists once the job is done).
+QString JobOutputFile(const QString& queue, int jobId);
+// The PDFs the queue has written so far, in job order.
+QStringList OutputFiles(const QString& queue);
 // The job's attributes as the scheduler holds them (Get-Job-Attributes), each value as text.
 QMap<QByteArray, QByteArray> JobAttributes(int jobId);
 // Waits until the queue has no pending or processing job.

@@ -115,6 +115,35 @@ TEST(VirtualPrinterFolder, IsMadePrivateAndOnlyAFolderOfTheCallersIsUsed) {
   EXPECT_FALSE(QFile::exists(target + "/cupsd.conf"));
 }
 
+// Each job keeps its own PDF, named after its queue and id, so one job's output never replaces another's.
+TEST(VirtualPrinterOutput, EachJobWritesAPdfOfItsOwn) {
+  QTemporaryDir dir;
+  const QString text = dir.filePath("page.txt");
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("one page\n");
+  file.close();
+  const QStringList before = vprinter::OutputFiles(kPx4400);
+  const QByteArray queue = kPx4400.toUtf8();
+  const int first = cupsPrintFile(queue.constData(), QFile::encodeName(text).constData(), "first", 0, nullptr);
+  const int second = cupsPrintFile(queue.constData(), QFile::encodeName(text).constData(), "second", 0, nullptr);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, first);
+  ASSERT_TRUE(vprinter::WaitUntilIdle(kPx4400));
+
+  const QStringList files = vprinter::OutputFiles(kPx4400);
+  EXPECT_EQ(files.mid(files.size() - 2),
+            (QStringList{vprinter::JobOutputFile(kPx4400, first), vprinter::JobOutputFile(kPx4400, second)}));
+  EXPECT_EQ(files.size(), before.size() + 2);
+  for (const QString& pdf : files.mid(files.size() - 2)) {
+    QFile output(pdf);
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(output.read(5) == "%PDF-") << pdf.toStdString();
+  }
+  EXPECT_EQ(QDir(vprinter::ServerFolder() + "/out").entryList(QDir::Hidden | QDir::Files).filter(".partial"),
+            QStringList{});
+}
+
 TEST_F(VirtualPrinterAccess, FolderOfAnotherUserIsRefused) {
   QTemporaryDir parent;
   const QString foreign = parent.filePath("foreign");

@@ -5,7 +5,6 @@
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
@@ -53,17 +52,17 @@ QList<EmbeddedPicture> EmbeddedPictures(const QString& pdf) {
 
 // Prints one page on `queue` through `draw` and answers the PDF that came out of the queue.
 QString PrintPage(const QString& queue, const DEVMODEW* devMode, const std::function<void(PrinterDC&)>& draw) {
-  QFile::remove(vprinter::OutputFile(queue));
   std::unique_ptr<PrinterDC> dc = CreateDCW({}, queue, {}, devMode);
   EXPECT_NE(dc, nullptr);
   if (!dc) return {};
-  EXPECT_GT(dc->StartDoc("Pictavo"), 0);
+  const int jobId = dc->StartDoc("Pictavo");
+  EXPECT_GT(jobId, 0);
   EXPECT_GT(dc->StartPage(), 0);
   draw(*dc);
   EXPECT_GT(dc->EndPage(), 0);
   EXPECT_GT(dc->EndDoc(), 0);
   EXPECT_TRUE(vprinter::WaitUntilIdle(queue));
-  return vprinter::OutputFile(queue);
+  return vprinter::JobOutputFile(queue, jobId);
 }
 
 TEST(PrinterPage, DeviceCapsFollowThePaperAndResolution) {
@@ -203,10 +202,9 @@ TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {
   EXPECT_TRUE(info.readAllStandardOutput().simplified().contains("Pages: 2"));
 }
 
-// A page begun on a queue of its own, whose output file does not exist yet; null on failure.
+// A page begun on a queue of its own, which has printed nothing yet; null on failure.
 std::unique_ptr<PrinterDC> BeginPageOnOwnQueue(const QString& queue) {
-  if (!vprinter::AddQueue(queue, "zarno-px4400")) return nullptr;
-  QFile::remove(vprinter::OutputFile(queue));
+  if (!vprinter::AddQueue(queue, "zarno-px4400") || !vprinter::OutputFiles(queue).isEmpty()) return nullptr;
   std::unique_ptr<PrinterDC> dc = CreateDCW({}, queue, {}, nullptr);
   if (!dc || dc->StartDoc("Pictavo") <= 0 || dc->StartPage() <= 0) return nullptr;
   return dc;
@@ -215,7 +213,7 @@ std::unique_ptr<PrinterDC> BeginPageOnOwnQueue(const QString& queue) {
 // Whether the queue, once idle, had printed nothing; the queue is removed.
 bool PrintedNothing(const QString& queue) {
   const bool idle = vprinter::WaitUntilIdle(queue);
-  const bool printed = QFile::exists(vprinter::OutputFile(queue));
+  const bool printed = !vprinter::OutputFiles(queue).isEmpty();
   vprinter::RemoveQueue(queue);
   return idle && !printed;
 }

@@ -46,7 +46,7 @@ TEST(SpoolerPrinters, EnumeratesTheLocalQueuesWithDriverAndPort) {
   };
   ASSERT_NE(find(kPx4400), printers.end());
   EXPECT_EQ(find(kPx4400)->pDriverName, "Zarno PX-4400");
-  EXPECT_TRUE(find(kPx4400)->pPortName.endsWith("/out/Zarno_PX-4400.pdf"));
+  EXPECT_EQ(find(kPx4400)->pPortName, "vprinter:/Zarno_PX-4400");
   ASSERT_NE(find(kOtherMaker), printers.end());
   EXPECT_EQ(find(kOtherMaker)->pDriverName, "Brenlow B-24");
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The print dialog's first opening with two of the maker's queues, beside `lpoptions -p Q -l`
-# for each queue (what a shell user runs to see the same options). A peer that cannot read the
-# queues' options stops the run: its time would not be a comparison.
+# for each queue (what a shell user runs to see the same options), best of five runs each.
+# `lpoptions` finds a queue's PPD through the printer URI the scheduler reports, which names a
+# TCP port; the private daemon listens on its socket only, so there the peer cannot read the
+# options: the run says so and gives no ratio rather than comparing with a failure.
 set -euo pipefail
 build=${1:?usage: dialog_run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,20 +22,29 @@ export LD_LIBRARY_PATH="$build/lib:$build/resources${LD_LIBRARY_PATH:+:$LD_LIBRA
 queues=$(lpstat -e | grep '^Zarno_' || true)
 [ -n "$queues" ] || { echo "dialog_run.sh: the virtual printer has no queues" >&2; exit 1; }
 
-best_dialog=999 best_lp=999
+now() { date +%s.%N; }
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN {print (a < b) ? a : b}'; }
+
+best_dialog=999 best_reopen=999 best_lp=999 lp_error=""
 for _ in 1 2 3 4 5; do
-  dialog=$("$build/bin/bench_print_dialog_open" | sed -n 's/^open_seconds //p')
-  start=$(date +%s.%N)
+  "$build/bin/bench_print_dialog_open" >"$work/dialog.out"
+  best_dialog=$(smaller "$(sed -n 's/^open_seconds //p' "$work/dialog.out")" "$best_dialog")
+  best_reopen=$(smaller "$(sed -n 's/^reopen_seconds //p' "$work/dialog.out")" "$best_reopen")
+  start=$(now)
   for q in $queues; do
     if ! lpoptions -p "$q" -l 2>"$work/lpoptions.err" >/dev/null || [ -s "$work/lpoptions.err" ]; then
-      echo "dialog_run.sh: lpoptions could not read $q: $(cat "$work/lpoptions.err")" >&2
-      exit 1
+      lp_error=$(head -1 "$work/lpoptions.err")
+      break 2
     fi
   done
-  lp_seconds=$(echo "$(date +%s.%N) - $start" | bc -l)
-  best_dialog=$(echo "if ($dialog < $best_dialog) $dialog else $best_dialog" | bc -l)
-  best_lp=$(echo "if ($lp_seconds < $best_lp) $lp_seconds else $best_lp" | bc -l)
+  best_lp=$(smaller "$(awk -v a="$start" -v b="$(now)" 'BEGIN {print b - a}')" "$best_lp")
 done
-printf 'print_dialog_open_seconds %.4f\n' "$best_dialog"
-printf 'lpoptions_seconds %.4f (%s queues)\n' "$best_lp" "$(echo "$queues" | wc -l)"
-printf 'print_dialog_open_vs_lpoptions %.2f\n' "$(echo "$best_dialog / $best_lp" | bc -l)"
+printf 'print_dialog_open_seconds %.4f (%s queues)\n' "$best_dialog" "$(echo "$queues" | wc -l)"
+printf 'print_dialog_reopen_seconds %.4f\n' "$best_reopen"
+sed -n 's/^\(re\)\{0,1\}open_ppd_/&/p' "$work/dialog.out" | sed 's/^/print_dialog_/'
+if [ -n "$lp_error" ]; then
+  echo "print_dialog_open_vs_lpoptions not measured: $lp_error"
+  exit 0
+fi
+printf 'lpoptions_seconds %.4f\n' "$best_lp"
+awk -v a="$best_dialog" -v b="$best_lp" 'BEGIN {printf "print_dialog_open_vs_lpoptions %.2f\n", a / b}'

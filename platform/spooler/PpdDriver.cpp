@@ -53,16 +53,16 @@ int PointsToTenths(double points) { return static_cast<int>(std::lround(points *
 double TenthsToPoints(int tenths) { return tenths * 72.0 / 254.0; }
 
 std::unique_ptr<PpdDriver> PpdDriver::Open(const QString& queue) {
-  std::unique_ptr<QueuePpd> ppd = QueuePpd::Fetch(queue);
+  std::shared_ptr<QueuePpd> ppd = QueuePpd::Fetch(queue);
   if (!ppd) return nullptr;
   return ForPpd(queue, std::move(ppd));
 }
 
-std::unique_ptr<PpdDriver> PpdDriver::ForPpd(const QString& queue, std::unique_ptr<QueuePpd> ppd) {
+std::unique_ptr<PpdDriver> PpdDriver::ForPpd(const QString& queue, std::shared_ptr<QueuePpd> ppd) {
   return std::unique_ptr<PpdDriver>(new PpdDriver(queue, std::move(ppd)));
 }
 
-PpdDriver::PpdDriver(const QString& queue, std::unique_ptr<QueuePpd> ppd)
+PpdDriver::PpdDriver(const QString& queue, std::shared_ptr<QueuePpd> ppd)
     : queue_(queue), ppd_(std::move(ppd)), forms_(queue) {}
 
 QString PpdDriver::DriverName() const {

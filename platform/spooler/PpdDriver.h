@@ -54,7 +54,7 @@ class PpdDriver {
   // Null when the queue's PPD cannot be fetched.
   static std::unique_ptr<PpdDriver> Open(const QString& queue);
   // The driver of a PPD already read, under the queue name `queue`.
-  static std::unique_ptr<PpdDriver> ForPpd(const QString& queue, std::unique_ptr<QueuePpd> ppd);
+  static std::unique_ptr<PpdDriver> ForPpd(const QString& queue, std::shared_ptr<QueuePpd> ppd);
 
   const QString& Queue() const { return queue_; }
   ppd_file_t* Ppd() const { return ppd_->get(); }
@@ -95,13 +95,13 @@ class PpdDriver {
   JobOptions JobOptionsOf(const DEVMODEW* devMode) const;
 
  private:
-  PpdDriver(const QString& queue, std::unique_ptr<QueuePpd> ppd);
+  PpdDriver(const QString& queue, std::shared_ptr<QueuePpd> ppd);
   std::vector<Paper> AllPapers(const DEVMODEW* devMode) const;
   QByteArray PageSizeChoice(const DEVMODEW* devMode) const;
   QByteArray SourceChoice(const DEVMODEW* devMode) const;
 
   QString queue_;
-  std::unique_ptr<QueuePpd> ppd_;
+  std::shared_ptr<QueuePpd> ppd_;
   FormDatabase forms_;
 };
 

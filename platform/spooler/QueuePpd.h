@@ -11,9 +11,20 @@
 
 class QueuePpd {
  public:
+  // How often a PPD came over the wire (and was parsed) and how often a kept one was confirmed
+  // unchanged by the scheduler, since the program started.
+  struct FetchCounts {
+    int downloads = 0;
+    int confirmed = 0;
+  };
+
   // Null when the name cannot be a queue's, the queue does not exist or the scheduler does not
-  // answer. The options are marked with the PPD's defaults.
-  static std::unique_ptr<QueuePpd> Fetch(const QString& queue);
+  // answer. The options are marked with the PPD's defaults. Each queue's PPD is parsed once per
+  // scheduler and kept; later fetches only ask the scheduler whether its copy changed since, so
+  // a PPD replaced there (lpadmin -P) is read again. Callers share the kept PPD: whoever marks
+  // options marks them afresh before reading marks back.
+  static std::shared_ptr<QueuePpd> Fetch(const QString& queue);
+  static FetchCounts Counts();
   // The PPD in `content`, marked the same way; null when libcups cannot read it.
   static std::unique_ptr<QueuePpd> Parse(const QByteArray& content);
   ~QueuePpd();

@@ -3,14 +3,18 @@
 #include "mainwnd/EditEx.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/spooler/QueuePpd.h"
+#include "platform/spooler/Spooler.h"
 #include "platform/zrpdsdk/ZarnoDeviceMode.h"
 #include "printing/PrinterDriver.h"
+#include "tests/mainwnd/ModalDialogDriver.h"
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QMap>
 #include <QTest>
 #include <QTimer>
 
@@ -288,6 +292,168 @@ TEST_F(PrintConfigDlgTest, APrinterRemovedSinceTheLastOpeningIsReplaced) {
     EXPECT_GT(Combo(kPaperCombo)->count(), 0);
   });
   EXPECT_TRUE(opened);
+}
+
+// What the dependent controls must show for a printer state: whether the printer takes the panel
+// mode, the class of the chosen paper source (0 borderless and roll widths, 1 roll widths only,
+// 2 neither), the panel mode and the borderless value.
+struct ControlRules {
+  bool mode2242Enabled, mode2242Checked, mediaEnabled, option2243Enabled, rollWidthEnabled, borderlessEnabled,
+      borderlessChecked, borderedOrientationShown, borderedLayoutShown;
+};
+
+ControlRules RulesFor(bool supports2242, int sourceClass, int32_t panelMode, int32_t borderless) {
+  const bool panelSetsMedia = supports2242 && (panelMode == 1 || panelMode == 2);
+  const bool on = borderless == 3 || borderless == 6;
+  ControlRules rules{};
+  rules.mode2242Enabled = supports2242 && sourceClass != 1 && borderless != 6;
+  rules.mode2242Checked = rules.mode2242Enabled && panelMode == 1;
+  rules.mediaEnabled = rules.option2243Enabled = !panelSetsMedia;
+  rules.rollWidthEnabled = !panelSetsMedia && sourceClass != 2;
+  rules.borderlessEnabled = !panelSetsMedia && sourceClass == 0;
+  rules.borderlessChecked = on;
+  rules.borderedOrientationShown = !on || (supports2242 && panelMode == 2) || (!panelSetsMedia && sourceClass != 0);
+  rules.borderedLayoutShown = !on;
+  return rules;
+}
+
+int SourceClassOf(int flags) {
+  if ((flags & 0x100) && (flags & 0x40)) return 0;
+  if ((flags & 0x10) && (flags & 0x40)) return 1;
+  return 2;
+}
+
+// Every printer variant, every paper source: the controls follow the rules for the state the
+// driver is in, and the user-defined size is offered exactly for sources that allow it.
+TEST_F(PrintConfigDlgTest, ControlsFollowTheDriverStateOnEveryPrinterAndSource) {
+  struct Variant {
+    QString queue;
+    QString ppd;  // empty: a queue of the fixture
+    vprinter::TextReplacements replacements;
+    bool supports2242;
+  };
+  const QMap<QString, int> sourceFlags = {
+      {"Roll", 0x548}, {"Roll 1", 0x548}, {"Roll 2", 0x548}, {"Manual Sheet Feed", 0x450}, {"Paper Cassette", 0}};
+  const Variant variants[] = {
+      {kPx4400, {}, {}, true},
+      {"Zarno_Panel_On", "zarno-px4400", {{"*DefaultZRPanelMode: 0", "*DefaultZRPanelMode: 1"}}, true},
+      {"Zarno_Panel_Locked", "zarno-px4400", {{"*DefaultZRPanelMode: 0", "*DefaultZRPanelMode: 2"}}, true},
+      {"Zarno_Borderless", "zarno-px4400", {{"*DefaultZRBorderless: 0", "*DefaultZRBorderless: 3"}}, true},
+      {"Zarno_Extension", "zarno-px4400", {{"*DefaultZRBorderless: 0", "*DefaultZRBorderless: 6"}}, true},
+      // Roll 2 loses borderless printing and the user-defined size.
+      {"Zarno_Roll2_Sheets", "zarno-px4400", {{"*ZarnoSourceFlags Roll2: \"0x548\"", "*ZarnoSourceFlags Roll2: \"0x050\""}}, true},
+      {kPx2400, {}, {}, false},
+      {"Zarno_2400_Borderless", "zarno-px2400", {{"*DefaultZRBorderless: 0", "*DefaultZRBorderless: 3"}}, false},
+  };
+  for (const Variant& variant : variants) {
+    if (!variant.ppd.isEmpty()) {
+      ASSERT_TRUE(vprinter::AddQueue(variant.queue, variant.ppd, variant.replacements));
+    }
+  }
+
+  Open([&](QDialog&) {
+    for (const Variant& variant : variants) {
+      const std::string where = variant.queue.toStdString();
+      Choose(kPrinterCombo, variant.queue);
+      ASSERT_EQ(dialog.m_driver->PrinterName(), variant.queue);
+      EXPECT_EQ(dialog.m_mode2242Supported != 0, variant.supports2242) << where;
+      QStringList sources;
+      for (int i = 0; i < Combo(kSourceCombo)->count(); ++i) sources << Combo(kSourceCombo)->itemText(i);
+      ASSERT_FALSE(sources.isEmpty()) << where;
+      sources << sources.first();  // back to a source that may allow the user size again
+      for (const QString& source : sources) {
+        Choose(kSourceCombo, source);
+        int flags = sourceFlags.value(source, -1);
+        if (variant.queue == "Zarno_Roll2_Sheets" && source == "Roll 2") flags = 0x050;
+        ASSERT_GE(flags, 0) << where << " " << source.toStdString();
+        const int32_t panel = std::max(DriverInt(kPanelMode), 0);
+        const int32_t borderless = DriverInt(kBorderless);
+        const ControlRules rules = RulesFor(variant.supports2242, SourceClassOf(flags), panel, borderless);
+        const std::string state = where + " " + source.toStdString() + " panel " + std::to_string(panel) +
+                                  " borderless " + std::to_string(borderless);
+        EXPECT_EQ(Button(kMode2242Box)->isEnabled(), rules.mode2242Enabled) << state;
+        EXPECT_EQ(Button(kMode2242Box)->isChecked(), rules.mode2242Checked) << state;
+        for (const int id : {kLabel2219, kCombo2219, kLabel2221, kCombo2221})
+          EXPECT_EQ(Control(id)->isEnabled(), rules.mediaEnabled) << state << " control " << id;
+        EXPECT_EQ(Button(kOption2243Box)->isEnabled(), rules.option2243Enabled) << state;
+        EXPECT_EQ(Combo(kCombo2225)->isEnabled(), rules.rollWidthEnabled) << state;
+        EXPECT_EQ(Button(kBorderlessBox)->isEnabled(), rules.borderlessEnabled) << state;
+        EXPECT_EQ(Button(kBorderlessBox)->isChecked(), rules.borderlessChecked) << state;
+        for (const int id : {2208, 2210}) EXPECT_EQ(Control(id)->isVisible(), rules.borderedOrientationShown) << state;
+        for (const int id : {2211, 2213}) EXPECT_EQ(Control(id)->isVisible(), rules.borderedLayoutShown) << state;
+        if (!rules.borderlessChecked) {
+          EXPECT_EQ(Combo(kPaperCombo)->findData(DMPAPER_USER) >= 0, (flags & 0x400) != 0) << state;
+        }
+      }
+    }
+  });
+  for (const Variant& variant : variants)
+    if (!variant.ppd.isEmpty()) vprinter::RemoveQueue(variant.queue);
+}
+
+// The Properties button opens the driver's own sheet for the dialog's printer; what is accepted
+// there reaches the lists and the controls, and a cancelled sheet changes nothing.
+TEST_F(PrintConfigDlgTest, PropertiesSheetChangesReachTheDialog) {
+  const auto choose = [](QDialog& sheet, const char* option, const QString& text) {
+    auto* combo = sheet.findChild<QComboBox*>(option);
+    ASSERT_NE(combo, nullptr) << option;
+    ASSERT_GE(combo->findText(text), 0) << text.toStdString();
+    combo->setCurrentIndex(combo->findText(text));
+  };
+  Open([&](QDialog&) {
+    ASSERT_GE(Combo(kPaperCombo)->findText("US Letter"), 0);
+    const int papers = Combo(kPaperCombo)->count();
+    QString sheetTitle;
+    {
+      ModalDialogDriver sheet("driverPropertySheet", {[&](QDialog& s) {
+                                sheetTitle = s.windowTitle();
+                                choose(s, "ZRPaperFilter", "Metric sizes");
+                                s.reject();
+                              }});
+      Click(kPropertiesButton);
+      EXPECT_EQ(sheet.dialogsSeen, 1);
+    }
+    EXPECT_TRUE(sheetTitle.contains(kPx4400)) << sheetTitle.toStdString();
+    EXPECT_EQ(Combo(kPaperCombo)->count(), papers) << "a cancelled sheet changes nothing";
+    EXPECT_EQ(DriverInt(kPaperFilter), 511);
+
+    {
+      ModalDialogDriver sheet("driverPropertySheet", {[&](QDialog& s) {
+                                choose(s, "ZRPaperFilter", "Metric sizes");
+                                choose(s, "ZRBorderless", "Borderless");
+                                s.accept();
+                              }});
+      Click(kPropertiesButton);
+      EXPECT_EQ(sheet.dialogsSeen, 1);
+    }
+    EXPECT_EQ(DriverInt(kPaperFilter), 403);
+    EXPECT_LT(Combo(kPaperCombo)->findText("US Letter"), 0) << "the paper list was rebuilt with the new filter";
+    EXPECT_GE(Combo(kPaperCombo)->findText("A3"), 0);
+    EXPECT_TRUE(Button(kBorderlessBox)->isChecked());
+    EXPECT_EQ(dialog.m_layoutMode, kLayoutBorderless);
+    EXPECT_EQ(dialog.m_driver->PaperSize(), DMPAPER_A4);
+    EXPECT_EQ(Combo(kPaperCombo)->currentData().toInt(), DMPAPER_A4);
+  });
+}
+
+// An opening reads each listed queue's PPD at most once; the next opening reads none and only
+// has the scheduler confirm the kept copies.
+TEST_F(PrintConfigDlgTest, ReopeningReadsNoPpdAgain) {
+  const QString queue = "Zarno_PX-4400_kept";
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400"));
+  appPrinter = queue;
+  std::vector<PRINTER_INFO_2W> printers;
+  ASSERT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL, &printers));
+  const QueuePpd::FetchCounts before = QueuePpd::Counts();
+  Open([&](QDialog&) { EXPECT_EQ(dialog.m_driver->PrinterName(), queue); });
+  const QueuePpd::FetchCounts first = QueuePpd::Counts();
+  EXPECT_GE(first.downloads - before.downloads, 1) << "the new queue's PPD";
+  EXPECT_LE(first.downloads - before.downloads, static_cast<int>(printers.size()));
+  Open([&](QDialog&) { EXPECT_GT(Combo(kPaperCombo)->count(), 0); });
+  const QueuePpd::FetchCounts second = QueuePpd::Counts();
+  EXPECT_EQ(second.downloads, first.downloads);
+  EXPECT_GT(second.confirmed, first.confirmed);
+  vprinter::RemoveQueue(queue);
 }
 
 }  // namespace

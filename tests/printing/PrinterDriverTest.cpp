@@ -1,6 +1,7 @@
 #include "printing/PrinterDriver.h"
 
 #include "platform/spooler/PrinterDC.h"
+#include "platform/spooler/QueuePpd.h"
 #include "platform/spooler/Spooler.h"
 #include "tests/printing/VirtualPrinter.h"
 
@@ -124,6 +125,29 @@ TEST(PrinterDriverFaults, QueueRemovedAfterEnumerationCannotBeSelected) {
   CPrinterDriver driver;
   EXPECT_FALSE(driver.SelectPrinter("Zarno_Vanishing"));
   EXPECT_FALSE(CPrinterDriver::IsSupportedPrinter("Zarno_Vanishing"));
+}
+
+// The kept PPD of a queue serves until the scheduler's copy changes; a replaced PPD is read
+// again, and a removed queue's is forgotten.
+TEST(PrinterDriverPpd, AReplacedPpdIsReadAgain) {
+  const QString queue = "Zarno_PX-4400_revised";
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400"));
+  QString name;
+  ASSERT_TRUE(CPrinterDriver::GetPrinterDriverName(queue, &name));
+  EXPECT_EQ(name, "Zarno PX-4400");
+  const QueuePpd::FetchCounts kept = QueuePpd::Counts();
+  ASSERT_TRUE(CPrinterDriver::GetPrinterDriverName(queue, &name));
+  EXPECT_EQ(QueuePpd::Counts().downloads, kept.downloads);
+  EXPECT_EQ(QueuePpd::Counts().confirmed, kept.confirmed + 1);
+
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400", {{"*NickName: \"Zarno PX-4400\"", "*NickName: \"Zarno PX-4400 rev. 2\""}}));
+  ASSERT_TRUE(CPrinterDriver::GetPrinterDriverName(queue, &name));
+  EXPECT_EQ(name, "Zarno PX-4400 rev. 2");
+  EXPECT_EQ(QueuePpd::Counts().downloads, kept.downloads + 1);
+
+  ASSERT_TRUE(vprinter::RemoveQueue(queue));
+  EXPECT_FALSE(CPrinterDriver::GetPrinterDriverName(queue, &name));
+  EXPECT_EQ(QueuePpd::Fetch(queue), nullptr);
 }
 
 TEST(PrinterDriverItems, TypedAccessorsReadAndWriteThePrinterSettings) {

@@ -1,16 +1,21 @@
-// Opens the image information and conversion dialogs over a generated camera picture and saves
-// a picture of each as the display shows it: <folder>/211-<code>.png and <folder>/212-<code>.png.
+// Opens the image information and conversion dialogs over a generated camera picture, the print
+// dialog on the printers of the scheduler libcups is pointed at, and the print progress window,
+// and saves a picture of each as the display shows it: <folder>/<template>-<code>.png.
 #include "app/AppSettings.h"
+#include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
 #include "imaging/ConvertDlg.h"
 #include "imaging/ImageAccess.h"
 #include "imaging/ImageInfoDlg.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "printing/PrintConfigDlg.h"
+#include "printing/PrintProgressWindow.h"
 #include "tools/fixtures/Fixtures.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -48,6 +53,22 @@ bool ShootModal(const std::function<int()>& runDialog, const QString& file) {
   return saved;
 }
 
+// The progress window as a job of three pictures shows it at the second.
+bool ShootProgress(const QString& file) {
+  const std::unique_ptr<PrintProgressWindow> progress = PrintProgressWindow::Create(nullptr);
+  if (!progress) return false;
+  progress->SetRange(300);
+  progress->SetText(FormatResText(LoadResString(5166), {"2", "3"}));
+  progress->SetPosition(140);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && window->objectName() == "PrintProgress") {
+      if (!QTest::qWaitForWindowExposed(window)) return false;
+      return window->grab().save(file);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -80,7 +101,11 @@ int main(int argc, char* argv[]) {
   CImageInfoDlg info(&document, nullptr);
   info.SetItem(first);
   CConvertDlg convert(document, workDir, nullptr);
+  QString printer;
+  CPrintConfigDlg print(printer);
   const bool shot = ShootModal([&] { return info.DoModal(); }, folder + "/211-" + code + ".png") &&
-                    ShootModal([&] { return convert.DoModal(); }, folder + "/212-" + code + ".png");
+                    ShootModal([&] { return convert.DoModal(); }, folder + "/212-" + code + ".png") &&
+                    ShootModal([&] { return print.DoModal(nullptr); }, folder + "/207-" + code + ".png") &&
+                    ShootProgress(folder + "/210-" + code + ".png");
   return shot ? 0 : 1;
 }

@@ -3,8 +3,9 @@
 set(PICTAVO_PACKAGE_MAINTAINER "Pictavo Maintainers <pictavo@zarno.com>" CACHE STRING
     "The Maintainer field of the Debian package")
 
-# Debian's documentation files: the copyright and the compressed change log.
-set(debian_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
+# Debian's documentation files: the copyright and the compressed change log (changelog.gz, as a
+# native package names it: its version has no Debian revision).
+set(debian_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(
   OUTPUT ${debian_changelog}
   COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/changelog > ${debian_changelog}

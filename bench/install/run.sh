@@ -47,16 +47,14 @@ start_ms() {
     XDG_RUNTIME_DIR=$home/runtime "$program" &
   pid=$!
   until catches_term "$pid"; do
-    kill -0 "$pid" 2>/dev/null || { echo "run.sh: $program ended during start-up" >&2; exit 1; }
+    running "$pid" || { echo "run.sh: $program ended during start-up" >&2; exit 1; }
     sleep 0.002
   done
-  # Asked again until it ends: a signal that arrives during start-up is taken by the first event
-  # loop, which may run before the window is up.
-  local waited=0
-  kill -TERM "$pid"
+  # Asked again every few milliseconds until it ends: a signal that arrives during start-up is
+  # taken by the first event loop, which may run before the window is up.
   while running "$pid"; do
-    sleep 0.002
-    (( ++waited % 250 )) || kill -TERM "$pid" 2>/dev/null || true
+    kill -TERM "$pid" 2>/dev/null || true
+    sleep 0.005
   done
   end=$(date +%s%N)
   wait "$pid"

@@ -75,13 +75,25 @@ TEST_F(InstalledTree, ManifestNamesEveryFileSoRemovingItsFilesLeavesNone) {
   EXPECT_TRUE(FilesBelow(prefix_).isEmpty());
 }
 
-TEST_F(InstalledTree, SecondInstallationReplacesTheSameFiles) {
+// Installing over an older installation: changed and missing files are replaced, and files the
+// older one left in the program's own folders go; other programs' files in shared folders stay.
+TEST_F(InstalledTree, SecondInstallationReplacesFilesAndLeavesNoStaleOnes) {
   QFile::remove(Path("share/pictavo/Vardeno409.html"));
   QFile::resize(Path("lib/pictavo/Vardeno409.so"), 10);
+  const QStringList stale = {"lib/pictavo/Vardeno999.so", "share/pictavo/webinfo/PX-9000.409.html",
+                             "share/ppd/zarno/zarno-px9000.ppd"};
+  const QStringList others = {"bin/another-program", "share/applications/another.desktop"};
+  for (const QString& file : stale + others) {
+    QFile planted(Path(file));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly)) << file.toStdString();
+  }
+
   QStringList again;
   ASSERT_TRUE(installed::Install(prefix_, &again));
   EXPECT_EQ(again, manifest_);
-  EXPECT_EQ(FilesBelow(prefix_).size(), manifest_.size());
+  for (const QString& file : stale) EXPECT_FALSE(QFile::exists(Path(file))) << file.toStdString();
+  for (const QString& file : others) EXPECT_TRUE(QFile::exists(Path(file))) << file.toStdString();
+  EXPECT_EQ(FilesBelow(prefix_).size(), manifest_.size() + others.size());
   EXPECT_TRUE(QFile::exists(Path("share/pictavo/Vardeno409.html")));
   EXPECT_GT(QFileInfo(Path("lib/pictavo/Vardeno409.so")).size(), 10);
 }

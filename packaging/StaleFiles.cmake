@@ -15,7 +15,8 @@ foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
   endif()
   list(APPEND installed "${relative}")
 endforeach()
-foreach(folder lib/pictavo share/pictavo share/ppd/zarno share/doc/pictavo)
+# share/ppd/zarno is not among them: the maker's own driver installation may put PPDs there too.
+foreach(folder lib/pictavo share/pictavo share/doc/pictavo)
   file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE "${root}" "${root}/${folder}/*")
   foreach(relative IN LISTS present)
     # list(FIND), not IN_LIST: install scripts run without the project's policy settings.

@@ -80,9 +80,10 @@ TEST_F(InstalledTree, ManifestNamesEveryFileSoRemovingItsFilesLeavesNone) {
 TEST_F(InstalledTree, SecondInstallationReplacesFilesAndLeavesNoStaleOnes) {
   QFile::remove(Path("share/pictavo/Vardeno409.html"));
   QFile::resize(Path("lib/pictavo/Vardeno409.so"), 10);
-  const QStringList stale = {"lib/pictavo/Vardeno999.so", "share/pictavo/webinfo/PX-9000.409.html",
-                             "share/ppd/zarno/zarno-px9000.ppd"};
-  const QStringList others = {"bin/another-program", "share/applications/another.desktop"};
+  const QStringList stale = {"lib/pictavo/Vardeno999.so", "share/pictavo/webinfo/PX-9000.409.html"};
+  // The maker's driver installation may add PPDs beside ours.
+  const QStringList others = {"bin/another-program", "share/applications/another.desktop",
+                              "share/ppd/zarno/zarno-px9000.ppd"};
   for (const QString& file : stale + others) {
     QFile planted(Path(file));
     ASSERT_TRUE(planted.open(QIODevice::WriteOnly)) << file.toStdString();

@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-asan
 SECONDS ?= 60
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: deps configure build test test-sanitize fuzz run bench clean
+.PHONY: deps configure build test test-sanitize fuzz run bench package clean
 
 deps:
 	@bash scripts/install-deps
@@ -31,6 +31,10 @@ run: build
 
 bench: build
 	@bash scripts/bench $(BUILD)
+
+# The Debian package build/pictavo_<version>_<arch>.deb, checked by its validators and lintian.
+package: build
+	@bash scripts/package $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
   const CDisComboFind wholeEntryComboSearch;
   QApplication::setApplicationName("Pictavo");
   QApplication::setApplicationVersion("1.15");
+  // Ties the windows to the installed desktop entry (its icon and its name in the task bar).
+  QGuiApplication::setDesktopFileName(PICTAVO_DESKTOP_ID);
   // The program ends with its main window; the window's destruction writes the settings.
   QApplication::setQuitOnLastWindowClosed(true);
   QuitOnTerminationSignals();

@@ -14,6 +14,8 @@
 #include "platform/shell/UserFolders.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -55,7 +57,10 @@ bool CMainFrame::Create() {
   lowerPane_->Launcher()->PopulateLauncherMenu();
   UpdateCommandStates(true);
   firstProgressLayout_ = true;
-  if (const ResourceLibrary* library = CurrentResources()) setWindowIcon(LoadResourceIcon(*library, kMainIconId));
+  if (const ResourceLibrary* library = CurrentResources()) {
+    // The installed icon theme's picture, named like the desktop entry; the resource's otherwise.
+    setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(), LoadResourceIcon(*library, kMainIconId)));
+  }
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/spooler/Spooler.h"
 #include "platform/zrpdsdk/ZarnoDeviceMode.h"
 #include "printing/PrinterDriver.h"
-#include "tests/mainwnd/ModalDialogDriver.h"
+#include "tests/support/WindowDriver.h"
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QAbstractButton>

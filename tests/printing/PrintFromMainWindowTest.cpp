@@ -4,7 +4,7 @@
 #include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
-#include "tests/mainwnd/ModalDialogDriver.h"
+#include "tests/support/WindowDriver.h"
 #include "tests/printing/VirtualPrinter.h"
 
 #include <QAbstractButton>

@@ -79,6 +79,17 @@ RECT GdiplusDecoder::GetPhysicalSize(const QString& path, int32_t frameIndex) {
   });
 }
 
+SIZE GdiplusDecoder::GetPixelSize(const QString& path, int32_t frameIndex) {
+  return NoThrow<SIZE>({}, [&]() -> SIZE {
+    const auto bitmap = GpBitmap::FromFile(path, false);
+    if (!bitmap || bitmap->FrameDimensionsCount() == 0) return {};
+    bitmap->SelectActiveFrame(uint32_t(frameIndex));
+    SIZE size{int32_t(bitmap->Width()), int32_t(bitmap->Height())};
+    if (OrientationExchangesSides(OrientationOf(*bitmap))) std::swap(size.cx, size.cy);
+    return size;
+  });
+}
+
 RECT GdiplusDecoder::GetSizeAt72Dpi(const QString& path, int32_t frameIndex) {
   return NoThrow<RECT>({}, [&]() -> RECT {
     const auto bitmap = GpBitmap::FromFile(path, false);

@@ -18,6 +18,8 @@ class GdiplusDecoder : public ImageDecoder {
   BOOL Print(DrawRequest request) override;
   // Orientation-aware size in tenths of a millimetre from the pixel size and resolution.
   RECT GetPhysicalSize(const QString& path, int32_t frameIndex) override;
+  // Orientation-aware, from the picture's header.
+  SIZE GetPixelSize(const QString& path, int32_t frameIndex) override;
   // The pixel size as if at 72 dpi, in tenths of a millimetre, without orientation.
   virtual RECT GetSizeAt72Dpi(const QString& path, int32_t frameIndex);
   // Colour-managed, turned, no frame choice, fill or correction.

@@ -51,6 +51,21 @@ RECT ImageAccess::GetPhysicalSize(QString path, uint16_t decoderCode, int32_t fr
   });
 }
 
+SIZE ImageAccess::GetPixelSize(QString path, uint16_t decoderCode, int32_t frameIndex) {
+  return NoThrow<SIZE>({}, [&]() -> SIZE {
+    if (!FileExists(path)) return {};
+    if (FamilyForDrawing(decoderCode) == DecoderFamily::Camera) {
+      // The camera decoder gives its size at 72 dpi (pixels × 254 ÷ 72, truncated); each side
+      // is the one pixel count that truncates to it.
+      const RECT raw = camera_ ? camera_->GetRawSize(path, decoderCode) : RECT{};
+      const auto pixels = [](int64_t tenths) { return int32_t((tenths * 72 + 253) / 254); };
+      return raw.IsEmpty() ? SIZE{} : SIZE{pixels(raw.Width()), pixels(raw.Height())};
+    }
+    ImageDecoder* decoder = DecoderFor(decoderCode);
+    return decoder ? decoder->GetPixelSize(path, frameIndex) : SIZE{};
+  });
+}
+
 BOOL ImageAccess::GetPhysicalSizeWithFallback(QString path, uint16_t decoderCode) {
   return NoThrow<BOOL>(FALSE, [&] {
     uint16_t code = decoderCode;

@@ -24,6 +24,8 @@ class ImageAccess {
   ~ImageAccess();
 
   RECT GetPhysicalSize(QString path, uint16_t decoderCode, int32_t frameIndex);
+  // The pixels across and down the drawing decoder gives the picture; empty when unknown.
+  SIZE GetPixelSize(QString path, uint16_t decoderCode, int32_t frameIndex);
   // Whether the file can be measured with its code or the next ones to try (2 → 3 → 4; 5 and 7
   // → 6; a code-7 TIFF of the camera decoder's layout starts at 5).
   BOOL GetPhysicalSizeWithFallback(QString path, uint16_t decoderCode);

@@ -10,3 +10,4 @@ int32_t ImageDecoder::GetPageCount(const QString&) { return 1; }
 BOOL ImageDecoder::Draw(DrawRequest) { return FALSE; }
 BOOL ImageDecoder::Print(DrawRequest) { return FALSE; }
 RECT ImageDecoder::GetPhysicalSize(const QString&, int32_t) { return {}; }
+SIZE ImageDecoder::GetPixelSize(const QString&, int32_t) { return {}; }

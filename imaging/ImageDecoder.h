@@ -23,6 +23,8 @@ class ImageDecoder {
   virtual BOOL Print(DrawRequest request);
   // (0, 0, width, height) in tenths of a millimetre; empty when unknown.
   virtual RECT GetPhysicalSize(const QString& path, int32_t frameIndex);
+  // The picture's pixels across and down, turned as Draw turns it; empty when unknown.
+  virtual SIZE GetPixelSize(const QString& path, int32_t frameIndex);
 
   void SetPrintProgress(PrintProgressSink sink) { progress_ = std::move(sink); }
 

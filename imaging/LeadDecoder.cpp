@@ -58,6 +58,13 @@ RECT LeadDecoder::GetPhysicalSize(const QString& path, int32_t frameIndex) {
   });
 }
 
+SIZE LeadDecoder::GetPixelSize(const QString& path, int32_t frameIndex) {
+  return NoThrow<SIZE>({}, [&]() -> SIZE {
+    const auto info = frameIndex == 0 ? FileInfoOf(path) : std::nullopt;
+    return info ? SIZE{info->Width, info->Height} : SIZE{};
+  });
+}
+
 BOOL LeadDecoder::Draw(DrawRequest request) {
   return NoThrow<BOOL>(FALSE, [&] { return Render(request, false); });
 }

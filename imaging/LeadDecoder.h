@@ -22,6 +22,8 @@ class LeadDecoder : public ImageDecoder {
   BOOL Print(DrawRequest request) override;
   // From the pixel size and resolution of the chosen page, without orientation.
   RECT GetPhysicalSize(const QString& path, int32_t frameIndex) override;
+  // The first page's, from the file's information alone; empty for any other page.
+  SIZE GetPixelSize(const QString& path, int32_t frameIndex) override;
   // The first page at 24 bits stretched into the draw rectangle; no turn, no correction.
   virtual BOOL DrawThumbnail(DrawRequest request);
 

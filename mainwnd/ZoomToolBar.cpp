@@ -257,6 +257,20 @@ void CZoomToolBar::OnSelectionChanged(int index) {
   ZoomChangedFromCombo();
 }
 
+void CZoomToolBar::StepZoom(int steps) {
+  int chosen = -1;
+  for (int index = 0; index < combo_->count(); ++index) {
+    const QString entry = combo_->itemText(index);
+    const int value = IsFitEntry(entry) ? -1 : ParseZoomText(entry);
+    if (value == -1 || (steps > 0 ? value <= zoom_.zoomPercent : value >= zoom_.zoomPercent)) continue;
+    const int best = chosen == -1 ? -1 : ParseZoomText(combo_->itemText(chosen));
+    if (chosen == -1 || (steps > 0 ? value < best : value > best)) chosen = index;
+  }
+  if (chosen == -1) return;
+  combo_->setCurrentIndex(chosen);
+  OnSelectionChanged(chosen);
+}
+
 void CZoomToolBar::OnComboFocusIn() {
   QLineEdit* edit = combo_->lineEdit();
   inputMethodWasOn_ = edit->testAttribute(Qt::WA_InputMethodEnabled);

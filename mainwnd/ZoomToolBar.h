@@ -49,6 +49,9 @@ class CZoomToolBar : public QToolBar {
   void ShowZoom(int percent);
   // Enter in the combo: takes the typed zoom or the fit entry.
   void ApplyZoomText();
+  // Chooses the list's next percentage above (steps > 0) or below (steps < 0) the zoom shown, as
+  // a choice from the list would; nothing past either end.
+  void StepZoom(int steps);
 
  signals:
   void CommandTriggered(int commandId);

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -435,6 +436,22 @@ void CPreviewDlg::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CPreviewDlg::mouseDoubleClickEvent(QMouseEvent*) { setCursor(arrowCursor_); }
+
+// Ctrl and the wheel over the view step the zoom through the zoom list, away from the user to
+// enlarge.
+void CPreviewDlg::wheelEvent(QWheelEvent* event) {
+  const RECT& view = app_.m_rcZoomView;
+  const QPoint point = event->position().toPoint();
+  const bool overView = point.x() >= view.left && point.x() < view.right && point.y() >= view.top &&
+                        point.y() < view.bottom;
+  const int delta = event->angleDelta().y();
+  if (!(event->modifiers() & Qt::ControlModifier) || !overView || delta == 0 || !toolbar_) {
+    QDialog::wheelEvent(event);
+    return;
+  }
+  toolbar_->StepZoom(delta > 0 ? 1 : -1);
+  event->accept();
+}
 
 void CPreviewDlg::ShowContextMenu(const QPoint& globalPosition) {
   const ResourceLibrary* library = CurrentResources();

@@ -73,6 +73,7 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void done(int result) override;
 
  private:

@@ -35,8 +35,15 @@ RECT ZoomedRect(const RECT& display, int zoomPercent, const RECT& view, POINT of
   return {Held(left + dx), Held(top + dy), Held(right + dx), Held(bottom + dy)};
 }
 
-SIZE CacheSize(const RECT& display) {
-  const int64_t width = std::max(1, display.Width()), height = std::max(1, display.Height());
+SIZE CacheSize(const RECT& display, SIZE picture) {
+  int64_t width = std::max(1, display.Width()), height = std::max(1, display.Height());
+  // More pixels than the picture has would only repeat its own: a small picture at a low
+  // resolution is shown several metres wide.
+  if (picture.cx > 0 && picture.cy > 0 && (width > picture.cx || height > picture.cy)) {
+    const double scale = std::min(double(picture.cx) / double(width), double(picture.cy) / double(height));
+    width = std::clamp<int64_t>(std::llround(double(width) * scale), 1, picture.cx);
+    height = std::clamp<int64_t>(std::llround(double(height) * scale), 1, picture.cy);
+  }
   if (width * height <= kPreviewCachePixels) return {int32_t(width), int32_t(height)};
   const double scale = std::sqrt(double(kPreviewCachePixels) / double(width * height));
   int64_t cacheWidth = std::max<int64_t>(1, int64_t(width * scale));

@@ -22,9 +22,10 @@ RECT DisplayRect(const RECT& imageRect, int32_t quarterTurns, bool turned);
 // centred (by integer halves) on `view`, then moved by `offset` (pan plus drag).
 RECT ZoomedRect(const RECT& display, int zoomPercent, const RECT& view, POINT offset);
 
-// The size of the bitmap a rendering goes into: the display size, scaled down evenly to the
-// cache budget when it is larger; never below 1 × 1.
-SIZE CacheSize(const RECT& display);
+// The size of the bitmap a rendering goes into: the display size, scaled down evenly to be no
+// larger than the picture's own pixels on either side (when `picture` is known) and within the
+// cache budget; never below 1 × 1.
+SIZE CacheSize(const RECT& display, SIZE picture = {});
 
 RECT Intersect(const RECT& a, const RECT& b);
 

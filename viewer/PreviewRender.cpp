@@ -73,7 +73,8 @@ void CPreviewDlg::OnRenderTimer() {
 
 bool CPreviewDlg::Render(RenderCache& cache, bool corrected) {
   WaitCursor wait;
-  const SIZE size = ::CacheSize(::DisplayRect(current_->imageRect, 0, false));
+  const SIZE picture = app_.m_imageAccess.GetPixelSize(current_->path, current_->decoderCode, current_->pageIndex);
+  const SIZE size = ::CacheSize(::DisplayRect(current_->imageRect, 0, false), picture);
   DrawRequest request;
   request.path = current_->path;
   request.decoderCode = current_->decoderCode;

@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -296,20 +297,64 @@ std::vector<Sample> Samples(int targetStart, int targetCount, int destStart, int
   return samples;
 }
 
-// Red and blue are blended together in one word, green in another.
-QRgb Mix(QRgb a, QRgb b, int weight) {
-  if (weight == 0) return a;
-  const uint32_t keep = 256 - uint32_t(weight), take = uint32_t(weight);
+// Red and blue are blended together in one word, green in another; take is 1 … 256.
+inline QRgb Blend(QRgb a, QRgb b, uint32_t take) {
+  const uint32_t keep = 256 - take;
   const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * take) >> 8) & 0xFF00FFu;
   const uint32_t green = (((a & 0x00FF00u) * keep + (b & 0x00FF00u) * take) >> 8) & 0x00FF00u;
   return 0xFF000000u | redBlue | green;
+}
+
+QRgb Mix(QRgb a, QRgb b, int weight) { return weight == 0 ? a : Blend(a, b, uint32_t(weight)); }
+
+// One source row blended across at every target column, kept while the target rows still read
+// it: an enlarged row pair serves several target rows, and each is blended across only once.
+class RowsAcross {
+ public:
+  RowsAcross(const QImage& source, const std::vector<Sample>& columns) : source_(source), columns_(columns) {
+    for (Row& row : rows_) row.pixels.resize(columns.size());
+  }
+
+  // Source row `sourceRow` across; the row `keep` (the other one a target row needs) stays.
+  const QRgb* Across(int sourceRow, int keep) {
+    for (const Row& row : rows_)
+      if (row.source == sourceRow) return row.pixels.data();
+    Row& row = rows_[0].source == keep ? rows_[1] : rows_[0];
+    row.source = sourceRow;
+    const auto* in = reinterpret_cast<const QRgb*>(source_.constScanLine(sourceRow));
+    const size_t count = columns_.size();
+    for (size_t x = 0; x < count; ++x) {
+      const Sample& column = columns_[x];
+      row.pixels[x] = Mix(in[column.first], in[column.second], column.weight);
+    }
+    return row.pixels.data();
+  }
+
+ private:
+  struct Row {
+    int source = -1;
+    std::vector<QRgb> pixels;
+  };
+  const QImage& source_;
+  const std::vector<Sample>& columns_;
+  std::array<Row, 2> rows_;
+};
+
+// The rows across blended down, with one weight for the whole row.
+void MixRows(const QRgb* upper, const QRgb* lower, int weight, QRgb* out, int count) {
+  if (weight == 0) {
+    std::memcpy(out, upper, size_t(count) * sizeof(QRgb));
+    return;
+  }
+  for (int x = 0; x < count; ++x) out[x] = Blend(upper[x], lower[x], uint32_t(weight));
 }
 
 }  // namespace
 
 // An enlarged picture may be far larger than the bitmap (a zoomed-in view): only the pixels that
 // land inside the bitmap and the clip region are worked out, each the same wherever the
-// destination lies.
+// destination lies. Each is its source row pair blended across, then the two blended down
+// (nearest pixel: weights of 0, the first of each pair).
 void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect& from) {
   QRect needed = dest.intersected(Surface()->rect());
   if (clip_) needed = needed.intersected(clip_->boundingRect());
@@ -320,24 +365,24 @@ void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect&
       Samples(needed.left(), needed.width(), dest.left(), dest.width(), from.left(), from.width(), smooth);
   const std::vector<Sample> rows =
       Samples(needed.top(), needed.height(), dest.top(), dest.height(), from.top(), from.height(), smooth);
-  QImage part(needed.size(), QImage::Format_RGB32);
-  for (int y = 0; y < part.height(); ++y) {
+  RowsAcross across(pixels, columns);
+  // Inside a rectangular clip the rows go straight into the bitmap; a clip of several
+  // rectangles takes them through a copy that keeps to it.
+  QImage* surface = Surface();
+  const bool direct = surface->format() == QImage::Format_RGB32 && (!clip_ || clip_->rectCount() == 1);
+  QImage part = direct ? QImage() : QImage(needed.size(), QImage::Format_RGB32);
+  const auto rowOut = [&](int y) {
+    return direct ? reinterpret_cast<QRgb*>(surface->scanLine(needed.top() + y)) + needed.left()
+                  : reinterpret_cast<QRgb*>(part.scanLine(y));
+  };
+  const int width = needed.width(), height = needed.height();
+  for (int y = 0; y < height; ++y) {
     const Sample& row = rows[size_t(y)];
-    const auto* upper = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.first));
-    const auto* lower = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.second));
-    auto* out = reinterpret_cast<QRgb*>(part.scanLine(y));
-    for (int x = 0; x < part.width(); ++x) {
-      const Sample& column = columns[size_t(x)];
-      if (!smooth) {
-        out[x] = upper[column.first];
-        continue;
-      }
-      const QRgb top = Mix(upper[column.first], upper[column.second], column.weight);
-      const QRgb bottom = Mix(lower[column.first], lower[column.second], column.weight);
-      out[x] = Mix(top, bottom, row.weight);
-    }
+    const QRgb* upper = across.Across(row.first, row.second);
+    const QRgb* lower = across.Across(row.second, row.first);
+    MixRows(upper, lower, row.weight, rowOut(y), width);
   }
-  DrawImageAt(part, needed.left(), needed.top());
+  if (!direct) DrawImageAt(part, needed.left(), needed.top());
 }
 
 bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX, int sourceY, int sourceWidth,

@@ -1,5 +1,7 @@
 #include "platform/help/HtmlHelp.h"
 
+#include "platform/shell/HtmlHandler.h"
+
 #include <QDesktopServices>
 #include <QPointer>
 #include <QTextBrowser>
@@ -33,9 +35,11 @@ void ShowInOwnWindow(const QUrl& page, const QString& caption) {
 
 }  // namespace
 
+// The desktop's opener answers as soon as it has started, whether or not anything can show the
+// page: without a program for HTML the page would silently never appear.
 void OpenHtmlPage(const QString& file, const QString& caption) {
   const QUrl page = QUrl::fromLocalFile(file);
-  if (!QDesktopServices::openUrl(page)) ShowInOwnWindow(page, caption);
+  if (!DesktopHasHtmlHandler() || !QDesktopServices::openUrl(page)) ShowInOwnWindow(page, caption);
 }
 
 QTextBrowser* OwnPageWindow() { return PageWindow(); }

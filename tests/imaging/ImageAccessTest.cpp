@@ -80,6 +80,28 @@ TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {
   EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, 2, 64, 48)), FALSE);
 }
 
+// Each engine's pixel size is turned as that engine draws the picture; the camera decoder's
+// size at 72 dpi (truncated) comes back to its exact pixel counts.
+TEST_F(ImageAccessTest, PixelSizeIsThePictureAsItsEngineDrawsIt) {
+  const QString turned = dir_ + "/turned.jpg";
+  fixtures::PictureOptions orientation6;
+  orientation6.orientation = 6;
+  ASSERT_TRUE(fixtures::WriteJpeg(turned, fixtures::QuadrantPicture(64, 48), orientation6));
+  for (uint16_t code : {2, 4, 7, 10}) EXPECT_EQ(access_.GetPixelSize(turned, code, 0), (SIZE{48, 64})) << code;
+  for (uint16_t code : {3, 6, 9, 11}) EXPECT_EQ(access_.GetPixelSize(turned, code, 0), (SIZE{64, 48})) << code;
+  EXPECT_EQ(access_.GetPixelSize(dir_ + "/missing.jpg", 2, 0), SIZE{});
+  EXPECT_EQ(access_.GetPixelSize(jpeg_, 12, 0), SIZE{});
+
+  MockCameraDecoder& camera = InstallCamera();
+  for (const SIZE pixels : {SIZE{1, 1}, SIZE{71, 53}, SIZE{6000, 4000}, SIZE{7952, 5304}}) {
+    EXPECT_CALL(camera, GetRawSize(jpeg_, 1))
+        .WillOnce(Return(RECT{0, 0, pixels.cx * 254 / 72, pixels.cy * 254 / 72}));
+    EXPECT_EQ(access_.GetPixelSize(jpeg_, 1, 0), pixels) << pixels.cx;
+  }
+  EXPECT_CALL(camera, GetRawSize(jpeg_, 5)).WillOnce(Return(RECT{}));
+  EXPECT_EQ(access_.GetPixelSize(jpeg_, 5, 0), SIZE{});
+}
+
 TEST_F(ImageAccessTest, CameraCodesAndCodeTwoThumbnailsGoToTheCameraDecoder) {
   MockCameraDecoder& camera = InstallCamera();
   EXPECT_CALL(camera, GetRawSize(jpeg_, 8)).WillOnce(Return(RECT{0, 0, 10, 20}));

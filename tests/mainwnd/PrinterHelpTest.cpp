@@ -3,6 +3,7 @@
 #include "app/HelpFile.h"
 #include "mainwnd/CommandIds.h"
 #include "tests/printing/VirtualPrinter.h"
+#include "tests/support/HtmlHandlerEntry.h"
 #include "tests/support/UrlRecorder.h"
 
 #include <QFileInfo>
@@ -15,6 +16,7 @@ class PrinterHelpTest : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
+    ASSERT_TRUE(htmlHandler_.Seen());
     qputenv("LC_ALL", "fr_FR.UTF-8");
   }
   void TearDown() override {
@@ -33,6 +35,7 @@ class PrinterHelpTest : public MainFrameTest {
     return names;
   }
 
+  HtmlHandlerInstalled htmlHandler_;
   UrlRecorder recorder_;
 };
 

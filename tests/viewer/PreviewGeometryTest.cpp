@@ -52,4 +52,25 @@ TEST(PreviewGeometry, CacheStaysWithinItsBudgetAndKeepsTheShape) {
   EXPECT_EQ(thin.cy, 1);
 }
 
+TEST(PreviewGeometry, CacheHoldsNoMorePixelsThanThePicture) {
+  const struct {
+    RECT display;
+    SIZE picture;
+    SIZE cache;
+  } cases[] = {
+      {{0, 0, 304, 228}, {40, 30}, {40, 30}},          // 40 × 30 pixels at 10 dpi
+      {{0, 0, 22860, 15240}, {300, 200}, {300, 200}},  // 300 × 200 at 1 dpi: the budget is not reached
+      {{0, 0, 300, 300}, {6, 6}, {6, 6}},
+      {{0, 0, 1000, 10}, {50, 40}, {50, 1}},           // unequal resolutions: the shape is kept
+      {{0, 0, 300, 200}, {600, 400}, {300, 200}},      // more pixels than shown: the display size
+      {{0, 0, 300, 200}, {}, {300, 200}},              // size unknown: the display size
+      {{0, 0, 1, 1}, {1, 1}, {1, 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CacheSize(c.display, c.picture), c.cache) << c.display.right;
+  // The budget still holds for a picture with more pixels than it allows.
+  const SIZE huge = CacheSize({0, 0, 43204, 28803}, {12240, 8160});
+  EXPECT_LE(int64_t(huge.cx) * huge.cy, kPreviewCachePixels);
+  EXPECT_LE(huge.cx, 12240);
+}
+
 }  // namespace

@@ -229,6 +229,18 @@ TEST_F(PreviewTest, HugeThinAndTinyPicturesRenderIntoBoundedCaches) {
   }
 }
 
+// 40 × 30 pixels at 10 dpi are shown 304 × 228: the cache holds the picture's own 40 × 30.
+TEST_F(PreviewTest, ASmallPictureIsRenderedAtItsOwnPixelSize) {
+  LoadPaths({Tiff("small.tif", fixtures::QuadrantPicture(40, 30), 10)});
+  Focus("small.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    WaitRendered(preview);
+    EXPECT_EQ(preview.CacheSize(false), QSize(40, 30));
+    EXPECT_EQ(preview.DisplayRect(), (RECT{0, 0, 304, 228}));
+    EXPECT_NE(preview.Current()->decoderCode, 0);
+  });
+}
+
 TEST_F(PreviewTest, CameraRawAndMultiPageTiffAreShown) {
   const QString raw = folder_ + "/r.kd2";
   ASSERT_TRUE(fixtures::WriteRaw(raw, fixtures::QuadrantPicture(64, 48)));

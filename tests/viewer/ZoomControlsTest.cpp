@@ -81,6 +81,47 @@ TEST_F(PreviewTest, FitEntryOfTheComboShowsTheFittingZoom) {
   });
 }
 
+// Ctrl and the wheel over the view step through the zoom list from the zoom shown, fit included;
+// nothing past either end, and nothing without Ctrl.
+TEST_F(PreviewTest, CtrlWheelOverTheViewStepsThroughTheZoomList) {
+  LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
+  Focus("q.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    WaitRendered(preview);
+    const RECT view = View();
+    const QPointF centre((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+      QWheelEvent event(centre, preview.mapToGlobal(centre), {}, QPoint(0, delta), Qt::NoButton, modifiers,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&preview, &event);
+    };
+    int fit = 0;
+    ComputeFitZoom(view, preview.DisplayRect(), fit);
+    ASSERT_EQ(app_->m_bZoomToFit, 1);
+    ASSERT_GT(fit, 200);
+    ASSERT_LT(fit, 300);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(app_->m_bZoomToFit, 0);
+    EXPECT_EQ(app_->m_nZoomPercent, 300);
+    EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), "300%");
+    const struct {
+      int delta;
+      Qt::KeyboardModifiers modifiers;
+      int zoom;
+    } steps[] = {{-120, Qt::ControlModifier, 200}, {-120, Qt::ControlModifier, 150}, {120, Qt::NoModifier, 150},
+                 {120, Qt::ControlModifier, 200}, {120, Qt::ControlModifier, 300}, {120, Qt::ControlModifier, 400},
+                 {120, Qt::ControlModifier, 400}};
+    for (const auto& step : steps) {
+      wheel(step.delta, step.modifiers);
+      EXPECT_EQ(app_->m_nZoomPercent, step.zoom) << step.delta;
+    }
+    app_->m_nZoomPercent = 10;
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(app_->m_nZoomPercent, 10);
+    EXPECT_EQ(preview.RenderCount(), 1);
+  });
+}
+
 class ZoomDialogTest : public PreviewTest {
  protected:
   // Opens the zoom dialog of the preview, lets `steps` act on it and answers with `accept`.

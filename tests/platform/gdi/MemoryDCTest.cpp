@@ -194,4 +194,29 @@ TEST(MemoryDC, EnlargementPastTheBitmapGivesThePixelsOfTheWholeStretch) {
   }
 }
 
+// Under a clip region of one rectangle and of several, an enlargement sets the whole
+// stretch's pixels inside the region and leaves every pixel outside it as it was.
+TEST(MemoryDC, EnlargementKeepsToTheClipRegion) {
+  BackBuffer source(6, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) source.dc.Surface()->setPixel(x, y, qRgb(x * 40, y * 60, 255 - x * y * 10));
+  const QRegion regions[] = {QRegion(10, 8, 30, 20), QRegion(2, 3, 20, 15).united(QRect(25, 20, 30, 25))};
+  for (int mode : {COLORONCOLOR, HALFTONE}) {
+    BackBuffer whole(60, 50);
+    whole.dc.SetStretchBltMode(mode);
+    ASSERT_TRUE(whole.dc.StretchBlt(-7, -5, 78, 60, source.dc, 0, 0, 6, 4));
+    for (const QRegion& region : regions) {
+      BackBuffer clipped(60, 50);
+      clipped.dc.FillRect({0, 0, 60, 50}, kRed);
+      clipped.dc.SetStretchBltMode(mode);
+      clipped.dc.SelectClipRgn(region);
+      ASSERT_TRUE(clipped.dc.StretchBlt(-7, -5, 78, 60, source.dc, 0, 0, 6, 4));
+      for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x)
+          ASSERT_EQ(clipped.At(x, y), region.contains(QPoint(x, y)) ? whole.At(x, y) : kRed)
+              << mode << " " << region.rectCount() << " at " << x << "," << y;
+    }
+  }
+}
+
 }  // namespace

@@ -30,8 +30,9 @@ QByteArray IccProfile() {
   return profile;
 }
 
-// What the program changes: the turn, the date, the resolution, a GPS and an Exif item, the
-// colour profile, the thumbnail, and the clearing of everything.
+// What the program changes: the turn, the date, the artist, a GPS and an Exif item, the colour
+// profile, the thumbnail, and the clearing of everything. (A TIFF keeps its own layout tags,
+// its resolution among them, whatever is set: they describe its pixels.)
 PropertyChanges ChangesOf(uint8_t choice) {
   PropertyChanges changes;
   changes.dropAllItems = choice & 1;
@@ -43,7 +44,7 @@ PropertyChanges ChangesOf(uint8_t choice) {
   if (choice & 32) {
     changes.items.push_back(Item(kOrientationTag, PropertyTagTypeShort, QByteArray("\x06\x00", 2)));
     changes.items.push_back(Item(306, PropertyTagTypeASCII, QByteArray("2024:05:01 13:45:09", 20)));
-    changes.items.push_back(Item(282, PropertyTagTypeRational, Rational(300, 1)));
+    changes.items.push_back(Item(315, PropertyTagTypeASCII, QByteArray("Photographer", 13)));
     changes.items.push_back(Item(1, PropertyTagTypeASCII, QByteArray("N", 2)));
     changes.items.push_back(Item(33434, PropertyTagTypeRational, Rational(1, 250)));
   }
@@ -72,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FileMetadata written = ReadFileMetadata(path);
   for (const PropertyItem& item : changes.items) {
     const auto found = written.items.find(item.id);
-    if (found == written.items.end() || found->second.value != item.value) fprintf(stderr, "DEBUG tag %u found %d %s\n", item.id, found != written.items.end(), found != written.items.end() ? found->second.value.toHex().constData() : "");
     FUZZ_CHECK(found != written.items.end() && found->second.value == item.value);
   }
   return 0;

@@ -1,7 +1,10 @@
 # The README's commands. Everything goes through one build folder, build/, with Ninja.
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
-SECONDS ?= 60
+# Seconds per fuzz target. `make fuzz SECONDS=N` still works, but SECONDS is bash's own clock,
+# so it is never handed on to the scripts.
+FUZZ_SECONDS ?= $(if $(filter command line,$(origin SECONDS)),$(SECONDS),60)
+unexport SECONDS
 export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: deps configure build test test-sanitize fuzz run bench package clean
@@ -22,9 +25,9 @@ test: build
 test-sanitize: deps
 	@bash scripts/test-sanitize $(SANITIZE_BUILD)
 
-# Every fuzz target for SECONDS seconds each, in the sanitizer tree.
+# Every fuzz target for FUZZ_SECONDS seconds each, in the sanitizer tree.
 fuzz: deps
-	@bash scripts/fuzz $(SANITIZE_BUILD) $(SECONDS)
+	@bash scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
 run: build
 	@bash scripts/run $(BUILD)

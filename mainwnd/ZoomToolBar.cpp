@@ -92,6 +92,16 @@ CZoomToolBar::CZoomToolBar(ZoomState zoom, ZoomHost& host, QWidget* parent)
   setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+CZoomToolBar::~CZoomToolBar() {
+  // The combo box goes after this body, with the bar's widgets. Its line edit then loses the
+  // focus and the combo reports its text as chosen: that must reach neither this half-destroyed
+  // bar nor the window it zooms, which is usually going too.
+  if (!combo_) return;
+  combo_->disconnect(this);
+  combo_->removeEventFilter(this);
+  combo_->lineEdit()->removeEventFilter(this);
+}
+
 bool CZoomToolBar::Build(const ResourceLibrary& library) {
   for (int set = 0; set < 2; ++set) {
     for (int kind = 0; kind < 3; ++kind) {

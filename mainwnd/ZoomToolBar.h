@@ -25,6 +25,7 @@ class CZoomToolBar : public QToolBar {
   static constexpr int kComboPosition = 10;
 
   CZoomToolBar(ZoomState zoom, ZoomHost& host, QWidget* parent);
+  ~CZoomToolBar() override;
 
   // Lays out the thirteen positions and fills the combo from the library; false when a
   // picture strip is missing.

@@ -20,10 +20,11 @@ bool PlausibleList(int32_t count, int32_t size) {
   return count >= 0 && count <= kMaxEntries && size >= 0 && size <= kMaxElementSize;
 }
 
-// A zero-filled buffer of count × size bytes, read from the driver's list of `item`.
+// A zero-filled buffer of count × size bytes, read from the driver's list of `item`. An empty
+// list is not read: its buffer would be no buffer at all (a null pointer) for the driver.
 bool ReadList(OptionDriver& driver, int32_t item, int32_t count, int32_t size, std::vector<char>* buffer) {
   buffer->assign(static_cast<size_t>(count) * static_cast<size_t>(size), 0);
-  return driver.GetItemList(item, buffer->data());
+  return buffer->empty() || driver.GetItemList(item, buffer->data());
 }
 
 // The count of `item`'s list equals `expected`: lists read into buffers sized by another list's
@@ -185,7 +186,8 @@ BOOL PrintOptionLists::LearnPapersOfSource(OptionDriver& driver, const std::vect
   if (!driver.GetCapabilityNames(DC_PAPERNAMES, kPaperNameChars, &names) ||
       static_cast<size_t>(names.size()) != listed.size())
     return FALSE;
-  if (!CountMatches(driver, kPaperFlags, listed.size()) || !driver.GetItemList(kPaperFlags, flags.data()))
+  if (!CountMatches(driver, kPaperFlags, listed.size()) ||
+      (!flags.empty() && !driver.GetItemList(kPaperFlags, flags.data())))
     return FALSE;
   if (!driver.GetCapabilityPoints(DC_PAPERSIZE, &sizes) || sizes.size() != listed.size()) return FALSE;
   processedSources_.push_back(source);

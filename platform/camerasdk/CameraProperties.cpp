@@ -1,6 +1,7 @@
 #include "platform/camerasdk/CameraProperties.h"
 
 #include "platform/camerasdk/CameraSdk.h"
+#include "platform/gdiplus/Exiv2File.h"
 
 #include <QFile>
 
@@ -160,9 +161,7 @@ std::optional<int32_t> SdkLightSource(int64_t exifLightSource, int64_t exifWhite
 CameraMetadata ReadCameraMetadata(const QString& path) {
   CameraMetadata metadata;
   try {
-    // A plain file reader: a path never makes the metadata library go to the network.
-    Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
+    const auto image = exiv2_file::Open(path);
     if (!image.get()) return metadata;
     image->readMetadata();
     const Exiv2::ExifData& exif = image->exifData();

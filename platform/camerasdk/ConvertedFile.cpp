@@ -1,6 +1,7 @@
 #include "platform/camerasdk/ConvertedFile.h"
 
 #include "platform/camerasdk/CameraSdk.h"
+#include "platform/gdiplus/Exiv2File.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +21,9 @@ namespace {
 const char* const kShotTags[] = {"Exif.Image.Make", "Exif.Image.Model", "Exif.Image.DateTime", "Exif.Image.Copyright",
                                  "Exif.Image.Artist"};
 
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 Exiv2::ExifData ShotExif(const QString& sourcePath) {
   Exiv2::ExifData kept;
-  Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(NativePath(sourcePath)));
-  Exiv2::Image::AutoPtr source = Exiv2::ImageFactory::open(file);
+  const auto source = exiv2_file::Open(sourcePath);
   source->readMetadata();
   for (const Exiv2::Exifdatum& datum : source->exifData()) {
     const bool shotTag = std::find(std::begin(kShotTags), std::end(kShotTags), datum.key()) != std::end(kShotTags);
@@ -38,8 +36,7 @@ bool WriteExif(const QString& sourcePath, int32_t orientation, const QString& pa
   try {
     Exiv2::ExifData exif = ShotExif(sourcePath);
     exif["Exif.Image.Orientation"] = uint16_t(orientation);
-    Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(NativePath(path)));
-    Exiv2::Image::AutoPtr target = Exiv2::ImageFactory::open(file);
+    const auto target = exiv2_file::Open(path);
     target->readMetadata();
     target->setExifData(exif);
     target->writeMetadata();

@@ -1,6 +1,7 @@
 #include "platform/gdiplus/PropertyItems.h"
 
 #include "platform/gdiplus/ExifPlacement.h"
+#include "platform/gdiplus/Exiv2File.h"
 
 #include <QFile>
 
@@ -24,9 +25,7 @@ PropertyItem ItemOf(const Exiv2::Exifdatum& datum) {
 FileMetadata ReadFileMetadata(const QString& path) {
   FileMetadata metadata;
   try {
-    // A plain file reader: a path never makes the metadata library go to the network.
-    Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
+    const auto image = exiv2_file::Open(path);
     if (!image.get()) return metadata;
     image->readMetadata();
     for (const Exiv2::Exifdatum& datum : image->exifData()) {

@@ -36,12 +36,14 @@ void DropAllItems(Exiv2::ExifData& exif) {
 void SetItem(Exiv2::Image& image, const PropertyItem& item) {
   const auto* bytes = reinterpret_cast<const Exiv2::byte*>(item.value.constData());
   if (item.id == kIccProfileTag) {
+    // Checked against the length its header states: a damaged profile written into a JPEG
+    // makes every later reading of the file's metadata fail.
     Exiv2::DataBuf profile(bytes, long(item.value.size()));
-    image.setIccProfile(profile, false);
+    image.setIccProfile(profile, true);
     return;
   }
   EraseTag(image.exifData(), item.id);
-  Exiv2::Value::AutoPtr value = Exiv2::Value::create(Exiv2::TypeId(item.type));
+  const auto value = Exiv2::Value::create(Exiv2::TypeId(item.type));
   if (value->read(bytes, long(item.value.size()), Exiv2::littleEndian) != 0) throw Exiv2::Error(Exiv2::kerInvalidTypeValue);
   image.exifData().add(Exiv2::ExifKey(uint16_t(item.id), GroupOfTag(item.id)), value.get());
 }
@@ -115,7 +117,7 @@ GpStatus ChangePropertyItems(const QString& path, const PropertyChanges& changes
   const QByteArray original = file.readAll();
   file.close();
   try {
-    Exiv2::Image::AutoPtr image =
+    const auto image =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(original.constData()), long(original.size()));
     if (!image.get()) return UnknownImageFormat;
     image->readMetadata();

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -71,9 +72,40 @@ bool PrependRoute(const QString& path, char route) {
   return fixtures::WriteBytes(path, content);
 }
 
+const char kApplicationEntry[] =
+    "[Desktop Entry]\nType=Application\nName=Photo Editor\nName[de]=Bildbearbeitung\n"
+    "Exec=sh %f\nIcon=photo-editor\n";
+const char kQuotedEntry[] =
+    "[Desktop Entry]\nType=Application\nName=Two\\nLines\nExec=\"/usr/bin/env\" --flag %U\n"
+    "Icon=/opt/tool/icon.png\n\n[Desktop Action second]\nExec=sh -c true\n";
+const char kHiddenEntry[] = "[Desktop Entry]\nType=Application\nName=Gone\nExec=sh\nHidden=true\n";
+const char kFormsFile[] =
+    "{\"forms\": [{\"id\": 1024, \"name\": \"Poster 60\", \"width\": 6000, \"length\": 9000},\n"
+    "            {\"id\": 1030, \"name\": \"Banner\", \"width\": 3000, \"length\": 12000}]}\n";
+
+// Hand-off paths as the file system gives them: NUL-separated, one with a line break, one
+// that is not UTF-8.
+QByteArray HandOffPaths() {
+  QByteArray bytes;
+  for (const char* path : {"/home/user/Pictures/a.jpg", "/tmp/two\nlines.jpg", "/media/card/\xff\xfe.tif"})
+    bytes += QByteArray(path) + '\0';
+  return bytes + "relative b.jpg";
+}
+
+// A printer description and a few dialog steps for the option-list target: a fixed
+// pseudo-random byte sequence, so the seed is the same on every run.
+QByteArray PrinterSteps(uint32_t state, int size) {
+  QByteArray bytes;
+  for (int i = 0; i < size; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes += char(state >> 16);
+  }
+  return bytes;
+}
+
 struct Seed {
   const char* target;
-  const char* name;
+  std::string name;
   std::function<bool(const QString&)> write;
 };
 
@@ -91,6 +123,25 @@ std::vector<Seed> Seeds() {
          return fixtures::WriteBytes(p, bytes);
        }},
   };
+  const auto text = [](const QByteArray& bytes) {
+    return [bytes](const QString& p) { return fixtures::WriteBytes(p, bytes); };
+  };
+  seeds.push_back({"desktop_entry", "application.desktop", text(kApplicationEntry)});
+  seeds.push_back({"desktop_entry", "quoted.desktop", text(kQuotedEntry)});
+  seeds.push_back({"desktop_entry", "hidden.desktop", text(kHiddenEntry)});
+  seeds.push_back({"cooperation_file", "paths.bin", text(HandOffPaths())});
+  seeds.push_back({"forms_file", "forms.json", text(kFormsFile)});
+  for (uint32_t printer : {1u, 2u, 3u})
+    seeds.push_back({"print_option_lists", "printer" + std::to_string(printer), text(PrinterSteps(printer, 400))});
+  // The writer's first byte chooses the changes: every item set, or everything dropped and
+  // a new thumbnail.
+  for (const char changes : {char(32 | 16), char(1 | 2 | 4 | 8)}) {
+    const std::string suffix = std::to_string(int(changes));
+    seeds.push_back({"property_writing", "camera-" + suffix + ".jpg",
+                     [changes](const QString& p) { return WriteCameraSeed(p) && PrependRoute(p, changes); }});
+    seeds.push_back({"property_writing", "camera-" + suffix + ".tif",
+                     [changes](const QString& p) { return WriteTiffSeed(p, 8) && PrependRoute(p, changes); }});
+  }
   // Code and file for each decoder family: JPEG (4), TIFF (7, 16-bit 5), RAW (1).
   const struct {
     char route;
@@ -121,8 +172,8 @@ int main(int argc, char** argv) {
   const QString root = QString::fromLocal8Bit(argv[1]);
   for (const Seed& seed : Seeds()) {
     const QString folder = root + "/" + seed.target;
-    if (!QDir().mkpath(folder) || !seed.write(folder + "/" + seed.name)) {
-      std::fprintf(stderr, "pictavo-fuzz-seeds: cannot write %s/%s\n", qPrintable(folder), seed.name);
+    if (!QDir().mkpath(folder) || !seed.write(folder + "/" + QString::fromStdString(seed.name))) {
+      std::fprintf(stderr, "pictavo-fuzz-seeds: cannot write %s/%s\n", qPrintable(folder), seed.name.c_str());
       return 1;
     }
   }

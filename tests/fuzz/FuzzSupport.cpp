@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,6 +63,40 @@ QString WriteInput(const QString& name, const uint8_t* data, size_t size) {
 QByteArray Bytes(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
+
+uint8_t ByteReader::Byte() { return AtEnd() ? 0 : data_[used_++]; }
+
+uint32_t ByteReader::Below(uint32_t bound) {
+  if (bound == 0) return 0;
+  uint32_t value = 0;
+  for (uint64_t range = 1; range < bound; range <<= 8) value = (value << 8) | Byte();
+  return value % bound;
+}
+
+int32_t ByteReader::Int32() {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = (value << 8) | Byte();
+  return static_cast<int32_t>(value);
+}
+
+QByteArray ByteReader::Bytes(size_t count) {
+  const size_t taken = std::min(count, size_ - std::min(used_, size_));
+  const QByteArray bytes(reinterpret_cast<const char*>(data_ + used_), qsizetype(taken));
+  used_ += taken;
+  return bytes;
+}
+
+QByteArray ByteReader::Until(char separator) {
+  QByteArray bytes;
+  while (!AtEnd()) {
+    const char next = char(Byte());
+    if (next == separator) break;
+    bytes += next;
+  }
+  return bytes;
+}
+
+QByteArray ByteReader::Rest() { return Bytes(size_); }
 
 void Fail(const char* what, const char* file, int line) {
   std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n", file, line, what);

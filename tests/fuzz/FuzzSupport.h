@@ -25,6 +25,28 @@ QByteArray Bytes(const uint8_t* data, size_t size);
 
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 
+// Takes the input apart front to back for targets that build several values from one input.
+// Past the end every value is 0 or empty, so any input, however short, is a complete one.
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool AtEnd() const { return used_ >= size_; }
+  uint8_t Byte();
+  // A number below `bound` (0 when `bound` is 0) from the next bytes, as many as it needs.
+  uint32_t Below(uint32_t bound);
+  int32_t Int32();
+  // The next `count` bytes, fewer at the end.
+  QByteArray Bytes(size_t count);
+  // The bytes up to the next `separator` (left out) or the end.
+  QByteArray Until(char separator);
+  QByteArray Rest();
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t used_ = 0;
+};
+
 }  // namespace fuzz
 
 #define FUZZ_CHECK(condition) \

@@ -112,6 +112,6 @@ template <typename T>
 FakeList Records(const std::vector<T>& records) {
   FakeList list{static_cast<int32_t>(sizeof(T)), static_cast<int32_t>(records.size()),
                 std::vector<char>(records.size() * sizeof(T))};
-  std::memcpy(list.bytes.data(), records.data(), list.bytes.size());
+  if (!records.empty()) std::memcpy(list.bytes.data(), records.data(), list.bytes.size());  // no null pointers
   return list;
 }

@@ -411,7 +411,7 @@ TEST_F(PrintConfigDlgTest, PropertiesSheetChangesReachTheDialog) {
                                 s.reject();
                               }});
       Click(kPropertiesButton);
-      EXPECT_EQ(sheet.dialogsSeen, 1);
+      EXPECT_EQ(sheet.windowsSeen, 1);
     }
     EXPECT_TRUE(sheetTitle.contains(kPx4400)) << sheetTitle.toStdString();
     EXPECT_EQ(Combo(kPaperCombo)->count(), papers) << "a cancelled sheet changes nothing";
@@ -424,7 +424,7 @@ TEST_F(PrintConfigDlgTest, PropertiesSheetChangesReachTheDialog) {
                                 s.accept();
                               }});
       Click(kPropertiesButton);
-      EXPECT_EQ(sheet.dialogsSeen, 1);
+      EXPECT_EQ(sheet.windowsSeen, 1);
     }
     EXPECT_EQ(DriverInt(kPaperFilter), 403);
     EXPECT_LT(Combo(kPaperCombo)->findText("US Letter"), 0) << "the paper list was rebuilt with the new filter";

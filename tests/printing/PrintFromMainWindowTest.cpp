@@ -88,7 +88,7 @@ TEST_F(PrintFromMainWindowTest, CtrlPPrintsEachSelectedPictureAsAJobOfItsOwn) {
   frame_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
   QTest::keyClick(frame_->ThumbView(), Qt::Key_P, Qt::ControlModifier);
-  EXPECT_EQ(user.dialogsSeen, 1);
+  EXPECT_EQ(user.windowsSeen, 1);
   EXPECT_TRUE(closedByPrint);
   EXPECT_EQ(printer, kPx4400);
   EXPECT_TRUE(presenter_.texts.isEmpty()) << "no message";

@@ -6,16 +6,6 @@
 
 #include <QFile>
 
-namespace {
-
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) fuzz::Fail("the cooperation file cannot be read", __FILE__, __LINE__);
-  return file.readAll();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The paths, one per NUL-separated piece, as the file system hands them over.
   fuzz::ByteReader input(data, size);
@@ -29,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const QString& path : paths) {
     if (!path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'))) expected << QFile::encodeName(path);
   }
-  QList<QByteArray> lines = Contents(file).split('\n');
+  QList<QByteArray> lines = fuzz::ReadWhole(file).split('\n');
   FUZZ_CHECK(lines.takeLast().isEmpty());  // every line ends with its line break
   for (QByteArray& line : lines) {
     FUZZ_CHECK(line.endsWith('\r'));

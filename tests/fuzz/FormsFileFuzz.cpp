@@ -12,11 +12,6 @@
 
 namespace {
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool Lists(const std::vector<PaperForm>& forms, const PaperForm& form) {
   return std::any_of(forms.begin(), forms.end(), [&](const PaperForm& f) {
     return f.id == form.id && f.name == form.name && f.width == form.width && f.length == form.length;
@@ -45,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const std::optional<PaperForm> added = database.Add(name, 3000, 4000)) {
     CheckAdded(database, before, *added);
   } else {
-    FUZZ_CHECK(Contents(path) == original);
+    FUZZ_CHECK(fuzz::ReadWhole(path) == original);
   }
   return 0;
 }

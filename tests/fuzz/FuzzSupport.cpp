@@ -60,6 +60,12 @@ QString WriteInput(const QString& name, const uint8_t* data, size_t size) {
   return path;
 }
 
+QByteArray ReadWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Fail("cannot read a file the target wrote", __FILE__, __LINE__);
+  return file.readAll();
+}
+
 QByteArray Bytes(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }

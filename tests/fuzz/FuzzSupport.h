@@ -23,6 +23,9 @@ QString WriteInput(const QString& name, const uint8_t* data, size_t size);
 
 QByteArray Bytes(const uint8_t* data, size_t size);
 
+// The whole file at `path`; a file that cannot be read fails the run.
+QByteArray ReadWhole(const QString& path);
+
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 
 // Takes the input apart front to back for targets that build several values from one input.

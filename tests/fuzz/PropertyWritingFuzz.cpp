@@ -51,12 +51,6 @@ PropertyChanges ChangesOf(uint8_t choice) {
   return changes;
 }
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) fuzz::Fail("the changed file cannot be read", __FILE__, __LINE__);
-  return file.readAll();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = fuzz::WriteInput("picture", reinterpret_cast<const uint8_t*>(original.constData()),
                                         size_t(original.size()));
   if (ChangePropertyItems(path, changes) != Ok) {
-    FUZZ_CHECK(Contents(path) == original);
+    FUZZ_CHECK(fuzz::ReadWhole(path) == original);
     return 0;
   }
   const FileMetadata written = ReadFileMetadata(path);

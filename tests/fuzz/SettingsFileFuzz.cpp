@@ -9,12 +9,6 @@
 
 namespace {
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) fuzz::Fail("the written file cannot be read", __FILE__, __LINE__);
-  return file.readAll();
-}
-
 // The document itself: what it serialises to parses to a document that serialises the same.
 void CheckDocumentRoundTrip(const QString& path) {
   const std::optional<ProfileDocument> document = ProfileDocument::Read(path);
@@ -41,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ReadSettingsFile(first, &reread));
   const QString second = fuzz::PrivateDir() + "/second.ini";
   WriteSettingsFile(second, reread);
-  FUZZ_CHECK(Contents(first) == Contents(second));
+  FUZZ_CHECK(fuzz::ReadWhole(first) == fuzz::ReadWhole(second));
   return 0;
 }

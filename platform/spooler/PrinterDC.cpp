@@ -74,8 +74,15 @@ PlacedPicture JpegPicture(const QByteArray& jpeg) {
   picture.pixels.fill(qRgb(128, 128, 128));
   picture.jpeg = jpeg;
   cairo_surface_t* surface = SurfaceOver(picture.pixels, picture.pixels.rect());
-  cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
-                              static_cast<unsigned long>(picture.jpeg.size()), nullptr, nullptr);
+  // Without the bytes attached the page would print the grey stand-in: no tile, so the caller
+  // draws the decoded picture instead.
+  if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG,
+                                  reinterpret_cast<const unsigned char*>(picture.jpeg.constData()),
+                                  static_cast<unsigned long>(picture.jpeg.size()), nullptr,
+                                  nullptr) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return picture;
+  }
   picture.tiles.push_back({picture.pixels.rect(), surface});
   return picture;
 }
@@ -332,6 +339,7 @@ bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& 
   if (!state_->pageOpen || stored.isEmpty() || dest.IsEmpty() || quarterTurns < 0 || quarterTurns > 3) return false;
   const QSize turned = quarterTurns % 2 ? stored.transposed() : stored;
   PlacedPicture picture = JpegPicture(jpeg);
+  if (picture.tiles.empty()) return false;
   cairo_t* cr = state_->cairo;
   BeginPictureDrawing(dest, turned.width(), turned.height());
   TurnPicture(cr, stored, quarterTurns);

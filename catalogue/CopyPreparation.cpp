@@ -53,21 +53,39 @@ void CKestoDoc::RemovePrintCopy(CThumbItem& item) {
   item.handOffPath.clear();
 }
 
-void CKestoDoc::PrepareHandOffCopies() {
+bool CKestoDoc::PrepareHandOffCopies(const HandOffCopyProgress& copiesMade) {
   ClearHandOffPaths();
+  std::vector<CThumbItem*> copies;
   CThumbChain& chain = m_images.CurrentChain();
   for (CThumbItem* item = chain.FirstVisible(); item; item = chain.NextVisible(item)) {
     if (!item->selected || item->decoderCode == 0) continue;
     const bool raw = IsCameraRawCode(item->decoderCode);
     if (item->appliedEdits == 0 && (!raw || context_.settings->rawConversion == 0)) {
       item->handOffPath = item->path;
-    } else if (raw) {
-      item->handOffPath = MakeWorkCopyName(item->path);
-      if (camera_) HandOffDevelopedRaw(*item);
     } else {
-      HandOffEditedPicture(*item);
+      copies.push_back(item);
     }
   }
+  const int count = static_cast<int>(copies.size());
+  for (int made = 0;; ++made) {
+    if (copiesMade && !copiesMade(made, count)) {
+      // Nothing half-prepared is left for the next hand-off to pick up.
+      for (int i = 0; i < made; ++i) RemovePrintCopy(*copies[i]);
+      ClearHandOffPaths();
+      return false;
+    }
+    if (made == count) return true;
+    MakeHandOffCopy(*copies[made]);
+  }
+}
+
+void CKestoDoc::MakeHandOffCopy(CThumbItem& item) {
+  if (!IsCameraRawCode(item.decoderCode)) {
+    HandOffEditedPicture(item);
+    return;
+  }
+  item.handOffPath = MakeWorkCopyName(item.path);
+  if (camera_) HandOffDevelopedRaw(item);
 }
 
 // An unedited RAW file is still turned upright as the grid shows it (its orientation and the

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CameraRawDecoder;
@@ -57,8 +58,11 @@ class CKestoDoc {
   // Before handing the selected items to another program: each gets as hand-off path its own
   // file when unedited (a camera RAW file only when RAWTOJPEG is 0), else a JPEG in the work
   // folder, developed, turned upright as the user sees it, corrected when asked, with its Exif.
-  // Unselected items keep an empty hand-off path.
-  void PrepareHandOffCopies();
+  // Unselected items keep an empty hand-off path. `copiesMade(made, count)` hears, before the
+  // first copy and after each, how many of the `count` copies are written; when it answers false
+  // the copies written so far are removed, every hand-off path is emptied and this answers false.
+  using HandOffCopyProgress = std::function<bool(int made, int count)>;
+  bool PrepareHandOffCopies(const HandOffCopyProgress& copiesMade = {});
   // The camera decoder that develops RAW pictures for the preparations above; none set makes
   // those items keep an empty hand-off path.
   void SetCameraDecoder(CameraRawDecoder* camera) { camera_ = camera; }
@@ -66,6 +70,7 @@ class CKestoDoc {
   void SortCurrentList();
 
  private:
+  void MakeHandOffCopy(CThumbItem& item);
   void HandOffDevelopedRaw(const CThumbItem& item);
   void HandOffEditedPicture(CThumbItem& item);
 

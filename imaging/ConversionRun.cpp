@@ -1,5 +1,6 @@
 #include "imaging/ConversionRun.h"
 
+#include "app/CountProgress.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
 #include "imaging/CameraRawDecoder.h"
@@ -20,13 +21,10 @@ QString ProgressText(const QString& path, int number, int count) {
                        {GetFileNamePart(path), QString::number(number), QString::number(count)});
 }
 
-// The progress window: which image of how many, and Cancel.
+// The progress window: which image of how many, and Cancel, up at once.
 void SetUpProgress(QProgressDialog& progress, QWidget* owner, const QString& cancelText, int count) {
-  progress.setWindowTitle(owner ? owner->windowTitle() : QString());
+  SetUpCountProgress(progress, owner, count);
   progress.setCancelButtonText(cancelText);
-  progress.setRange(0, count);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
   progress.setMinimumDuration(0);
   progress.setWindowModality(Qt::ApplicationModal);
 }

@@ -7,6 +7,7 @@
 #include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/AddEntry.h"
+#include "launcher/CopyProgressWindow.h"
 #include "launcher/HandOff.h"
 #include "launcher/LauncherContextMenu.h"
 #include "launcher/LauncherEditDlg.h"
@@ -167,10 +168,7 @@ void CLauncher::OpenEditDialog() {
 
 void CLauncher::Launch(int index) {
   if (!entries_.IsValid(index) || !context_.document) return;
-  {
-    WaitCursor wait;  // edited pictures are written as copies first
-    context_.document->PrepareHandOffCopies();
-  }
+  if (!PrepareHandOffCopies()) return;
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
     if (MajorVersion(ReadQuorvinInstallation().version) == 1) {
@@ -183,6 +181,13 @@ void CLauncher::Launch(int index) {
     }
   }
   StartProgram(index, selected);
+}
+
+bool CLauncher::PrepareHandOffCopies() {
+  WaitCursor wait;  // edited pictures are written as copies first
+  CopyProgressWindow progress(window(), copyProgressDelayMs_);
+  return context_.document->PrepareHandOffCopies(
+      [&progress](int made, int count) { return progress.CopiesMade(made, count); });
 }
 
 void CLauncher::StartProgram(int index, int selected) {

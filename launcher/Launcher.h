@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include <optional>
+
 struct AppSettings;
 class CKestoDoc;
 class QMenu;
@@ -40,8 +42,11 @@ class CLauncher : public QToolBar {
   bool QuorvinFirst() const { return entries_.QuorvinFirst(); }
 
   // Starts entry `index` with the selected images; a program that cannot start is reported, and
-  // removed when it is missing or not runnable.
+  // removed when it is missing or not runnable. Edited images are copied first, under a progress
+  // window when there are several; Cancel there starts nothing and removes the copies.
   void Launch(int index);
+  // How long the copies of a hand-off run before their progress window shows.
+  void SetCopyProgressDelay(int ms) { copyProgressDelayMs_ = ms; }
 
   void AddButton(int index);
   void RebuildButtons();
@@ -77,6 +82,7 @@ class CLauncher : public QToolBar {
  private:
   QMenu* MenuPopup();
   void OnButtonClicked(int index);
+  bool PrepareHandOffCopies();
   void StartProgram(int index, int selected);
   void HandOffToQuorvin();
   void ReportStartFailure(int index, const QString& program, int error);
@@ -92,4 +98,5 @@ class CLauncher : public QToolBar {
   QPointer<QAction> cascade_;
   int hot_ = -1;
   bool rebuildPending_ = false;
+  std::optional<int> copyProgressDelayMs_;
 };

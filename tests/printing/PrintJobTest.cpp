@@ -151,12 +151,6 @@ class PrintJobTest : public MainFrameTest {
 
   QString Message(uint32_t stringId) { return FormatResText(LoadResString(stringId), {"001"}); }
 
-  CThumbItem* Item(const QString& name) {
-    for (CThumbItem* item : Images().CurrentChain().Visible())
-      if (item->fileName == name) return item;
-    return nullptr;
-  }
-
   // Corrected RAW pictures in the work list, all selected; each prints from a copy developed
   // into the work folder. Answers their paths.
   QStringList LoadCorrectedRaws(const QStringList& names) {

@@ -20,6 +20,27 @@ PropertyItem ItemOf(const Exiv2::Exifdatum& datum) {
   return item;
 }
 
+// Where a datum stands as an item: in the directory the writer places its tag in (home), in
+// another property directory (stray), or not at all.
+enum class Placement { Home, Stray, None };
+
+Placement PlacementOf(const Exiv2::Exifdatum& datum) {
+  if (!gdiplus_internal::IsPropertyGroup(datum.groupName())) return Placement::None;
+  const std::string home = gdiplus_internal::GroupOfTag(datum.tag());
+  if (datum.groupName() == home) return Placement::Home;
+  // Tags 0 to 26 are GPS items only in the GPS directory; elsewhere those numbers mean
+  // something else.
+  return home == "GPSInfo" ? Placement::None : Placement::Stray;
+}
+
+// A tag the file holds in several directories is the item from its home directory, so an item
+// set by the writer reads back as set; a stray copy shows only when the home one is missing.
+void AddItems(const Exiv2::ExifData& exif, std::map<uint32_t, PropertyItem>& items) {
+  for (const Placement wanted : {Placement::Home, Placement::Stray})
+    for (const Exiv2::Exifdatum& datum : exif)
+      if (PlacementOf(datum) == wanted) items.emplace(datum.tag(), ItemOf(datum));
+}
+
 }  // namespace
 
 FileMetadata ReadFileMetadata(const QString& path) {
@@ -28,10 +49,7 @@ FileMetadata ReadFileMetadata(const QString& path) {
     const auto image = exiv2_file::Open(path);
     if (!image.get()) return metadata;
     image->readMetadata();
-    for (const Exiv2::Exifdatum& datum : image->exifData()) {
-      if (!gdiplus_internal::IsPropertyGroup(datum.groupName())) continue;
-      metadata.items.emplace(datum.tag(), ItemOf(datum));
-    }
+    AddItems(image->exifData(), metadata.items);
     // A JPEG keeps its profile in APP2 segments rather than among the Exif items.
     if (!metadata.items.count(kIccProfileTag) && image->iccProfileDefined()) {
       const Exiv2::DataBuf* profile = image->iccProfile();

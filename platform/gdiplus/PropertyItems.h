@@ -11,8 +11,9 @@
 inline constexpr uint32_t kIccProfileTag = 34675;
 
 // The metadata items of a JPEG or TIFF file by tag: the main image directory, the Exif
-// directory, the GPS directory (tags 0 to 26) and the colour profile (34675). The thumbnail's
-// directory is left out. Empty when the file has none or cannot be read.
+// directory, the GPS directory (tags 0 to 26, only from there) and the colour profile (34675).
+// A tag found in more than one directory is read from the one the writer places it in. The
+// thumbnail's directory is left out. Empty when the file has none or cannot be read.
 std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path);
 
 // What one reading of a file's metadata gives: its items, as ReadPropertyItems gives them, and

@@ -62,6 +62,30 @@ TEST_P(PropertyWritingTest, AMalformedColourProfileIsRefusedAndTheFileKept) {
   EXPECT_EQ(written.items.at(272).value, QByteArray("Model Z\0", 8));
 }
 
+// A file may hold a tag in a directory it does not belong to: a main-directory tag numbered like
+// a GPS item, an Exif-directory copy of a main-directory tag. GPS items come only from the GPS
+// directory, and what the writer sets reads back as set, not as the stray copy.
+TEST_P(PropertyWritingTest, ItemsAreReadFromTheDirectoryTheWriterPlacesThemIn) {
+  constexpr uint16_t kGpsLatitudeRef = 1, kUniqueCameraModel = 50708;
+  const QString path = WritePicture();
+  ASSERT_TRUE(fixtures::WriteExif(path, {fixtures::Ascii(kGpsLatitudeRef, "main")}, "Image"));
+  ASSERT_TRUE(fixtures::WriteExif(path, {fixtures::Ascii(kUniqueCameraModel, "stray")}, "Photo"));
+  const FileMetadata before = ReadFileMetadata(path);
+  EXPECT_FALSE(before.items.count(kGpsLatitudeRef));
+  ASSERT_TRUE(before.items.count(kUniqueCameraModel));  // a stray copy still shows when alone
+  EXPECT_EQ(before.items.at(kUniqueCameraModel).value, QByteArray("stray\0", 6));
+
+  PropertyChanges changes;
+  changes.items = {{kGpsLatitudeRef, PropertyTagTypeASCII, QByteArray("N\0", 2)},
+                   {kUniqueCameraModel, PropertyTagTypeASCII, QByteArray("Camera Z\0", 9)}};
+  ASSERT_EQ(ChangePropertyItems(path, changes), Ok);
+  const FileMetadata written = ReadFileMetadata(path);
+  for (const PropertyItem& item : changes.items) {
+    ASSERT_TRUE(written.items.count(item.id)) << item.id;
+    EXPECT_EQ(written.items.at(item.id).value, item.value) << item.id;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, PropertyWritingTest, ::testing::Values("jpg", "tif"));
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRgb>
+#include <QTransform>
 
 // What the program draws on: a memory device context over a QImage back buffer, or a printer
 // page. Coordinates are device pixels with GDI's conventions (exclusive right/bottom edges).
@@ -43,6 +44,13 @@ class DeviceContext {
   // Draws the `source` rectangle of `image` into `dest`, resampled with `mode`, clipped to the
   // context's clip region; the transparent parts of a picture with alpha leave what is there.
   virtual void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) = 0;
+
+  // Draws the whole of `stored`, turned clockwise by `quarterTurns`, into `dest` as StretchImage
+  // does. This draws a turned copy; a context that can turn a picture as it places it does so.
+  virtual void StretchTurnedImage(const QImage& stored, int quarterTurns, const RECT& dest, StretchMode mode) {
+    const QImage turned = quarterTurns % 4 ? stored.transformed(QTransform().rotate(90.0 * quarterTurns)) : stored;
+    StretchImage(turned, {0, 0, turned.width(), turned.height()}, dest, mode);
+  }
 
   // Places a whole JPEG file, turned clockwise by `quarterTurns`, into `dest` as its own bytes,
   // where the context can keep them (a printer page). False when it cannot: the caller then

@@ -13,6 +13,8 @@
 #include <QTransform>
 #include <QtEndian>
 
+#include <utility>
+
 namespace {
 
 // Dots per inch from a resolution item (a RATIONAL) in the unit its unit item gives (inches
@@ -174,10 +176,11 @@ QByteArray GpBitmap::ExifThumbnail() const { return Metadata().exifThumbnail; }
 
 QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
 
-QImage GpBitmap::Layer(QSize atLeast) const {
-  if (!inMemory_.isNull()) return Turned(inMemory_, quarterTurns_);
-  const QSize storedTarget = quarterTurns_ % 2 ? atLeast.transposed() : atLeast;
-  return Turned(Decode(storedTarget), quarterTurns_);
+QImage GpBitmap::Layer(QSize atLeast) const { return Turned(UnturnedLayer(atLeast), quarterTurns_); }
+
+QImage GpBitmap::UnturnedLayer(QSize atLeast) const {
+  if (!inMemory_.isNull()) return inMemory_;
+  return Decode(quarterTurns_ % 2 ? atLeast.transposed() : atLeast);
 }
 
 // JPEG and TIFF are decoded reduced when the target is no more than half the picture's width
@@ -198,5 +201,7 @@ QImage GpBitmap::Decode(QSize storedTarget) const {
   if (pixels.isNull()) return {};
   if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))
     pixels.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-  return pixels.convertToFormat(pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  // Converted in place where the formats allow it: a second whole picture is what printing can least afford.
+  const QImage::Format format = pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  return std::move(pixels).convertToFormat(format);
 }

@@ -49,6 +49,9 @@ class GpBitmap {
   // As Pixels, but a picture with transparency keeps it (premultiplied ARGB32), to be drawn
   // over what the target already holds.
   QImage Layer(QSize atLeast = {}) const;
+  // As Layer, but as stored, before the turn of QuarterTurns(): for a target that turns it itself.
+  QImage UnturnedLayer(QSize atLeast = {}) const;
+  int QuarterTurns() const { return quarterTurns_; }
   // Whether the active frame has an alpha channel, known from its header.
   bool HasTransparency() const { return transparent_; }
   // The file's own bytes when it is a JPEG opened from a file, without colour management (whose

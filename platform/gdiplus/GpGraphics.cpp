@@ -15,9 +15,9 @@ GpStatus GpGraphics::FillRectangle(uint32_t argb, int x, int y, int width, int h
 
 GpStatus GpGraphics::DrawImageRect(const GpBitmap& bitmap, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return InvalidParameter;
-  const QImage pixels = bitmap.Layer(QSize(width, height));
+  const QImage pixels = bitmap.UnturnedLayer(QSize(width, height));
   if (pixels.isNull()) return OutOfMemory;
   const StretchMode mode = interpolation_ == InterpolationModeNearestNeighbor ? COLORONCOLOR : HALFTONE;
-  dc_.StretchImage(pixels, {0, 0, pixels.width(), pixels.height()}, {x, y, x + width, y + height}, mode);
+  dc_.StretchTurnedImage(pixels, bitmap.QuarterTurns(), {x, y, x + width, y + height}, mode);
   return Ok;
 }

@@ -177,6 +177,16 @@ struct PrinterDC::State {
   int HorzRes() const { return Device(page.width) - Device(page.left) - Device(page.right); }
   int VertRes() const { return Device(page.length) - Device(page.top) - Device(page.bottom); }
 
+  // Paints a picture of pixels onto the picture drawing begun, ends that drawing, and keeps the
+  // picture until the PDF is finished.
+  void PaintPixels(PlacedPicture picture, StretchMode mode) {
+    const bool tiled = picture.tiles.size() > 1;
+    const cairo_filter_t filter = mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
+    for (const PlacedPicture::Tile& tile : picture.tiles) PaintTile(cairo, tile, filter, tiled);
+    cairo_restore(cairo);
+    pictures.push_back(std::move(picture));
+  }
+
   void ReleasePage() {
     if (cairo) cairo_destroy(cairo);
     if (pdf) cairo_surface_destroy(pdf);
@@ -323,15 +333,18 @@ void PrinterDC::BeginPictureDrawing(const RECT& dest, int width, int height) {
 void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
   if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
   const QRect needed(source.left, source.top, source.Width(), source.Height());
-  PlacedPicture picture = PixelPicture(image, needed);
-  cairo_t* cr = state_->cairo;
   BeginPictureDrawing(dest, source.Width(), source.Height());
-  cairo_translate(cr, -source.left, -source.top);
-  const bool tiled = picture.tiles.size() > 1;
-  const cairo_filter_t filter = mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
-  for (const PlacedPicture::Tile& tile : picture.tiles) PaintTile(cr, tile, filter, tiled);
-  cairo_restore(cr);
-  state_->pictures.push_back(std::move(picture));
+  cairo_translate(state_->cairo, -source.left, -source.top);
+  state_->PaintPixels(PixelPicture(image, needed), mode);
+}
+
+void PrinterDC::StretchTurnedImage(const QImage& stored, int quarterTurns, const RECT& dest, StretchMode mode) {
+  if (!state_->pageOpen || stored.isNull() || dest.IsEmpty()) return;
+  const int turns = (quarterTurns % 4 + 4) % 4;
+  const QSize turned = turns % 2 ? stored.size().transposed() : stored.size();
+  BeginPictureDrawing(dest, turned.width(), turned.height());
+  TurnPicture(state_->cairo, stored.size(), turns);
+  state_->PaintPixels(PixelPicture(stored, stored.rect()), mode);
 }
 
 bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& dest) {

@@ -20,6 +20,8 @@ class PrinterDC : public DeviceContext {
 
   int GetDeviceCaps(int index) const override;
   void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) override;
+  // The turn is part of the page's transform: no turned copy of the picture is made.
+  void StretchTurnedImage(const QImage& stored, int quarterTurns, const RECT& dest, StretchMode mode) override;
   // The PDF embeds the JPEG file as it is (no decoding, no re-encoding); the turn is part of the
   // page's transform. Only baseline or progressive JPEGs of one or three components are taken.
   bool PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& dest) override;

@@ -140,6 +140,31 @@ TEST(PrinterPage, PictureComesOutAtItsPlaceAndOwnSize) {
   EXPECT_FALSE(isRed(245, 250));
 }
 
+TEST(PrinterPage, TurnedPictureIsEmbeddedAsStoredAndTurnedByThePage) {
+  // Left half red, right half blue; each turn drawn into 2 x 3 inches (3 x 2 when not sideways).
+  QImage picture = SolidPicture(300, 200, qRgb(255, 0, 0));
+  QPainter(&picture).fillRect(150, 0, 150, 200, QColor(0, 0, 255));
+  struct Case {
+    int quarterTurns;
+    QPoint red, blue;  // at 60 dpi, where the printable area starts at 7.1
+  };
+  for (const Case& c : {Case{1, {60, 40}, {60, 150}}, Case{2, {170, 100}, {60, 100}}, Case{3, {60, 150}, {60, 40}}}) {
+    SCOPED_TRACE(c.quarterTurns);
+    const RECT dest = c.quarterTurns == 2 ? RECT{0, 0, 1800, 1200} : RECT{0, 0, 1200, 1800};
+    std::vector<char> devMode = DefaultDevMode(kPx4400);
+    const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+      dc.StretchTurnedImage(picture, c.quarterTurns, dest, HALFTONE);
+    });
+    EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(300, 200), "image"}}));
+    const QImage rendered = vprinter::RenderPdf(pdf, 60);
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_EQ(rendered.pixel(c.red), qRgb(255, 0, 0));
+    EXPECT_EQ(rendered.pixel(c.blue), qRgb(0, 0, 255));
+    EXPECT_EQ(rendered.pixel(7 + dest.right / 10 + 3, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(rendered.pixel(40, 7 + dest.bottom / 10 + 3), qRgb(255, 255, 255));
+  }
+}
+
 TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   // Left half red, right half blue; drawn over 4 x 3 inches.
   QImage picture = SolidPicture(640, 480, qRgb(255, 0, 0));

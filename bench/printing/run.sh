@@ -4,6 +4,7 @@
 # file on the same queue and paper, for a JPEG and for a TIFF. Compares the wall time until each
 # job is done (the program's side: its print job, then CUPS until the job is complete), and the
 # program's peak memory during its job against the decoded picture (width x height x 4 bytes).
+# The TIFF is written in strips of 128 rows, as photo tools write them.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)

@@ -44,20 +44,27 @@ void AddItems(const Exiv2::ExifData& exif, std::map<uint32_t, PropertyItem>& ite
 }  // namespace
 
 FileMetadata ReadFileMetadata(const QString& path) {
-  FileMetadata metadata;
   try {
     const auto image = exiv2_file::Open(path);
-    if (!image.get()) return metadata;
-    image->readMetadata();
-    AddItems(image->exifData(), metadata.items);
+    return image.get() ? ReadImageMetadata(*image) : FileMetadata{};
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+FileMetadata ReadImageMetadata(Exiv2::Image& image) {
+  FileMetadata metadata;
+  try {
+    image.readMetadata();
+    AddItems(image.exifData(), metadata.items);
     // A JPEG keeps its profile in APP2 segments rather than among the Exif items.
-    if (!metadata.items.count(kIccProfileTag) && image->iccProfileDefined()) {
-      const Exiv2::DataBuf* profile = image->iccProfile();
+    if (!metadata.items.count(kIccProfileTag) && image.iccProfileDefined()) {
+      const Exiv2::DataBuf* profile = image.iccProfile();
       metadata.items.emplace(kIccProfileTag, PropertyItem{kIccProfileTag, PropertyTagTypeUndefined,
                                                           QByteArray(reinterpret_cast<const char*>(profile->pData_),
                                                                      qsizetype(profile->size_))});
     }
-    const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(image->exifData()).copy();
+    const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(image.exifData()).copy();
     if (thumbnail.size_ > 0)
       metadata.exifThumbnail = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), qsizetype(thumbnail.size_));
   } catch (const std::exception&) {

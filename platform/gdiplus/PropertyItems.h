@@ -6,6 +6,10 @@
 
 #include <map>
 
+namespace Exiv2 {
+class Image;
+}
+
 // The ICC colour profile appears among the items under this tag, whichever way the file
 // stores it.
 inline constexpr uint32_t kIccProfileTag = 34675;
@@ -23,3 +27,5 @@ struct FileMetadata {
   QByteArray exifThumbnail;
 };
 FileMetadata ReadFileMetadata(const QString& path);
+// The same reading of an image Exiv2 has opened, from a file or from memory.
+FileMetadata ReadImageMetadata(Exiv2::Image& image);

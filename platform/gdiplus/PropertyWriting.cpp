@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 using gdiplus_internal::GroupOfTag;
@@ -77,6 +79,21 @@ void ApplyChanges(Exiv2::Image& image, const PropertyChanges& changes) {
   }
 }
 
+// Whether the written bytes give back any of the items set. Into some damaged files Exiv2 writes
+// metadata its own reader no longer finds: replacing the file would lose its metadata while the
+// change reported success. (Not every item need come back as set: a TIFF keeps the tags that
+// describe its pixels.)
+bool AnyItemReadsBack(const Exiv2::DataBuf& bytes, const std::vector<PropertyItem>& items) {
+  if (items.empty()) return true;
+  const auto written = Exiv2::ImageFactory::open(bytes.pData_, bytes.size_);
+  if (!written.get()) return false;
+  const FileMetadata metadata = ReadImageMetadata(*written);
+  return std::any_of(items.begin(), items.end(), [&](const PropertyItem& item) {
+    const auto found = metadata.items.find(item.id);
+    return found != metadata.items.end() && found->second.value == item.value;
+  });
+}
+
 // Writes `bytes` beside `path` with `path`'s mode and renames it over `path`.
 bool ReplaceFile(const QString& path, const Exiv2::DataBuf& bytes, QString* reason) {
   struct stat existing {};
@@ -127,6 +144,8 @@ GpStatus ChangePropertyItems(const QString& path, const PropertyChanges& changes
     io.open();
     const Exiv2::DataBuf changed = io.read(long(io.size()));
     io.close();
+    if (!AnyItemReadsBack(changed, changes.items))
+      throw Exiv2::Error(Exiv2::kerErrorMessage, "the changed metadata would not read back");
     return ReplaceFile(path, changed, reason) ? Ok : Win32Error;
   } catch (const std::exception& error) {
     if (reason) *reason = QString::fromStdString(error.what());

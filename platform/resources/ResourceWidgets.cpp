@@ -1,5 +1,6 @@
 #include "platform/resources/ResourceWidgets.h"
 
+#include "platform/resources/FormLayouts.h"
 #include "platform/resources/ResourceLibrary.h"
 
 #include <QBitmap>
@@ -13,7 +14,7 @@ QWidget* CreateFromDialogTemplate(const ResourceLibrary& library, int id, QWidge
 }
 
 QWidget* CreateFromForm(QByteArray form, QWidget* parent) {
-  if (form.isEmpty()) return nullptr;
+  if (form.isEmpty() || !EachWidgetHasAtMostOneLayout(form)) return nullptr;
   QBuffer buffer(&form);
   buffer.open(QIODevice::ReadOnly);
   QUiLoader loader;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLayout>
 #include <QMenu>
 #include <QMimeData>
 
@@ -84,7 +85,13 @@ class LauncherTest : public MainFrameTest {
     return commands;
   }
 
-  QPoint ButtonCentre(int index) const { return launcher_->ButtonWidget(index)->geometry().center(); }
+  // The buttons come back after a click's handling and are then placed by the toolbar's layout,
+  // both through posted events that a busy machine may not have delivered yet.
+  QPoint ButtonCentre(int index) const {
+    QCoreApplication::sendPostedEvents();
+    launcher_->layout()->activate();
+    return launcher_->ButtonWidget(index)->geometry().center();
+  }
 
   // A drag of `data` over the launcher at `point`, dropped there; whether the drop was taken.
   bool DragAndDrop(QMimeData* data, QPoint point, bool* moveAccepted = nullptr, int* hotDuringDrag = nullptr) {

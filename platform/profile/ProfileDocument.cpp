@@ -27,7 +27,8 @@ std::optional<ProfileDocument> ProfileDocument::Read(const QString& path) {
   document.sections_.push_back({});  // lines before the first header
   const QString text = QString::fromUtf8(*content);
   for (QString line : text.split('\n')) {
-    if (line.endsWith('\r')) line.chop(1);
+    // Every carriage return that ends a line goes: one kept would come back as the line's end.
+    while (line.endsWith('\r')) line.chop(1);
     const QString trimmed = line.trimmed();
     QString sectionName;
     if (IsSectionHeader(trimmed, sectionName)) {

@@ -1,6 +1,7 @@
 #include "platform/spooler/PrinterDC.h"
 
 #include "platform/spooler/CupsJob.h"
+#include "platform/spooler/PixelLender.h"
 #include "platform/spooler/PpdDriver.h"
 
 #include <cairo-pdf.h>
@@ -128,37 +129,19 @@ void TurnPicture(cairo_t* cr, QSize stored, int quarterTurns) {
   cairo_rotate(cr, quarterTurns * M_PI / 2);
 }
 
-// How a tile reaches the page. A surface pattern keeps a copy-on-write snapshot of the tile until
-// the tile is destroyed, and cairo then copies every pixel into that snapshot only to drop it: a
-// second whole picture at the end of each job. A raster source lends cairo the pixels only while it
-// writes them, so pixel pictures go that way. A JPEG's stand-in pixel stays a surface, the one
-// source cairo looks for the JPEG's own bytes on.
-enum class TileSource { Surface, LentPixels };
-
-cairo_surface_t* LendTile(cairo_pattern_t*, void* tile, cairo_surface_t*, const cairo_rectangle_int_t*) {
-  return cairo_surface_reference(static_cast<cairo_surface_t*>(tile));
-}
-
-void TakeTileBack(cairo_pattern_t*, void*, cairo_surface_t* lent) { cairo_surface_destroy(lent); }
-
-cairo_pattern_t* PatternOver(const PlacedPicture::Tile& tile, TileSource source) {
-  if (source == TileSource::Surface) return cairo_pattern_create_for_surface(tile.surface);
-  cairo_pattern_t* pattern = cairo_pattern_create_raster_source(tile.surface, cairo_surface_get_content(tile.surface),
-                                                                tile.area.width(), tile.area.height());
-  cairo_raster_source_pattern_set_acquire(pattern, LendTile, TakeTileBack);
-  return pattern;
-}
-
-// Paints one tile of a picture, in the picture's pixels. The pattern is made and released here:
-// for a surface cairo refused, its cairo_set_source_surface and cairo_get_source allocate error
-// patterns nobody frees. The context takes the error all the same, and the job fails at its end.
-void PaintTile(cairo_t* cr, const PlacedPicture::Tile& tile, TileSource source, cairo_filter_t filter, bool tiled) {
+// Paints one tile of a picture, in the picture's pixels: lent by `lender`, or without one as a
+// surface (a JPEG's stand-in pixel, the one source cairo looks for the JPEG's bytes on). The
+// pattern is made and released here: for a surface cairo refused, its cairo_set_source_surface
+// and cairo_get_source allocate error patterns nobody frees. The context takes the error all the
+// same, and the job fails at its end.
+void PaintTile(cairo_t* cr, const PlacedPicture::Tile& tile, PixelLender* lender, cairo_filter_t filter, bool tiled) {
   cairo_save(cr);
   if (tiled) {
     cairo_rectangle(cr, tile.area.x(), tile.area.y(), tile.area.width(), tile.area.height());
     cairo_clip(cr);
   }
-  cairo_pattern_t* pattern = PatternOver(tile, source);
+  cairo_pattern_t* pattern = lender ? lender->PatternOver(tile.surface, tile.area.width(), tile.area.height())
+                                    : cairo_pattern_create_for_surface(tile.surface);
   cairo_matrix_t placement;
   cairo_matrix_init_translate(&placement, -tile.area.x(), -tile.area.y());
   cairo_pattern_set_matrix(pattern, &placement);
@@ -190,6 +173,7 @@ struct PrinterDC::State {
   cairo_surface_t* pdf = nullptr;
   cairo_t* cairo = nullptr;
   bool pageOpen = false;
+  PixelLender lender;
   std::vector<PlacedPicture> pictures;
 
   double Pixels(double points) const { return points * page.dpi / 72.0; }
@@ -203,7 +187,7 @@ struct PrinterDC::State {
   void PaintPixels(PlacedPicture picture, StretchMode mode) {
     const bool tiled = picture.tiles.size() > 1;
     const cairo_filter_t filter = mode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
-    for (const PlacedPicture::Tile& tile : picture.tiles) PaintTile(cairo, tile, TileSource::LentPixels, filter, tiled);
+    for (const PlacedPicture::Tile& tile : picture.tiles) PaintTile(cairo, tile, &lender, filter, tiled);
     cairo_restore(cairo);
     pictures.push_back(std::move(picture));
   }
@@ -213,6 +197,7 @@ struct PrinterDC::State {
     if (pdf) cairo_surface_destroy(pdf);
     cairo = nullptr;
     pdf = nullptr;
+    lender.FreeForgottenCopies();
     for (PlacedPicture& picture : pictures)
       for (PlacedPicture::Tile& tile : picture.tiles) cairo_surface_destroy(tile.surface);
     pictures.clear();
@@ -379,7 +364,7 @@ bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& 
   TurnPicture(cr, stored, quarterTurns);
   // The stand-in pixel covers the whole picture.
   cairo_scale(cr, stored.width(), stored.height());
-  PaintTile(cr, picture.tiles.front(), TileSource::Surface, CAIRO_FILTER_GOOD, false);
+  PaintTile(cr, picture.tiles.front(), nullptr, CAIRO_FILTER_GOOD, false);
   cairo_restore(cr);
   state_->pictures.push_back(std::move(picture));
   return true;

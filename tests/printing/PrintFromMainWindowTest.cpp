@@ -71,7 +71,7 @@ TEST_F(PrintFromMainWindowTest, CtrlPPrintsEachSelectedPictureAsAJobOfItsOwn) {
   const QStringList before = vprinter::OutputFiles(kPx4400);
 
   CPrintConfigDlg& dialog = theApp.m_printConfigDlg;
-  const auto click = [&dialog](int id) {
+  const auto click = [&](int id) {
     auto* button = qobject_cast<QAbstractButton*>(dialog.Control(id));
     ASSERT_NE(button, nullptr) << id;
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));

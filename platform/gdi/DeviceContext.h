@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/gdi/TurnedImage.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QRgb>
-#include <QTransform>
 
 // What the program draws on: a memory device context over a QImage back buffer, or a printer
 // page. Coordinates are device pixels with GDI's conventions (exclusive right/bottom edges).
@@ -48,7 +48,7 @@ class DeviceContext {
   // Draws the whole of `stored`, turned clockwise by `quarterTurns`, into `dest` as StretchImage
   // does. This draws a turned copy; a context that can turn a picture as it places it does so.
   virtual void StretchTurnedImage(const QImage& stored, int quarterTurns, const RECT& dest, StretchMode mode) {
-    const QImage turned = quarterTurns % 4 ? stored.transformed(QTransform().rotate(90.0 * quarterTurns)) : stored;
+    const QImage turned = TurnedImage(stored, quarterTurns);
     StretchImage(turned, {0, 0, turned.width(), turned.height()}, dest, mode);
   }
 

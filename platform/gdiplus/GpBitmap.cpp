@@ -2,6 +2,7 @@
 
 #include "platform/base/DecodeBudget.h"
 #include "platform/base/StatedResolution.h"
+#include "platform/gdi/TurnedImage.h"
 #include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/lead/ReducedTiff.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QTransform>
 #include <QtEndian>
 
 #include <utility>
@@ -57,11 +57,6 @@ int64_t DecodedBytesPerPixel(QImage::Format decoded) {
   const bool final = decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32_Premultiplied;
   const int64_t own = std::max(1, QImage::toPixelFormat(decoded).bitsPerPixel() / 8);
   return final ? own : own + 4;
-}
-
-QImage Turned(const QImage& image, int quarterTurns) {
-  if (quarterTurns == 0) return image;
-  return image.transformed(QTransform().rotate(90.0 * quarterTurns));
 }
 
 }  // namespace
@@ -176,7 +171,7 @@ QByteArray GpBitmap::ExifThumbnail() const { return Metadata().exifThumbnail; }
 
 QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
 
-QImage GpBitmap::Layer(QSize atLeast) const { return Turned(UnturnedLayer(atLeast), quarterTurns_); }
+QImage GpBitmap::Layer(QSize atLeast) const { return TurnedImage(UnturnedLayer(atLeast), quarterTurns_); }
 
 QImage GpBitmap::UnturnedLayer(QSize atLeast) const {
   if (!inMemory_.isNull()) return inMemory_;

@@ -2,6 +2,7 @@
 
 #include "platform/base/DecodeBudget.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/lead/EngineLock.h"
 #include "platform/lead/LFile.h"
 #include "platform/lead/VipsPicture.h"
 
@@ -11,11 +12,13 @@
 #include <cmath>
 
 using lead_internal::AsRgb8;
+using lead_internal::EngineLock;
 
 LBitmapBase::LBitmapBase() = default;
 LBitmapBase::~LBitmapBase() = default;
 
 L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT page) {
+  const EngineLock lock;
   if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
   const auto opened = lead_internal::OpenPage(path, std::max(0, page - 1));
   if (!opened) return ERROR_FILE_FORMAT;
@@ -23,6 +26,7 @@ L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT pa
 }
 
 L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order, L_INT page) {
+  const EngineLock lock;
   if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
   if (atLeast.isEmpty()) return Load(path, bitsPerPixel, order, page);
   const auto loader = lead_internal::LoaderFor(path);
@@ -67,6 +71,7 @@ L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double 
     yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) * scale + 0.5);
     image_ = std::make_unique<vips::VImage>(image);
     decoded_ = decoded;
+    damaged_ = false;
     return SUCCESS;
   } catch (const vips::VError&) {
     vips_error_clear();
@@ -89,6 +94,7 @@ void LBitmapBase::SetResolution(L_INT xDpi, L_INT yDpi) {
 }
 
 L_INT LBitmapBase::Rotate(L_INT angle, L_UINT, uint32_t) {
+  const EngineLock lock;
   if (!image_) return ERROR_NO_BITMAP;
   VipsAngle turn;
   switch (angle) {
@@ -144,8 +150,10 @@ static QString TakeVipsError() {
 
 L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L_INT qualityFactor, L_UINT flags,
                         const void*) const {
+  const EngineLock lock;
   lastSaveError_.clear();
   if (!image_) return ERROR_NO_BITMAP;
+  if (damaged_) return ERROR_FILE_FORMAT;
   if (format != FILE_JPEG && format != FILE_TIF) return ERROR_FILE_FORMAT;
   if (!FitsDecodeBudget(decoded_.width(), decoded_.height(), 0)) return ERROR_NO_MEMORY;
   QString temporary;
@@ -165,12 +173,15 @@ L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L
     picture = WithoutLoadedMetadata(
         picture.copy(vips::VImage::option()->set("xres", xDpi_ / 25.4)->set("yres", yDpi_ / 25.4)));
     vips::VTarget target = vips::VTarget::new_to_descriptor(fd);
-    if (format == FILE_JPEG)
-      picture.jpegsave_target(target, vips::VImage::option()->set("Q", JpegQualityOf(qualityFactor)));
-    else
-      picture.tiffsave_target(target, vips::VImage::option()->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
+    lead_internal::ComputeChecked([&] {
+      if (format == FILE_JPEG)
+        picture.jpegsave_target(target, vips::VImage::option()->set("Q", JpegQualityOf(qualityFactor)));
+      else
+        picture.tiffsave_target(target, vips::VImage::option()->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
+    });
   } catch (const vips::VError&) {
     ::close(fd);
+    damaged_ = true;
     return fail(TakeVipsError());
   }
   const int modeError = (flags & SAVE_NO_REPLACE) ? 0 : file_renaming::KeepModeOf(fd, path);
@@ -190,6 +201,7 @@ std::unique_ptr<PackedDib> LBitmapBase::ConvertToDIB(L_UINT) const {
 }
 
 L_INT LBitmapBase::ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t* bits) {
+  const EngineLock lock;
   if (!header || !bits || header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight == 0)
     return ERROR_INV_PARAMETER;
   const int width = header->biWidth, height = std::abs(header->biHeight);
@@ -209,6 +221,7 @@ L_INT LBitmapBase::ConvertFromDIB(const BITMAPINFOHEADER* header, const uint8_t*
     wrapped = wrapped.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     image_ = std::make_unique<vips::VImage>(wrapped.copy_memory());
     decoded_ = QSize(width, height);
+    damaged_ = false;
     if (header->biXPelsPerMeter > 0 && header->biYPelsPerMeter > 0)
       SetResolution(L_INT(header->biXPelsPerMeter * 0.0254 + 0.5), L_INT(header->biYPelsPerMeter * 0.0254 + 0.5));
     return SUCCESS;
@@ -227,7 +240,8 @@ bool LBitmapBase::FitsBudget(QSize output) const {
 }
 
 QImage LBitmapBase::Render(QSize size) const {
-  if (!image_) return {};
+  const EngineLock lock;
+  if (!image_ || damaged_) return {};
   const bool resized = size.isValid() && !size.isEmpty();
   if (!FitsBudget(resized ? size : QSize(image_->width(), image_->height()))) return {};
   try {
@@ -240,6 +254,7 @@ QImage LBitmapBase::Render(QSize size) const {
     return lead_internal::ToQImage(picture);
   } catch (const vips::VError&) {
     vips_error_clear();
+    damaged_ = true;
     return {};
   }
 }

@@ -82,6 +82,9 @@ class LBitmapBase {
 
   std::unique_ptr<vips::VImage> image_;
   QSize decoded_;
+  // A computation of its pixels failed: libvips may since hand out the failed parts as black
+  // without an error, so every later one fails too.
+  mutable bool damaged_ = false;
   L_INT xDpi_ = 96, yDpi_ = 96;
   LRect destination_;
   mutable QString lastSaveError_;

@@ -1,5 +1,6 @@
 #include "platform/lead/LFile.h"
 
+#include "platform/lead/EngineLock.h"
 #include "platform/lead/VipsPicture.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@ static L_INT BitsPerSample(VipsBandFormat format) {
 }
 
 L_INT LFile::GetInfo(FILEINFO* info, L_UINT, L_UINT) const {
+  const lead_internal::EngineLock lock;
   if (!info) return ERROR_INV_PARAMETER;
   if (!QFileInfo(path_).isFile()) return ERROR_FILE_OPEN;
   const auto image = lead_internal::OpenPage(path_, 0);

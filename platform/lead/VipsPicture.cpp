@@ -94,11 +94,18 @@ vips::VImage AsRgb8(const vips::VImage& image) {
   return rgb;
 }
 
+void ComputeChecked(const std::function<void()>& compute) {
+  vips_error_clear();
+  compute();
+  if (*vips_error_buffer() != '\0') throw vips::VError(vips_error_buffer());
+}
+
 QImage ToQImage(const vips::VImage& image) {
   const vips::VImage rgb = AsRgb8(image);
   size_t size = 0;
   // Freed however the conversion below ends: it can throw when the copy finds no memory.
-  const std::unique_ptr<void, decltype(&g_free)> memory(rgb.write_to_memory(&size), g_free);
+  std::unique_ptr<void, decltype(&g_free)> memory(nullptr, g_free);
+  ComputeChecked([&] { memory.reset(rgb.write_to_memory(&size)); });
   if (!memory) throw vips::VError("out of memory");
   const QImage packed(static_cast<const uchar*>(memory.get()), rgb.width(), rgb.height(), rgb.width() * 3,
                       QImage::Format_RGB888);

@@ -7,6 +7,7 @@
 
 #include <vips/vips8>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,11 @@ double DotsPerInchX(const vips::VImage& image);
 double DotsPerInchY(const vips::VImage& image);
 // The picture as 8-bit sRGB with three bands, transparent parts laid over white.
 vips::VImage AsRgb8(const vips::VImage& image);
+// Runs `compute`, a computation of pixels (into memory or into a file), and throws VError when
+// it threw or when it left a message in libvips's error buffer: the thread pool can answer
+// success although a worker failed a moment after the last tile was handed out, leaving that
+// tile black, and only the worker's message tells. The caller holds the EngineLock.
+void ComputeChecked(const std::function<void()>& compute);
 // Computes the pixels into an RGB32 image; throws VError on decoding errors.
 QImage ToQImage(const vips::VImage& image);
 

@@ -5,7 +5,10 @@
 #   PICTAVO_BENCH_PREVIEW_COUNT 24-megapixel JPEGs at 300 dpi, a 100-megapixel one at 72 dpi
 #   (its cache is held to the budget) and a 100-megapixel one at 300 dpi, the last;
 # - one zoom step to 400 % and one pan step on the last, against its first rendering;
-# - the peak memory once the last is also rendered with the image correction.
+# - the peak memory once the last is also rendered with the image correction;
+# - that peak for a 100-megapixel TIFF without reduced levels, 8-bit and 16-bit, each picture
+#   in a process of its own, against vipsthumbnail's peak for the same size (the median of
+#   three runs each, taken in turns: both peaks move with the number of decoding threads).
 # The preview renders three pixels per millimetre: 6000 pixels at 300 dpi become 1524.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
@@ -52,3 +55,21 @@ echo "preview_zoom_step_vs_first_render $(ratio "$(field zoom_step_ms)" "$(field
 echo "preview_pan_step_ms $(field pan_step_ms)"
 echo "preview_zoom_step_ms $(field zoom_step_ms)"
 echo "preview_peak_rss_mib $(( $(field peak_rss_kib) / 1024 ))"
+
+# Peak resident KiB of one run of the preview, or of vipsthumbnail, on one picture.
+preview_peak() { HOME="$work/home" "$bin" "$1" | awk '{ for (i = 1; i < NF; i++) if ($i == "peak_rss_kib") print $(i + 1) }'; }
+vipsthumbnail_peak() {
+  /usr/bin/time -f %M vipsthumbnail -s 3108x2072 -o "$work/vips/%s-tiff.v" "$1" 2>&1 >/dev/null | tail -1
+}
+median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+for depth in 8 16; do
+  kind=tiff && [ "$depth" = 16 ] && kind=tiff-16bit
+  make_picture "$kind" "t-100mp-$depth.tif" 12240 8160
+  picture="$inputs/t-100mp-$depth.tif" ours=() theirs=()
+  for run in 1 2 3; do
+    ours+=("$(preview_peak "$picture")")
+    theirs+=("$(vipsthumbnail_peak "$picture")")
+  done
+  mine=$(median3 "${ours[@]}") peer=$(median3 "${theirs[@]}")
+  echo "preview_100mp_tiff_peak_vs_vipsthumbnail $(ratio "$mine" "$peer") ($depth-bit: $((mine / 1024)) MiB against $((peer / 1024)) MiB)"
+done

@@ -61,7 +61,33 @@ L_INT LBitmapBase::LoadReducedTiff(const lead_internal::Loader& loader, const QS
                   L_INT(lead_internal::DotsPerInchY(*full) * scale + 0.5));
     return adopted;
   }
-  return Adopt(*full, bitsPerPixel, 1, QSize(full->width(), full->height()));
+  return LoadShrunkTiff(loader, path, page, atLeast, bitsPerPixel, *full);
+}
+
+// Without a level that covers the target, the page is read once, top to bottom, and reduced to
+// the smallest size that still covers it as it streams: only the reduced picture is ever held.
+L_INT LBitmapBase::LoadShrunkTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,
+                                  L_INT bitsPerPixel, const vips::VImage& full) {
+  const QSize fullSize(full.width(), full.height());
+  const double scale = std::max(double(atLeast.width()) / fullSize.width(), double(atLeast.height()) / fullSize.height());
+  if (scale > 0.5) return Adopt(full, bitsPerPixel, 1, fullSize);
+  if (!FitsDecodeBudget(fullSize.width(), fullSize.height(), 0)) return ERROR_NO_MEMORY;
+  const lead_internal::CachesForOneThread oneThread;
+  const auto streamed = lead_internal::OpenPage(loader, path, page, 1, -1, true);
+  if (!streamed) return ERROR_FILE_FORMAT;
+  try {
+    const vips::VImage reduced = streamed->resize(scale);
+    vips::VImage held;
+    lead_internal::ComputeChecked(
+        [&] { held = lead_internal::ComputedInBands(bitsPerPixel == 24 ? AsRgb8(reduced) : reduced); });
+    const L_INT adopted = Adopt(held, bitsPerPixel, 1, fullSize);
+    SetResolution(L_INT(lead_internal::DotsPerInchX(full) * scale + 0.5),
+                  L_INT(lead_internal::DotsPerInchY(full) * scale + 0.5));
+    return adopted;
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return ERROR_FILE_FORMAT;
+  }
 }
 
 L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded) {

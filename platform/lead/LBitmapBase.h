@@ -78,6 +78,8 @@ class LBitmapBase {
   L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded);
   L_INT LoadReducedTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,
                         L_INT bitsPerPixel);
+  L_INT LoadShrunkTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,
+                       L_INT bitsPerPixel, const vips::VImage& full);
   bool FitsBudget(QSize output) const;
 
   std::unique_ptr<vips::VImage> image_;

@@ -4,8 +4,10 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lead_internal {
 
@@ -35,7 +37,7 @@ static vips::VImage WithJfifResolution(const QString& path, const vips::VImage& 
 }
 
 std::optional<vips::VImage> OpenPage(const Loader& loader, const QString& path, int page, int jpegShrink,
-                                     int subIfd) {
+                                     int subIfd, bool sequential) {
   try {
     const QByteArray name = path.toLocal8Bit();
     vips::VImage opened;
@@ -45,6 +47,7 @@ std::optional<vips::VImage> OpenPage(const Loader& loader, const QString& path, 
     if (page > 0) options->set("page", page);
     if (jpegShrink > 1) options->set("shrink", jpegShrink);
     if (subIfd >= 0) options->set("subifd", subIfd);
+    if (sequential) options->set("access", VIPS_ACCESS_SEQUENTIAL);
     vips::VImage::call(loader.operation.c_str(), options);
     return WithJfifResolution(path, opened);
   } catch (const vips::VError&) {
@@ -98,6 +101,29 @@ void ComputeChecked(const std::function<void()>& compute) {
   vips_error_clear();
   compute();
   if (*vips_error_buffer() != '\0') throw vips::VError(vips_error_buffer());
+}
+
+CachesForOneThread::CachesForOneThread() : threads_(vips_concurrency_get()) { vips_concurrency_set(1); }
+CachesForOneThread::~CachesForOneThread() { vips_concurrency_set(threads_); }
+
+vips::VImage ComputedInBands(const vips::VImage& image) {
+  constexpr int kBandRows = 16;
+  VipsImage* const source = image.get_image();
+  const size_t rowBytes = VIPS_IMAGE_SIZEOF_LINE(source);
+  std::vector<uint8_t> pixels(rowBytes * size_t(image.height()));
+  const std::unique_ptr<VipsRegion, decltype(&g_object_unref)> region(vips_region_new(source), g_object_unref);
+  for (int top = 0; top < image.height(); top += kBandRows) {
+    VipsRect band{0, top, image.width(), std::min(kBandRows, image.height() - top)};
+    if (vips_region_prepare(region.get(), &band) != 0) throw vips::VError();
+    for (int y = band.top; y < band.top + band.height; ++y)
+      std::memcpy(pixels.data() + rowBytes * size_t(y), VIPS_REGION_ADDR(region.get(), 0, y), rowBytes);
+  }
+  vips::VImage computed(vips_image_new_from_memory_copy(pixels.data(), pixels.size(), image.width(), image.height(),
+                                                        image.bands(), image.format()));
+  return computed.copy(vips::VImage::option()
+                           ->set("interpretation", image.interpretation())
+                           ->set("xres", image.xres())
+                           ->set("yres", image.yres()));
 }
 
 QImage ToQImage(const vips::VImage& image) {

@@ -171,4 +171,33 @@ TEST_F(LeadTest, LoadsJpegAtAReducedScaleThatStillCoversTheTarget) {
   EXPECT_EQ(bitmap.GetWidth(), 1600);
 }
 
+// A TIFF without reduced levels is reduced as it streams, to the smallest size that still
+// covers the target, at 8 or 16 bits; its physical size stays.
+TEST_F(LeadTest, ReducesATiffWithoutLevelsToTheSizeThatCoversTheTarget) {
+  struct Case {
+    int bitsPerSample;
+    L_INT bitsPerPixel;
+    L_INT expectedBitsPerPixel;
+  };
+  for (const Case& c : {Case{8, 24, 24}, Case{16, 24, 24}, Case{16, 0, 48}}) {
+    SCOPED_TRACE(c.bitsPerSample);
+    const QString path = dir_ + QString("/strips-%1.tif").arg(c.bitsPerSample);
+    fixtures::PictureOptions options;
+    options.xDpi = options.yDpi = 300;
+    options.tiffBitsPerSample = c.bitsPerSample;
+    options.tiffCompressed = true;
+    options.tiffRowsPerStrip = 64;
+    ASSERT_TRUE(fixtures::WriteTiff(path, {fixtures::QuadrantPicture(1600, 1200)}, options));
+    LBitmapBase bitmap;
+    ASSERT_EQ(bitmap.LoadForSize(path, QSize(180, 150), c.bitsPerPixel), SUCCESS);
+    EXPECT_EQ(bitmap.GetWidth(), 200);
+    EXPECT_EQ(bitmap.GetHeight(), 150);
+    EXPECT_EQ(bitmap.GetBitsPerPixel(), c.expectedBitsPerPixel);
+    EXPECT_EQ(bitmap.GetXResolution(), 38);  // 300 dpi × 1/8
+    EXPECT_EQ(fixtures::QuadrantsOf(bitmap.Render()), fixtures::kUpright);
+    ASSERT_EQ(bitmap.LoadForSize(path, QSize(1000, 100), c.bitsPerPixel), SUCCESS);
+    EXPECT_EQ(bitmap.GetWidth(), 1600);  // more than half the picture: read as it is
+  }
+}
+
 }  // namespace

@@ -12,7 +12,9 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -79,19 +81,58 @@ void ApplyChanges(Exiv2::Image& image, const PropertyChanges& changes) {
   }
 }
 
-// Whether the written bytes give back any of the items set. Into some damaged files Exiv2 writes
-// metadata its own reader no longer finds: replacing the file would lose its metadata while the
-// change reported success. (Not every item need come back as set: a TIFF keeps the tags that
-// describe its pixels.)
-bool AnyItemReadsBack(const Exiv2::DataBuf& bytes, const std::vector<PropertyItem>& items) {
-  if (items.empty()) return true;
-  const auto written = Exiv2::ImageFactory::open(bytes.pData_, bytes.size_);
-  if (!written.get()) return false;
-  const FileMetadata metadata = ReadImageMetadata(*written);
-  return std::any_of(items.begin(), items.end(), [&](const PropertyItem& item) {
-    const auto found = metadata.items.find(item.id);
-    return found != metadata.items.end() && found->second.value == item.value;
-  });
+// The formats of this program's pictures. Exiv2 opens others too (an XMP sidecar, a PNG, its
+// own .exv) and rewrites them in their own format: none of them is a picture to change.
+bool IsPictureFormat(int imageType) {
+  return imageType == Exiv2::ImageType::jpeg || imageType == Exiv2::ImageType::tiff;
+}
+
+// The tags a TIFF keeps from its own main directory whatever is set, as Exiv2 writes it: they
+// describe how its pixels are stored (its resolution among them).
+bool IsTiffLayoutTag(uint32_t tag) {
+  static const std::set<uint32_t> kTags = {
+      254,   255,   256,   257,   258,   259,   262,   266,   273,   277,   278,   279,   282,   283,
+      284,   290,   291,   292,   293,   296,   297,   301,   317,   318,   319,   320,   321,   322,
+      323,   324,   325,   332,   333,   334,   336,   337,   338,   339,   340,   341,   342,   343,
+      344,   345,   346,   347,   512,   513,   514,   515,   517,   518,   519,   520,   521,   529,
+      530,   531,   532,   33421, 33422, 34852, 34856, 37122, 37399};
+  return kTags.count(tag) && GroupOfTag(tag) == "Image";
+}
+
+// The metadata of a file's bytes, or nothing when they are no longer a file of `imageType`.
+// Metadata that cannot be read throws, as Exiv2 does.
+std::optional<FileMetadata> MetadataOf(const Exiv2::byte* bytes, long size, int imageType) {
+  const auto image = Exiv2::ImageFactory::open(bytes, size);
+  if (!image.get() || image->imageType() != imageType) return std::nullopt;
+  image->readMetadata();
+  return ReadImageMetadata(*image);
+}
+
+// Whether the written bytes are a picture of the original's format that gives back every item
+// set. Into some damaged files Exiv2 writes metadata its own reader no longer finds, or only
+// part of it: replacing the file would lose metadata while the change reported success. The one
+// exception is a TIFF's layout tag, which the TIFF keeps as it had it.
+bool EveryItemReadsBack(const QByteArray& original, int imageType, const Exiv2::DataBuf& bytes,
+                        const std::vector<PropertyItem>& items) {
+  const auto written = MetadataOf(bytes.pData_, bytes.size_, imageType);
+  if (!written) return false;
+  std::map<uint32_t, const PropertyItem*> set;  // of items of one tag, the last is the one set
+  for (const PropertyItem& item : items) set[item.id] = &item;
+  std::optional<FileMetadata> before;
+  for (const auto& [id, item] : set) {
+    const auto found = written->items.find(id);
+    if (found != written->items.end() && found->second.value == item->value) continue;
+    if (imageType != Exiv2::ImageType::tiff || !IsTiffLayoutTag(id)) return false;
+    if (!before)
+      before = MetadataOf(reinterpret_cast<const Exiv2::byte*>(original.constData()), long(original.size()), imageType);
+    if (!before) return false;
+    const auto kept = before->items.find(id);
+    const bool keptAsItWas = kept == before->items.end()
+                                 ? found == written->items.end()
+                                 : found != written->items.end() && found->second.value == kept->second.value;
+    if (!keptAsItWas) return false;
+  }
+  return true;
 }
 
 // Writes `bytes` beside `path` with `path`'s mode and renames it over `path`.
@@ -136,7 +177,10 @@ GpStatus ChangePropertyItems(const QString& path, const PropertyChanges& changes
   try {
     const auto image =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(original.constData()), long(original.size()));
-    if (!image.get()) return UnknownImageFormat;
+    if (!image.get() || !IsPictureFormat(image->imageType())) {
+      if (reason) *reason = QStringLiteral("not a JPEG or TIFF picture");
+      return UnknownImageFormat;
+    }
     image->readMetadata();
     ApplyChanges(*image, changes);
     image->writeMetadata();
@@ -144,7 +188,7 @@ GpStatus ChangePropertyItems(const QString& path, const PropertyChanges& changes
     io.open();
     const Exiv2::DataBuf changed = io.read(long(io.size()));
     io.close();
-    if (!AnyItemReadsBack(changed, changes.items))
+    if (!EveryItemReadsBack(original, image->imageType(), changed, changes.items))
       throw Exiv2::Error(Exiv2::kerErrorMessage, "the changed metadata would not read back");
     return ReplaceFile(path, changed, reason) ? Ok : Win32Error;
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 // The metadata writer: changing the items of any JPEG or TIFF either succeeds, and the file
-// then reads back with the items set, or fails and leaves the file byte for byte as it was.
+// then is still one and reads back with the items set, or fails and leaves the file byte for
+// byte as it was. Any other file (an XMP packet, say, which Exiv2 opens too) is refused.
 // The input's first byte chooses the changes, the rest is the file.
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/gdiplus/PropertyWriting.h"
@@ -51,6 +52,13 @@ PropertyChanges ChangesOf(uint8_t choice) {
   return changes;
 }
 
+// "jpeg" or "tiff" by the file's signature, as Exiv2 tells them; empty for anything else.
+const char* PictureFormat(const QByteArray& file) {
+  if (file.startsWith("\xff\xd8")) return "jpeg";
+  if (file.startsWith(QByteArray("II*\0", 4)) || file.startsWith(QByteArray("MM\0*", 4))) return "tiff";
+  return "";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(fuzz::ReadWhole(path) == original);
     return 0;
   }
+  FUZZ_CHECK(*PictureFormat(original) != '\0');
+  FUZZ_CHECK(QByteArray(PictureFormat(fuzz::ReadWhole(path))) == PictureFormat(original));
   const FileMetadata written = ReadFileMetadata(path);
   for (const PropertyItem& item : changes.items) {
     const auto found = written.items.find(item.id);

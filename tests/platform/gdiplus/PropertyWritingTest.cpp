@@ -3,6 +3,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,15 @@ QByteArray Profile(int size, int statedSize) {
   QByteArray profile(size, '\0');
   for (int i = 0; i < 4 && i < size; ++i) profile[i] = char(statedSize >> (8 * (3 - i)));
   return profile;
+}
+
+QByteArray Rational(uint32_t numerator, uint32_t denominator) {
+  QByteArray bytes(8, '\0');
+  for (int i = 0; i < 4; ++i) {
+    bytes[i] = char(numerator >> (8 * i));
+    bytes[4 + i] = char(denominator >> (8 * i));
+  }
+  return bytes;
 }
 
 PropertyChanges SetProfile(const QByteArray& profile) {
@@ -86,6 +96,91 @@ TEST_P(PropertyWritingTest, ItemsAreReadFromTheDirectoryTheWriterPlacesThemIn) {
   }
 }
 
+// A TIFF keeps the tags that describe its pixels (its resolution among them) whatever is set;
+// that is no loss, and everything else set reads back as set.
+TEST_P(PropertyWritingTest, ATiffKeepingItsOwnLayoutTagsStillTakesTheOtherItems) {
+  constexpr uint32_t kXResolution = 282, kArtist = 315;
+  const QString path = WritePicture();
+  const FileMetadata before = ReadFileMetadata(path);
+  PropertyChanges changes;
+  changes.items = {{kXResolution, PropertyTagTypeRational, Rational(1234, 7)},
+                   {kArtist, PropertyTagTypeASCII, QByteArray("Photographer\0", 13)}};
+  ASSERT_EQ(ChangePropertyItems(path, changes), Ok);
+  const FileMetadata written = ReadFileMetadata(path);
+  ASSERT_TRUE(written.items.count(kArtist));
+  EXPECT_EQ(written.items.at(kArtist).value, changes.items[1].value);
+  if (QString(GetParam()) == "jpg") {
+    ASSERT_TRUE(written.items.count(kXResolution));
+    EXPECT_EQ(written.items.at(kXResolution).value, changes.items[0].value);
+  } else {
+    ASSERT_TRUE(before.items.count(kXResolution));
+    ASSERT_TRUE(written.items.count(kXResolution));
+    EXPECT_EQ(written.items.at(kXResolution).value, before.items.at(kXResolution).value);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Containers, PropertyWritingTest, ::testing::Values("jpg", "tif"));
+
+// Files that are no picture of the program although Exiv2 opens them and writes metadata into
+// them in their own format. An XMP packet took the Exif items in XMP's form, lost some of them
+// (the colour profile, the orientation or the GPS reference) and still answered Ok with the file
+// rewritten as a packet.
+struct NotAPicture {
+  const char* name;
+  QByteArray (*contents)();
+};
+
+void PrintTo(const NotAPicture& file, std::ostream* out) { *out << file.name; }
+
+QByteArray PngFile() {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(fixtures::QuadrantPicture(16, 16).save(&buffer, "PNG"));
+  return png;
+}
+
+const NotAPicture kNotPictures[] = {
+    {"XmpPacket",
+     [] {
+       return QByteArray(R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>)"
+                         R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"/><?xpacket end="w"?>)");
+     }},
+    {"XmpSidecar",
+     [] {
+       return QByteArray(
+           R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+           R"(<rdf:Description rdf:about="" xmlns:tiff="http://ns.adobe.com/tiff/1.0/" tiff:Model="Model Z"/>)"
+           R"(</rdf:RDF></x:xmpmeta>)");
+     }},
+    {"Png", PngFile},
+};
+
+class PropertyWritingNotAPictureTest : public ::testing::TestWithParam<NotAPicture> {};
+
+TEST_P(PropertyWritingNotAPictureTest, IsRefusedAndTheFileKept) {
+  const QString path = testenv::MakeTempDir("property-writing") + "/picture.jpg";
+  const QByteArray original = GetParam().contents();
+  ASSERT_TRUE(fixtures::WriteBytes(path, original));
+  PropertyChanges items;
+  items.items = {{274, PropertyTagTypeShort, QByteArray("\x06\x00", 2)},
+                 {306, PropertyTagTypeASCII, QByteArray("2024:05:01 13:45:09", 20)},
+                 {315, PropertyTagTypeASCII, QByteArray("Photographer", 13)},
+                 {1, PropertyTagTypeASCII, QByteArray("N", 2)},
+                 {33434, PropertyTagTypeRational, Rational(1, 250)}};
+  PropertyChanges clearing;
+  clearing.dropAllItems = true;
+  PropertyChanges removal;
+  removal.removed = {274};
+  const std::pair<const char*, PropertyChanges> changeSets[] = {
+      {"items", items}, {"profile", SetProfile(Profile(132, 132))}, {"clearing", clearing}, {"removal", removal}};
+  for (const auto& [name, changes] : changeSets) {
+    EXPECT_NE(ChangePropertyItems(path, changes), Ok) << name;
+    EXPECT_EQ(Contents(path), original) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PropertyWritingNotAPictureTest, ::testing::ValuesIn(kNotPictures),
+                         [](const ::testing::TestParamInfo<NotAPicture>& info) { return info.param.name; });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/gdiplus/PropertyWriting.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/RationalValue.h"
 
 #include <QFile>
 
@@ -13,15 +14,6 @@ namespace {
 constexpr uint32_t kOrientationTag = 274;
 
 PropertyItem Item(uint32_t id, uint16_t type, const QByteArray& value) { return {id, type, value}; }
-
-QByteArray Rational(uint32_t numerator, uint32_t denominator) {
-  QByteArray bytes(8, '\0');
-  for (int i = 0; i < 4; ++i) {
-    bytes[i] = char(numerator >> (8 * i));
-    bytes[4 + i] = char(denominator >> (8 * i));
-  }
-  return bytes;
-}
 
 // A colour profile as another picture would give it: its header starts with its own length.
 QByteArray IccProfile() {
@@ -47,7 +39,7 @@ PropertyChanges ChangesOf(uint8_t choice) {
     changes.items.push_back(Item(306, PropertyTagTypeASCII, QByteArray("2024:05:01 13:45:09", 20)));
     changes.items.push_back(Item(315, PropertyTagTypeASCII, QByteArray("Photographer", 13)));
     changes.items.push_back(Item(1, PropertyTagTypeASCII, QByteArray("N", 2)));
-    changes.items.push_back(Item(33434, PropertyTagTypeRational, Rational(1, 250)));
+    changes.items.push_back(Item(33434, PropertyTagTypeRational, RationalValue(1, 250)));
   }
   return changes;
 }

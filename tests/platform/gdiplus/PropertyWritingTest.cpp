@@ -1,5 +1,6 @@
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/gdiplus/PropertyWriting.h"
+#include "tests/support/RationalValue.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
 
@@ -20,15 +21,6 @@ QByteArray Profile(int size, int statedSize) {
   QByteArray profile(size, '\0');
   for (int i = 0; i < 4 && i < size; ++i) profile[i] = char(statedSize >> (8 * (3 - i)));
   return profile;
-}
-
-QByteArray Rational(uint32_t numerator, uint32_t denominator) {
-  QByteArray bytes(8, '\0');
-  for (int i = 0; i < 4; ++i) {
-    bytes[i] = char(numerator >> (8 * i));
-    bytes[4 + i] = char(denominator >> (8 * i));
-  }
-  return bytes;
 }
 
 PropertyChanges SetProfile(const QByteArray& profile) {
@@ -103,7 +95,7 @@ TEST_P(PropertyWritingTest, ATiffKeepingItsOwnLayoutTagsStillTakesTheOtherItems)
   const QString path = WritePicture();
   const FileMetadata before = ReadFileMetadata(path);
   PropertyChanges changes;
-  changes.items = {{kXResolution, PropertyTagTypeRational, Rational(1234, 7)},
+  changes.items = {{kXResolution, PropertyTagTypeRational, RationalValue(1234, 7)},
                    {kArtist, PropertyTagTypeASCII, QByteArray("Photographer\0", 13)}};
   ASSERT_EQ(ChangePropertyItems(path, changes), Ok);
   const FileMetadata written = ReadFileMetadata(path);
@@ -167,7 +159,7 @@ TEST_P(PropertyWritingNotAPictureTest, IsRefusedAndTheFileKept) {
                  {306, PropertyTagTypeASCII, QByteArray("2024:05:01 13:45:09", 20)},
                  {315, PropertyTagTypeASCII, QByteArray("Photographer", 13)},
                  {1, PropertyTagTypeASCII, QByteArray("N", 2)},
-                 {33434, PropertyTagTypeRational, Rational(1, 250)}};
+                 {33434, PropertyTagTypeRational, RationalValue(1, 250)}};
   PropertyChanges clearing;
   clearing.dropAllItems = true;
   PropertyChanges removal;

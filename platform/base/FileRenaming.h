@@ -55,6 +55,63 @@ inline int Rename(const QString& from, const QString& to, bool replace) {
   return 0;
 }
 
+// Writes all `size` bytes, again after an interruption. 0 or an errno value.
+inline int WriteAll(int fd, const char* data, qint64 size) {
+  for (qint64 written = 0; written < size;) {
+    const ssize_t step = ::write(fd, data + written, size_t(size - written));
+    if (step < 0 && errno == EINTR) continue;
+    if (step < 0) return errno;
+    if (step == 0) return EIO;
+    written += step;
+  }
+  return 0;
+}
+
+// Puts the folder that holds `path` on disk, so that a rename in it survives a crash. 0 or an
+// errno value; a file system that cannot sync folders counts as done.
+inline int SyncFolderOf(const QString& path) {
+  const int slash = int(path.lastIndexOf('/'));
+  const QString folder = slash > 0 ? path.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
+// Ends the writing of the fresh file `temporary` behind `fd` (which is closed) and puts it at
+// `path`: only once its bytes are on disk, since a buffered write the disk refused shows only
+// now, and a rename before that could publish an empty file after a crash. When that fails the
+// fresh file goes and `path` is as it was; when only the folder's sync fails afterwards, the new
+// file is in place but may not outlive a crash. 0 or an errno value.
+inline int Publish(int fd, const QString& temporary, const QString& path, bool replace) {
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error) error = Rename(temporary, path, replace);
+  if (error) {
+    ::unlink(QFile::encodeName(temporary).constData());
+    return error;
+  }
+  return SyncFolderOf(path);
+}
+
+// Replaces the file at `path` by `content`, whole or not at all: written beside it with its
+// permission bits, then published. When a write, the sync or the rename fails, `path` stays
+// byte for byte as it was and nothing is left beside it. 0 or an errno value.
+inline int ReplaceFileWith(const QString& path, const QByteArray& content) {
+  QString temporary;
+  const int fd = CreateBeside(path, temporary);
+  if (fd < 0) return errno;
+  int error = WriteAll(fd, content.constData(), content.size());
+  if (!error) error = KeepModeOf(fd, path);
+  if (error) {
+    ::close(fd);
+    ::unlink(QFile::encodeName(temporary).constData());
+    return error;
+  }
+  return Publish(fd, temporary, path, true);
+}
+
 // The system's text for an errno value.
 inline QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 

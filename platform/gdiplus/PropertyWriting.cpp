@@ -138,29 +138,11 @@ bool EveryItemReadsBack(const QByteArray& original, int imageType, const Exiv2::
 // Writes `bytes` beside `path` with `path`'s mode and renames it over `path`.
 bool ReplaceFile(const QString& path, const Exiv2::DataBuf& bytes, QString* reason) {
   struct stat existing {};
-  if (::stat(QFile::encodeName(path).constData(), &existing) != 0) {
-    if (reason) *reason = file_renaming::Reason(errno);
-    return false;
-  }
-  QString temporary;
-  const int fd = file_renaming::CreateBeside(path, temporary);
-  if (fd < 0) {
-    if (reason) *reason = file_renaming::Reason(errno);
-    return false;
-  }
-  int error = 0;
-  for (long written = 0; written < bytes.size_ && !error;) {
-    const ssize_t step = ::write(fd, bytes.pData_ + written, size_t(bytes.size_ - written));
-    if (step < 0 && errno != EINTR) error = errno;
-    if (step > 0) written += step;
-  }
-  if (!error && ::fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
-  if (::close(fd) != 0 && !error) error = errno;
-  if (!error) error = file_renaming::Rename(temporary, path, true);
-  if (error) {
-    ::unlink(QFile::encodeName(temporary).constData());
-    if (reason) *reason = file_renaming::Reason(error);
-  }
+  int error = ::stat(QFile::encodeName(path).constData(), &existing) == 0 ? 0 : errno;
+  if (!error)
+    error = file_renaming::ReplaceFileWith(
+        path, QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.pData_), qsizetype(bytes.size_)));
+  if (error && reason) *reason = file_renaming::Reason(error);
   return error == 0;
 }
 

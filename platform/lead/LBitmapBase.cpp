@@ -210,11 +210,11 @@ L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L
     damaged_ = true;
     return fail(TakeVipsError());
   }
-  const int modeError = (flags & SAVE_NO_REPLACE) ? 0 : file_renaming::KeepModeOf(fd, path);
-  // The target's end flushed what it held; close reports what the disk refused.
-  if (::close(fd) != 0) return fail(file_renaming::Reason(errno));
-  if (modeError) return fail(file_renaming::Reason(modeError));
-  if (const int error = file_renaming::Rename(temporary, path, (flags & SAVE_NO_REPLACE) == 0))
+  if (const int modeError = (flags & SAVE_NO_REPLACE) ? 0 : file_renaming::KeepModeOf(fd, path)) {
+    ::close(fd);
+    return fail(file_renaming::Reason(modeError));
+  }
+  if (const int error = file_renaming::Publish(fd, temporary, path, (flags & SAVE_NO_REPLACE) == 0))
     return fail(file_renaming::Reason(error));
   return SUCCESS;
 }

@@ -1,10 +1,13 @@
 #include "platform/profile/ProfileDocument.h"
 
+#include "platform/base/FileRenaming.h"
 #include "platform/shell/FileSystem.h"
 
-#include <QSaveFile>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcProfile, "pictavo.profile", QtWarningMsg)
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -123,8 +126,7 @@ QByteArray ProfileDocument::Serialise() const {
 }
 
 bool ProfileDocument::Save(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(Serialise());
-  return file.commit();
+  const int error = file_renaming::ReplaceFileWith(path, Serialise());
+  if (error) qCWarning(lcProfile) << "could not write" << path << ":" << file_renaming::Reason(error);
+  return error == 0;
 }

@@ -8,8 +8,9 @@
 
 // An INI file in memory with the private-profile rules: sections and keys match without regard
 // to case, the first match wins, duplicates and unknown lines are kept as they are. Saving
-// replaces the file atomically (a temporary file in the same folder renamed over it), so a
-// crash leaves either the old file or the new one, never a missing or half-written one.
+// replaces the file atomically (a temporary file in the same folder, on disk, renamed over it),
+// so a crash or a full disk leaves either the old file or the new one, never a missing or
+// half-written one; a failed save is logged (category "pictavo.profile") and answers false.
 class ProfileDocument {
  public:
   // The document of the file; nothing when the file is missing, unreadable, not a regular file

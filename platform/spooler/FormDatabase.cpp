@@ -1,11 +1,12 @@
 #include "platform/spooler/FormDatabase.h"
 
+#include "platform/base/FileRenaming.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -39,10 +40,7 @@ bool FormDatabase::Save(const std::vector<PaperForm>& forms) const {
   for (const PaperForm& form : forms)
     entries.append(QJsonObject{{"id", form.id}, {"name", form.name}, {"width", form.width}, {"length", form.length}});
   if (!QDir().mkpath(QFileInfo(path_).path())) return false;
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(QJsonDocument(QJsonObject{{"forms", entries}}).toJson());
-  return file.commit();
+  return file_renaming::ReplaceFileWith(path_, QJsonDocument(QJsonObject{{"forms", entries}}).toJson()) == 0;
 }
 
 std::vector<PaperForm> FormDatabase::Forms() const {

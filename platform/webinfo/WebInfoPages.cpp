@@ -3,6 +3,8 @@
 // page's language; option texts are the PPD's own.
 //
 // pictavo_webinfo_pages <output folder> <ppd>...
+#include "platform/base/FileRenaming.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -204,9 +206,9 @@ QString IndexPage(const Headings& h, const QList<PrinterModel>& models) {
 }
 
 bool Write(const QString& path, const QString& html) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(html.toUtf8()) >= 0;
+  const int error = file_renaming::ReplaceFileWith(path, html.toUtf8());
+  if (error) std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(file_renaming::Reason(error)));
+  return error == 0;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 //   pictavo_iconart <output dir> <icon name>
 // writes <dir>/hicolor/<n>x<n>/apps/<name>.png for each size of the theme and the same drawing
 // as <dir>/hicolor/scalable/apps/<name>.svg.
+#include "platform/base/FileRenaming.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QSaveFile>
+#include <QFile>
 
 #include <cstdio>
 #include <vector>
@@ -92,8 +94,7 @@ bool WriteIfChanged(const QString& path, const QByteArray& content) {
   QFile existing(path);
   if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content) return true;
   QDir().mkpath(QFileInfo(path).path());
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+  return file_renaming::ReplaceFileWith(path, content) == 0;
 }
 
 QByteArray Png(const QImage& picture) {

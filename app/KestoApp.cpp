@@ -19,11 +19,11 @@
 #include "platform/netbios/NetBios.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/shell/PrivateFolder.h"
 #include "platform/shell/Volumes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -134,11 +134,19 @@ CKestoApp::StartupError CKestoApp::PreparePerUserFolders() {
   const QString valueName = GetWindowsClass() == 2 ? QStringLiteral("Local Settings") : QStringLiteral("Local AppData");
   if (!ReadRegistryString(base, RegistryRoot::CurrentUser, kShellFoldersKey, valueName, kPathCapacity))
     return {1, QStringLiteral("001")};
-  m_strWorkDir = base + "/Temp/Vardeno/Temp";
-  const QString settingsFolder = base + "/Temp/Vardeno/iniFile";
-  if (!CreateFolderPath(m_strWorkDir) || !CreateFolderPath(settingsFolder)) return {1, QStringLiteral("002")};
-  // Copies of the user's pictures are nobody else's business.
-  QFile::setPermissions(m_strWorkDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString programFolder = base + "/Temp/Vardeno";
+  m_strWorkDir = programFolder + "/Temp";
+  const QString settingsFolder = programFolder + "/iniFile";
+  if (!CreateFolderPath(programFolder) || !CreateFolderPath(settingsFolder)) return {1, QStringLiteral("002")};
+  // Copies of the user's pictures are nobody else's business: a work folder someone else could
+  // enter, or had planted before, is not used.
+  switch (MakePrivateFolder(m_strWorkDir)) {
+    case FolderPrivacy::Private: break;
+    case FolderPrivacy::Unusable: return {1, QStringLiteral("002")};
+    case FolderPrivacy::NotAFolder:
+    case FolderPrivacy::OtherOwner:
+    case FolderPrivacy::WrongMode: return {1, QStringLiteral("004: ") + m_strWorkDir};
+  }
   m_strIniPath = settingsFolder + "/Vardeno.ini";
   return {};
 }

@@ -1,5 +1,7 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/shell/PrivateFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -8,26 +10,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray kActivate = "activate\n";
 constexpr int kConnectTimeoutMs = 2000;
-
-// A real folder (not a symbolic link) that belongs to this user and that nobody else may enter:
-// a folder someone else planted could hold the lock or answer the socket in our place.
-bool IsPrivateFolder(const QString& path) {
-  struct stat info {};
-  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
-}
-
-bool MakePrivateFolder(const QString& path) {
-  if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return false;
-  return IsPrivateFolder(path);
-}
 
 QString CacheFolder() {
   const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -40,12 +28,12 @@ QString CacheFolder() {
 // user's cache folder; "" when none of them is private.
 QString RuntimeFolder() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtime.startsWith('/') && IsPrivateFolder(runtime)) return runtime;
+  if (runtime.startsWith('/') && CheckPrivateFolder(runtime) == FolderPrivacy::Private) return runtime;
   const QString temporary = QDir::tempPath() + QStringLiteral("/pictavo-%1").arg(::geteuid());
-  if (MakePrivateFolder(temporary)) return temporary;
+  if (MakePrivateFolder(temporary) == FolderPrivacy::Private) return temporary;
   const QString cache = CacheFolder();
-  if (!cache.isEmpty() && QDir().mkpath(cache) && MakePrivateFolder(cache + "/pictavo")) return cache + "/pictavo";
-  return {};
+  if (cache.isEmpty() || !QDir().mkpath(cache)) return {};
+  return MakePrivateFolder(cache + "/pictavo") == FolderPrivacy::Private ? cache + "/pictavo" : QString();
 }
 
 }  // namespace

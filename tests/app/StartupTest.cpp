@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -160,9 +162,11 @@ TEST_F(StartupTest, StartsWithTheMainWindowAndTheDefaultPrinter) {
   EXPECT_EQ(app->m_bStartupDone, 1);
   EXPECT_FALSE(AnySplashLeft());
   EXPECT_EQ(app->m_strWorkDir, dataHome + "/Temp/Vardeno/Temp");
-  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                    QFile::WriteOther | QFile::ExeOther;
-  EXPECT_EQ(QFile::permissions(app->m_strWorkDir) & others, QFile::Permissions());
+  struct stat work {};
+  ASSERT_EQ(::lstat(QFile::encodeName(app->m_strWorkDir).constData(), &work), 0);
+  EXPECT_TRUE(S_ISDIR(work.st_mode));
+  EXPECT_EQ(work.st_mode & 0777, 0700u);
+  EXPECT_EQ(work.st_uid, ::geteuid());
   EXPECT_EQ(app->m_strCurrentFolder, GetSpecialFolderPath(CSIDL_PERSONAL));
   EXPECT_TRUE(app->HelpFilePath().endsWith("/Vardeno409.html"));
   EXPECT_FALSE(QFile::exists(IniPath()));  // written when the main window goes
@@ -170,6 +174,56 @@ TEST_F(StartupTest, StartsWithTheMainWindowAndTheDefaultPrinter) {
   app->MainFrame()->close();
   app.reset();
   EXPECT_TRUE(testenv::ReadTextFile(IniPath()).startsWith("[ENVINFO]\nMODE=0\nDIRPATH="));
+}
+
+// A work folder that was there before the program made it, and that is not private to this
+// user, is left as it is and not used.
+class PlantedWorkFolder : public StartupTest {
+ protected:
+  QString WorkDir() const { return dataHome + "/Temp/Vardeno/Temp"; }
+  QByteArray WorkDirName() const { return QFile::encodeName(WorkDir()); }
+  void ExpectRefused(mode_t modeBefore) {
+    EXPECT_FALSE(app->InitInstance({}));
+    ExpectOneError(FormatResText(LoadResString(5013), {"004: " + WorkDir()}));
+    struct stat after {};
+    ASSERT_EQ(::stat(WorkDirName().constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, modeBefore);
+    EXPECT_EQ(QDir(WorkDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(QFile::exists(IniPath()));
+  }
+};
+
+TEST_F(PlantedWorkFolder, OneOpenToOthersOrALinkIsRefused) {
+  const QString elsewhere = testenv::MakeTempDir("elsewhere");
+  ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+  const struct {
+    const char* name;
+    std::function<bool()> plant;
+    mode_t modeBefore;
+  } cases[] = {
+      {"open to everybody", [&] { return QDir().mkpath(WorkDir()) && ::chmod(WorkDirName().constData(), 0777) == 0; }, 0777},
+      {"open to its group", [&] { return QDir().mkpath(WorkDir()) && ::chmod(WorkDirName().constData(), 0770) == 0; }, 0770},
+      {"a link to a private folder", [&] {
+         return QDir().mkpath(dataHome + "/Temp/Vardeno") && QFile::link(elsewhere, WorkDir());
+       }, 0700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dataHome = testenv::MakeTempDir("data");
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    presenter.shown.clear();
+    app = MakeApp();
+    ASSERT_TRUE(c.plant());
+    ExpectRefused(c.modeBefore);
+  }
+}
+
+TEST_F(PlantedWorkFolder, AnotherUsersIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a folder to another user";
+  ASSERT_TRUE(QDir().mkpath(WorkDir()));
+  ASSERT_EQ(::chmod(WorkDirName().constData(), 0700), 0);
+  ASSERT_EQ(::chown(WorkDirName().constData(), 65534, 65534), 0);  // nobody
+  ExpectRefused(0700);
 }
 
 TEST_F(StartupTest, PrinterChoiceFallsBackToTheSpoolersOrder) {

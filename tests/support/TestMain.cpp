@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,9 @@ void UsePrivateHome() {
   qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
   qputenv("PICTAVO_REGISTRY_DIR", (root + "/registry").toLocal8Bit());
+  // A test that names no scheduler of its own reaches none: never the system's, whose real
+  // printers would answer or take jobs.
+  testenv::WriteTextFile(home + "/.cups/client.conf", "ServerName " + QFile::encodeName(root) + "/no-scheduler.sock\n");
 }
 }  // namespace
 

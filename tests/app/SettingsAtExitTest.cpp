@@ -2,6 +2,7 @@
 // it leaves is the one it started with. Runs in a private mount namespace with the virtual
 // printer's queues; elsewhere it is skipped, saying why.
 
+#include "tests/install/InstalledProgram.h"
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -47,33 +47,6 @@ class ReadWatch {
   int fd_;
 };
 
-bool FillUp(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const QByteArray block(4096, 'f');
-  ssize_t written;
-  while ((written = ::write(fd, block.constData(), size_t(block.size()))) > 0) {
-  }
-  const bool full = written < 0 && errno == ENOSPC;
-  return ::close(fd) == 0 && full;
-}
-
-QProcessEnvironment UserEnvironment(const QString& home) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  const QString runtime = home + "/runtime";
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  environment.insert("HOME", home);
-  environment.insert("XDG_DATA_HOME", home + "/.local/share");
-  environment.insert("XDG_CONFIG_HOME", home + "/.config");
-  environment.insert("XDG_RUNTIME_DIR", runtime);
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("LANG", "en_US.UTF-8");
-  environment.remove("LC_ALL");
-  environment.remove("LC_MESSAGES");
-  return environment;
-}
-
 TEST(SettingsAtExit, AFullDiskLeavesTheSettingsFileTheProgramStartedWith) {
   if (!privatemounts::Allowed()) GTEST_SKIP() << privatemounts::kSkipReason;
   const QString home = testenv::MakeTempDir("exit-home");
@@ -85,7 +58,7 @@ TEST(SettingsAtExit, AFullDiskLeavesTheSettingsFileTheProgramStartedWith) {
   ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::QuadrantPicture(64, 48)));
 
   QProcess program;
-  program.setProcessEnvironment(UserEnvironment(home));
+  program.setProcessEnvironment(installed::UserEnvironment(home, "en_US.UTF-8"));
   const ReadWatch pictureRead(picture);
   program.start(testenv::BuildDir() + "/bin/pictavo", {picture});
   ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
@@ -95,7 +68,7 @@ TEST(SettingsAtExit, AFullDiskLeavesTheSettingsFileTheProgramStartedWith) {
   // The same settings file on a disk that fills up while the program runs.
   ASSERT_EQ(privatemounts::MountTmpfs(settingsFolder, 64), "");
   testenv::WriteTextFile(settingsFolder + "/Vardeno.ini", before);
-  ASSERT_TRUE(FillUp(settingsFolder + "/filler"));
+  ASSERT_TRUE(privatemounts::FillUp(settingsFolder + "/filler"));
   const QDeadlineTimer deadline(kTimeoutMs);
   while (program.state() == QProcess::Running && !deadline.hasExpired()) {
     ::kill(pid_t(program.processId()), SIGTERM);

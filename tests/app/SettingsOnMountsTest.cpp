@@ -13,10 +13,6 @@
 
 #include <functional>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 QStringList Entries(const QString& folder) {
@@ -24,17 +20,6 @@ QStringList Entries(const QString& folder) {
 }
 
 // Takes every byte the file system has left.
-bool FillUp(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const QByteArray block(4096, 'f');
-  ssize_t written;
-  while ((written = ::write(fd, block.constData(), size_t(block.size()))) > 0) {
-  }
-  const bool full = written < 0 && errno == ENOSPC;
-  return ::close(fd) == 0 && full;
-}
-
 // A record far larger than what is left on the full disk.
 AppSettings LargeSettings() {
   AppSettings settings;
@@ -88,7 +73,7 @@ TEST_F(SettingsOnMounts, AWriteTheDiskRefusesLeavesTheOldFileByteForByteAndIsLog
     const char* name;
     std::function<bool()> refuseWrites;
   } cases[] = {
-      {"full", [&] { return FillUp(filler); }},
+      {"full", [&] { return privatemounts::FillUp(filler); }},
       {"read-only", [&] { return QFile::remove(filler) && privatemounts::RemountReadOnly(folder_).empty(); }},
   };
   for (const auto& c : cases) {

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace privatemounts {
 
@@ -36,5 +38,18 @@ inline std::string RemountReadOnly(const QString& point) {
 }
 
 inline void Unmount(const QString& point) { ::umount(QFile::encodeName(point).constData()); }
+
+// A new file at `path` that takes every byte its file system has left; false when the file
+// could not be made or the disk never said it was full.
+inline bool FillUp(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const char block[4096] = {};
+  ssize_t written;
+  while ((written = ::write(fd, block, sizeof block)) > 0) {
+  }
+  const bool full = written < 0 && errno == ENOSPC;
+  return ::close(fd) == 0 && full;
+}
 
 }  // namespace privatemounts

@@ -10,7 +10,7 @@ BOOL ReadSettingsFile(const QString& path, AppSettings* settings);
 // replaced in one step, so a failed write leaves the previous file as it was. Every value reads
 // back as it was written: values with blanks at either end are quoted, and a value no line can
 // hold (a line break in it) or a path longer than 259 characters is written as a missing value.
-// Always TRUE: write errors are not reported.
+// Always TRUE: a write the disk refuses is logged, not shown, and the previous file stays.
 BOOL WriteSettingsFile(const QString& path, const AppSettings& settings);
 
 // What the record remembers of the run at exit: with start rule 0 the folder shown last and its

@@ -203,7 +203,7 @@ std::optional<HandOffCopyFailures> CLauncher::PrepareHandOffCopies() {
 QStringList CLauncher::Deliverable(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel) {
   const HandOffSelection selection =
       SelectHandOff(context_.document->m_images, copyFailures, channel, LoadResString(kLineBreakReasonId));
-  ReportRefusedPictures(entries_.Name(index), selection.refused);
+  ReportRefusedPictures(window(), entries_.Name(index), selection.refused);
   return selection.files;
 }
 

@@ -14,12 +14,12 @@ constexpr qsizetype kListedPictures = 10;
 
 }  // namespace
 
-void ReportRefusedPictures(const QString& program, const QList<RefusedPicture>& refused) {
+void ReportRefusedPictures(QWidget* owner, const QString& program, const QList<RefusedPicture>& refused) {
   if (refused.isEmpty()) return;
   QStringList lines;
   for (const RefusedPicture& picture : refused.first(std::min(refused.size(), kListedPictures)))
     lines << picture.path + QStringLiteral(" (") + picture.reason + QLatin1Char(')');
   if (refused.size() > kListedPictures)
     lines << FormatResText(LoadResString(kMoreRefusedStringId), {QString::number(refused.size() - kListedPictures)});
-  ReportError(ErrorCode(kPicturesRefusedError), program, lines.join(QLatin1Char('\n')));
+  ReportErrorOver(owner, ErrorCode(kPicturesRefusedError), program, lines.join(QLatin1Char('\n')));
 }

@@ -5,5 +5,8 @@
 #include <QList>
 #include <QString>
 
-// Tells the user which selected pictures `program` is not given, and why; nothing when none.
-void ReportRefusedPictures(const QString& program, const QList<RefusedPicture>& refused);
+class QWidget;
+
+// Tells the user, in a message owned by `owner`, which selected pictures `program` is not
+// given, and why; nothing when none.
+void ReportRefusedPictures(QWidget* owner, const QString& program, const QList<RefusedPicture>& refused);

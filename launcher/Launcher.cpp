@@ -11,8 +11,8 @@
 #include "launcher/HandOff.h"
 #include "launcher/LauncherContextMenu.h"
 #include "launcher/LauncherEditDlg.h"
-#include "launcher/RefusedPicturesReport.h"
 #include "launcher/ProgramIcon.h"
+#include "launcher/RefusedPicturesReport.h"
 #include "mainwnd/CommandIds.h"
 #include "platform/process/DetachedStart.h"
 #include "platform/resources/MenuLookup.h"
@@ -179,7 +179,7 @@ void CLauncher::Launch(int index) {
       return;
     }
     if (!loaderPath_.isEmpty()) {
-      HandOffToQuorvin(Deliverable(index, *copyFailures, HandOffChannel::LineList));
+      HandOffToQuorvin(FilesToHandOff(index, *copyFailures, HandOffChannel::LineList));
       return;
     }
   }
@@ -187,7 +187,7 @@ void CLauncher::Launch(int index) {
     StartProgram(index, {});
     return;
   }
-  const QStringList files = Deliverable(index, *copyFailures, HandOffChannel::CommandLine);
+  const QStringList files = FilesToHandOff(index, *copyFailures, HandOffChannel::CommandLine);
   if (!files.isEmpty()) StartProgram(index, files);
 }
 
@@ -200,7 +200,7 @@ std::optional<HandOffCopyFailures> CLauncher::PrepareHandOffCopies() {
 
 // The files entry `index` gets; the pictures it does not get are reported first (the copies'
 // progress window is gone by then, so the message is on top).
-QStringList CLauncher::Deliverable(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel) {
+QStringList CLauncher::FilesToHandOff(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel) {
   const HandOffSelection selection =
       SelectHandOff(context_.document->m_images, copyFailures, channel, LoadResString(kLineBreakReasonId));
   ReportRefusedPictures(window(), entries_.Name(index), selection.refused);

@@ -86,7 +86,7 @@ class CLauncher : public QToolBar {
   QMenu* MenuPopup();
   void OnButtonClicked(int index);
   std::optional<HandOffCopyFailures> PrepareHandOffCopies();
-  QStringList Deliverable(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel);
+  QStringList FilesToHandOff(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel);
   void StartProgram(int index, const QStringList& files);
   void HandOffToQuorvin(const QStringList& files);
   void ReportStartFailure(int index, const QString& program, int error);

@@ -2,23 +2,11 @@
 // run elsewhere these are skipped, saying why.
 #include "tests/launcher/LauncherFixture.h"
 
-#include "platform/process/ChildReaper.h"
 #include "tests/support/PrivateMounts.h"
-
-#include <QRandomGenerator>
 
 #include <cstring>
 
 namespace {
-
-// A picture whose JPEG copy is far larger than the small work folder below.
-QImage Noise(int width, int height) {
-  QImage picture(width, height, QImage::Format_RGB32);
-  QRandomGenerator random(28);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.setPixel(x, y, random.generate() | 0xff000000u);
-  return picture;
-}
 
 class HandOffMountsTest : public LauncherTest {
  protected:
@@ -40,7 +28,7 @@ class HandOffMountsTest : public LauncherTest {
     Images().AddWorkImage(plain_, 0, 0, 0);
     for (const QString name : {"t1.jpg", "t2.jpg"}) {
       const QString path = folder_ + "/" + name;
-      ASSERT_TRUE(fixtures::WriteJpeg(path, Noise(300, 200)));
+      ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::NoisePicture(300, 200, 28)));
       Images().AddWorkImage(path, 1, kEditTurned, 0);
       turned_ << path;
     }

@@ -245,8 +245,10 @@ TEST_F(PrintJobTest, AMessageDuringTheJobComesAboveTheProgressWindow) {
   QWidget* owner = nullptr;
   presenter_.onShow = [&](QWidget* shownOver) {
     owner = shownOver ? shownOver->window() : nullptr;
+    // The window that holds the bar itself (the dialog holds it too, as the window's parent).
     for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->isVisible() && FindControl(window, 2171)) progressWindow = window;
+      if (const QWidget* bar = FindControl(window, 2171); bar && bar->window() == window && window->isVisible())
+        progressWindow = window;
   };
 
   Print(Settings());

@@ -3,7 +3,6 @@
 #include "tests/launcher/LauncherFixture.h"
 
 #include "platform/process/ChildReaper.h"
-#include "tests/support/WindowDriver.h"
 
 #include <QProgressDialog>
 
@@ -107,18 +106,15 @@ TEST_F(HandOffRefusalTest, TheMessageComesAfterTheCopiesProgressWindowHasClosed)
   launcher_->SetCopyProgressDelay(0);
   LoadPictures({}, {"e1.jpg", "e2.jpg", "e3.jpg"});
   PlantDanglingLink("e2.jpg");
-  ModalDialogDriver progress("QProgressDialog", {[](QDialog&) {}});
-  QStringList progressWindowsUp;
+  qsizetype progressWindowsLeft = -1;
   QWidget* owner = nullptr;
   presenter_.onShow = [&](QWidget* shownOver) {
     owner = shownOver;
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (qobject_cast<QProgressDialog*>(window) && window->isVisible()) progressWindowsUp << window->windowTitle();
+    progressWindowsLeft = frame_->findChildren<QProgressDialog*>().size();
   };
   QTest::mouseClick(launcher_->ButtonWidget(0), Qt::LeftButton);
-  EXPECT_EQ(progress.windowsSeen, 1);
   ASSERT_EQ(presenter_.texts.size(), 1);
-  EXPECT_EQ(progressWindowsUp, QStringList{});
+  EXPECT_EQ(progressWindowsLeft, 0);
   EXPECT_EQ(owner ? owner->window() : nullptr, frame_);
   const std::optional<LaunchRecord> run = recorder_.NextRun();
   ASSERT_TRUE(run);

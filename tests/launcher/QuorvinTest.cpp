@@ -72,6 +72,17 @@ TEST_F(QuorvinTest, AMissingLoaderIsReportedAndQuorvinLosesEntryZeroAndItsFlag) 
   EXPECT_EQ(CascadeCommands(MenuCascade()), QList<int>{14000});
 }
 
+TEST_F(QuorvinTest, AFolderDeclaredAsTheProgramPutsNoQuorvinOnTheBar) {
+  const QString viewer = Program("tools/viewer");
+  Declare({"/", "2.0", Program("Zarno/Loader/QVLoader")});
+  Start({"Viewer"}, {viewer});
+  EXPECT_FALSE(launcher_->QuorvinFirst());
+  EXPECT_FALSE(frame_->IsCommandEnabled(10030));
+  ASSERT_EQ(launcher_->actions().size(), 1);
+  EXPECT_EQ(launcher_->actions()[0]->text(), "Viewer");
+  EXPECT_EQ(app_->m_settings.launcherPaths, QStringList{viewer});
+}
+
 // The entries read from the settings against the installation, at the lower pane's creation.
 TEST(RegisterQuorvin, TheEntriesFollowTheInstallation) {
   const QString folder = testenv::MakeTempDir("register");

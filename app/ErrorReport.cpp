@@ -22,6 +22,10 @@ constexpr ErrorTableRow kErrorTable[] = {
     {20, 5186, MB_OK, MB_ICONHAND},         {21, 5187, MB_OK, MB_ICONHAND},
     // A program path the settings file cannot hold as it is.
     {24, 5045, MB_OK, MB_ICONEXCLAMATION},
+    // Selected pictures a launcher program is not given.
+    {25, 5230, MB_OK, MB_ICONEXCLAMATION},
+    // Desktop entries a launcher button cannot start as they ask: in a terminal, one file a start.
+    {26, 5233, MB_OK, MB_ICONEXCLAMATION},  {27, 5234, MB_OK, MB_ICONEXCLAMATION},
 };
 
 // A message shown without details still goes through the formatter, so that a place meant for a
@@ -43,13 +47,17 @@ const ErrorTableRow* FindErrorRow(uint16_t number) {
 }
 
 int ReportError(uint32_t code, const QString& detail1, const QString& detail2) {
+  return ReportErrorOver(nullptr, code, detail1, detail2);
+}
+
+int ReportErrorOver(QWidget* owner, uint32_t code, const QString& detail1, const QString& detail2) {
   const ErrorTableRow* row = FindErrorRow(static_cast<uint16_t>(code >> 16));
   if (!row) return 0;
   const QString text = MessageText(*row, detail1, detail2);
   // Without a title the framework's box stands in: captioned with the program's own name.
   QString caption = LoadResString(kAppTitleStringId);
   if (caption.isEmpty()) caption = QCoreApplication::applicationName();
-  return CurrentMessageBoxPresenter().Show(SafeMessageBoxOwner(), text, caption, row->buttons | row->icon);
+  return CurrentMessageBoxPresenter().Show(owner ? owner : SafeMessageBoxOwner(), text, caption, row->buttons | row->icon);
 }
 
 void ReportMissingResourceLibrary() {

@@ -10,7 +10,11 @@
 #include "imaging/ImageExport.h"
 #include "imaging/OrientationFreeCopy.h"
 #include "imaging/RotateAndSave.h"
+#include "imaging/SaveFailure.h"
 #include "imaging/SaveParameters.h"
+#include "platform/base/FileRenaming.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -24,6 +28,12 @@ bool DevelopedCopy(CameraRawDecoder& camera, const QString& raw, const QString& 
   if (RotateAndSave(kSaveFormatJpeg, copy, copy, flags, turns, kDefaultQualityFactor, 0)) return true;
   DeleteFileForced(copy);
   return false;
+}
+
+// Why a RAW file could not be developed into its copy: the system's reason when the failed write
+// left one, else why the file cannot be read.
+QString DevelopmentFailure(const QString& raw) {
+  return errno != 0 ? file_renaming::Reason(errno) : UnreadableReason(raw);
 }
 
 }  // namespace
@@ -53,7 +63,7 @@ void CKestoDoc::RemovePrintCopy(CThumbItem& item) {
   item.handOffPath.clear();
 }
 
-bool CKestoDoc::PrepareHandOffCopies(const HandOffCopyProgress& copiesMade) {
+std::optional<HandOffCopyFailures> CKestoDoc::PrepareHandOffCopies(const HandOffCopyProgress& copiesMade) {
   ClearHandOffPaths();
   std::vector<CThumbItem*> copies;
   CThumbChain& chain = m_images.CurrentChain();
@@ -66,55 +76,62 @@ bool CKestoDoc::PrepareHandOffCopies(const HandOffCopyProgress& copiesMade) {
       copies.push_back(item);
     }
   }
+  HandOffCopyFailures failures;
   const int count = static_cast<int>(copies.size());
   for (int made = 0;; ++made) {
     if (copiesMade && !copiesMade(made, count)) {
       // Nothing half-prepared is left for the next hand-off to pick up.
       for (int i = 0; i < made; ++i) RemovePrintCopy(*copies[i]);
       ClearHandOffPaths();
-      return false;
+      return std::nullopt;
     }
-    if (made == count) return true;
-    MakeHandOffCopy(*copies[made]);
+    if (made == count) return failures;
+    const QString reason = MakeHandOffCopy(*copies[made]);
+    if (!reason.isEmpty()) failures.push_back({copies[made], reason});
   }
 }
 
-void CKestoDoc::MakeHandOffCopy(CThumbItem& item) {
-  if (!IsCameraRawCode(item.decoderCode)) {
-    HandOffEditedPicture(item);
-    return;
-  }
+QString CKestoDoc::MakeHandOffCopy(CThumbItem& item) {
+  if (!IsCameraRawCode(item.decoderCode)) return HandOffEditedPicture(item);
   item.handOffPath = MakeWorkCopyName(item.path);
-  if (camera_) HandOffDevelopedRaw(item);
+  return camera_ ? HandOffDevelopedRaw(item) : UnreadableReason(item.path);
 }
 
 // An unedited RAW file is still turned upright as the grid shows it (its orientation and the
 // user's turns), with its Exif put back, so no portrait is handed off lying on its side.
-void CKestoDoc::HandOffDevelopedRaw(const CThumbItem& item) {
+QString CKestoDoc::HandOffDevelopedRaw(const CThumbItem& item) {
   if (item.appliedEdits != 0) {
-    DevelopedCopy(*camera_, item.path, item.handOffPath, uint32_t(item.appliedEdits), item.quarterTurns);
-    return;
+    errno = 0;
+    if (DevelopedCopy(*camera_, item.path, item.handOffPath, uint32_t(item.appliedEdits), item.quarterTurns)) return {};
+    return DevelopmentFailure(item.path);
   }
   int32_t developedTurns = 0;
-  if (!camera_->ConvertRaw(item.path, item.handOffPath, &developedTurns, 0, kDefaultSdkQuality)) return;
+  errno = 0;
+  if (!camera_->ConvertRaw(item.path, item.handOffPath, &developedTurns, 0, kDefaultSdkQuality))
+    return DevelopmentFailure(item.path);
   const int32_t turns = (developedTurns + item.quarterTurns) % 4;
-  if (turns == 0) return;
-  if (!RotateAndSave(kSaveFormatJpeg, item.handOffPath, item.handOffPath, 0, turns, kDefaultQualityFactor, 0) ||
-      !RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo))
+  if (turns == 0) return {};
+  QString reason;
+  if (!RotateAndSave(kSaveFormatJpeg, item.handOffPath, item.handOffPath, 0, turns, kDefaultQualityFactor, 0, &reason) ||
+      !RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, &reason)) {
     DeleteFileForced(item.handOffPath);
+    return reason;
+  }
+  return {};
 }
 
 // Turned and corrected from an orientation-free copy, then given the source's Exif (whose
 // orientation makes it show as the grid shows it); a copy that misses a step is removed.
-void CKestoDoc::HandOffEditedPicture(CThumbItem& item) {
-  QString intermediate;
-  const bool copied = SaveCopyWithoutOrientation(kSaveFormatJpeg, item.path, *context_.workDir, intermediate);
+QString CKestoDoc::HandOffEditedPicture(CThumbItem& item) {
+  QString intermediate, reason;
+  const bool copied = SaveCopyWithoutOrientation(kSaveFormatJpeg, item.path, *context_.workDir, intermediate, &reason);
   // Named once the intermediate copy exists, so the two never share a name.
   item.handOffPath = MakeWorkCopyName(item.path);
-  if (!copied) return;
+  if (!copied) return reason;
   const bool written = RotateAndSave(kSaveFormatJpeg, intermediate, item.handOffPath, uint32_t(item.appliedEdits),
-                                     item.quarterTurns, kDefaultQualityFactor, 0) &&
-                       RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo);
+                                     item.quarterTurns, kDefaultQualityFactor, 0, &reason) &&
+                       RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, &reason);
   if (!written) DeleteFileForced(item.handOffPath);
   DeleteFileForced(intermediate);
+  return written ? QString() : reason;
 }

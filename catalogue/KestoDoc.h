@@ -9,9 +9,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CameraRawDecoder;
+
+// A selected item whose hand-off copy could not be written, and why.
+struct HandOffCopyFailure {
+  const CThumbItem* item = nullptr;
+  QString reason;
+};
+using HandOffCopyFailures = std::vector<HandOffCopyFailure>;
 
 // The document: it holds the folder list and the work list and answers the grid, the folder
 // tree and the main frame. It reads no image itself; the folder tree hands it the paths of a
@@ -60,9 +68,11 @@ class CKestoDoc {
   // folder, developed, turned upright as the user sees it, corrected when asked, with its Exif.
   // Unselected items keep an empty hand-off path. `copiesMade(made, count)` hears, before the
   // first copy and after each, how many of the `count` copies are written; when it answers false
-  // the copies written so far are removed, every hand-off path is emptied and this answers false.
+  // the copies written so far are removed, every hand-off path is emptied and this answers
+  // nothing. Otherwise it answers the copies that could not be written (their hand-off paths
+  // name no file), each with the reason.
   using HandOffCopyProgress = std::function<bool(int made, int count)>;
-  bool PrepareHandOffCopies(const HandOffCopyProgress& copiesMade = {});
+  std::optional<HandOffCopyFailures> PrepareHandOffCopies(const HandOffCopyProgress& copiesMade = {});
   // The camera decoder that develops RAW pictures for the preparations above; none set makes
   // those items keep an empty hand-off path.
   void SetCameraDecoder(CameraRawDecoder* camera) { camera_ = camera; }
@@ -70,9 +80,10 @@ class CKestoDoc {
   void SortCurrentList();
 
  private:
-  void MakeHandOffCopy(CThumbItem& item);
-  void HandOffDevelopedRaw(const CThumbItem& item);
-  void HandOffEditedPicture(CThumbItem& item);
+  // Each answers why the copy could not be written; "" when it was.
+  QString MakeHandOffCopy(CThumbItem& item);
+  QString HandOffDevelopedRaw(const CThumbItem& item);
+  QString HandOffEditedPicture(CThumbItem& item);
 
   CatalogueContext context_;
   BOOL modified_ = FALSE;

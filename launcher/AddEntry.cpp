@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint16_t kQuorvinRefusedError = 15;
 constexpr uint16_t kUnstorablePathError = 24;
+constexpr uint16_t kNeedsTerminalError = 26;
+constexpr uint16_t kOneFilePerStartError = 27;
 // The settings file keeps values of up to 259 characters on one line, without outer blanks.
 constexpr int kMaxStoredPath = 259;
 
@@ -69,6 +71,16 @@ AddOutcome AddEntryFromFile(LauncherEntries& entries, const QString& path) {
     return AddOutcome::QuorvinRefused;
   }
   if (entries.Contains(candidate.program)) return AddOutcome::Duplicate;
+  // A button starts its program without a terminal and gives it every selected picture at once.
+  switch (DesktopEntryStartMode(path)) {
+    case EntryStartMode::InTerminal:
+      ReportError(ErrorCode(kNeedsTerminalError), candidate.name);
+      return AddOutcome::StartedOtherwise;
+    case EntryStartMode::OneFilePerStart:
+      ReportError(ErrorCode(kOneFilePerStartError), candidate.name);
+      return AddOutcome::StartedOtherwise;
+    case EntryStartMode::Plain: break;
+  }
   if (!IsStorable(candidate.program)) {
     ReportError(ErrorCode(kUnstorablePathError), candidate.program);
     return AddOutcome::Unstorable;

@@ -1,6 +1,7 @@
 #include "launcher/HandOff.h"
 
 #include "catalogue/ThumbList.h"
+#include "imaging/SaveFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +12,12 @@
 
 namespace {
 
-template <typename Take>
-void ForEachSelected(CThumbList& images, Take take) {
-  for (CThumbItem* item : images.CurrentChain().Visible()) {
-    if (item->selected && !item->handOffPath.isEmpty()) take(item->handOffPath);
-  }
+bool HoldsLineBreak(const QString& path) { return path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')); }
+
+QString CopyFailureOf(const CThumbItem* item, const HandOffCopyFailures& failures) {
+  for (const HandOffCopyFailure& failure : failures)
+    if (failure.item == item) return failure.reason;
+  return {};
 }
 
 bool WriteAll(int descriptor, const QByteArray& bytes) {
@@ -31,20 +33,23 @@ bool WriteAll(int descriptor, const QByteArray& bytes) {
 
 }  // namespace
 
-QList<QByteArray> HandOffArguments(CThumbList& images) {
-  QList<QByteArray> arguments;
-  ForEachSelected(images, [&](const QString& path) {
-    const QFileInfo file(path);
-    // Absolute, so no argument can begin with "-" and pass for an option.
-    if (file.exists()) arguments.append(QFile::encodeName(file.absoluteFilePath()));
-  });
-  return arguments;
-}
-
-QStringList HandOffPaths(CThumbList& images) {
-  QStringList paths;
-  ForEachSelected(images, [&](const QString& path) { paths.append(path); });
-  return paths;
+HandOffSelection SelectHandOff(CThumbList& images, const HandOffCopyFailures& copyFailures, HandOffChannel channel,
+                               const QString& lineBreakReason) {
+  HandOffSelection selection;
+  for (CThumbItem* item : images.CurrentChain().Visible()) {
+    if (!item->selected) continue;
+    const QFileInfo file(item->handOffPath);
+    if (item->handOffPath.isEmpty() || !file.isFile()) {
+      QString reason = CopyFailureOf(item, copyFailures);
+      if (reason.isEmpty()) reason = UnreadableReason(item->handOffPath.isEmpty() ? item->path : item->handOffPath);
+      selection.refused.append({item->path, reason});
+    } else if (channel == HandOffChannel::LineList && HoldsLineBreak(file.absoluteFilePath())) {
+      selection.refused.append({item->path, lineBreakReason});
+    } else {
+      selection.files.append(file.absoluteFilePath());
+    }
+  }
+  return selection;
 }
 
 bool WriteCooperationFile(const QString& filePath, const QStringList& paths) {
@@ -55,7 +60,7 @@ bool WriteCooperationFile(const QString& filePath, const QStringList& paths) {
   QByteArray text;
   for (const QString& path : paths) {
     // The reader splits at line ends: such a path would turn into two wrong ones.
-    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) continue;
+    if (HoldsLineBreak(path)) continue;
     text += QFile::encodeName(path) + "\r\n";
   }
   const bool written = WriteAll(descriptor, text);

@@ -12,6 +12,7 @@
 #include "launcher/LauncherContextMenu.h"
 #include "launcher/LauncherEditDlg.h"
 #include "launcher/ProgramIcon.h"
+#include "launcher/RefusedPicturesReport.h"
 #include "mainwnd/CommandIds.h"
 #include "platform/process/DetachedStart.h"
 #include "platform/resources/MenuLookup.h"
@@ -40,6 +41,7 @@ constexpr int kToolbarResourceId = 129;
 constexpr int kCascadeTitleId = 5175;
 constexpr uint16_t kOldQuorvinError = 13;
 constexpr uint16_t kStartFailedError = 14;
+constexpr uint32_t kLineBreakReasonId = 5232;
 const QString kCooperationFileName = QStringLiteral("QV_CoopRation.txt");
 
 // A program that is gone or cannot run leaves the launcher; a start that failed for want of
@@ -168,7 +170,8 @@ void CLauncher::OpenEditDialog() {
 
 void CLauncher::Launch(int index) {
   if (!entries_.IsValid(index) || !context_.document) return;
-  if (!PrepareHandOffCopies()) return;
+  const std::optional<HandOffCopyFailures> copyFailures = PrepareHandOffCopies();
+  if (!copyFailures) return;
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
     if (MajorVersion(ReadQuorvinInstallation().version) == 1) {
@@ -176,31 +179,46 @@ void CLauncher::Launch(int index) {
       return;
     }
     if (!loaderPath_.isEmpty()) {
-      HandOffToQuorvin();
+      HandOffToQuorvin(FilesToHandOff(index, *copyFailures, HandOffChannel::LineList));
       return;
     }
   }
-  StartProgram(index, selected);
+  if (selected == 0) {
+    StartProgram(index, {});
+    return;
+  }
+  const QStringList files = FilesToHandOff(index, *copyFailures, HandOffChannel::CommandLine);
+  if (!files.isEmpty()) StartProgram(index, files);
 }
 
-bool CLauncher::PrepareHandOffCopies() {
+std::optional<HandOffCopyFailures> CLauncher::PrepareHandOffCopies() {
   WaitCursor wait;  // edited pictures are written as copies first
   CopyProgressWindow progress(window(), copyProgressDelayMs_);
   return context_.document->PrepareHandOffCopies(
       [&progress](int made, int count) { return progress.CopiesMade(made, count); });
 }
 
-void CLauncher::StartProgram(int index, int selected) {
+// The files entry `index` gets; the pictures it does not get are reported first (the copies'
+// progress window is gone by then, so the message is on top).
+QStringList CLauncher::FilesToHandOff(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel) {
+  const HandOffSelection selection =
+      SelectHandOff(context_.document->m_images, copyFailures, channel, LoadResString(kLineBreakReasonId));
+  ReportRefusedPictures(window(), entries_.Name(index), selection.refused);
+  return selection.files;
+}
+
+void CLauncher::StartProgram(int index, const QStringList& files) {
   const QString program = entries_.Path(index);
   DetachedStartRequest request{QFile::encodeName(program), {}, {}};
-  if (selected > 0) request.arguments = HandOffArguments(context_.document->m_images);
+  for (const QString& file : files) request.arguments.append(QFile::encodeName(file));
   const DetachedStartResult result = StartDetached(request);
   if (result.error) ReportStartFailure(index, program, result.error);
 }
 
-void CLauncher::HandOffToQuorvin() {
+void CLauncher::HandOffToQuorvin(const QStringList& files) {
+  if (files.isEmpty()) return;
   const QString file = *context_.workDir + QLatin1Char('/') + kCooperationFileName;
-  if (!WriteCooperationFile(file, HandOffPaths(context_.document->m_images))) {
+  if (!WriteCooperationFile(file, files)) {
     const int error = errno;
     ReportError(ErrorCode(kStartFailedError), file, QString::fromLocal8Bit(std::strerror(error)));
     return;

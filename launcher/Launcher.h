@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/HandOff.h"
 #include "launcher/LauncherEntries.h"
 
 #include <QPointer>
@@ -43,7 +44,9 @@ class CLauncher : public QToolBar {
 
   // Starts entry `index` with the selected images; a program that cannot start is reported, and
   // removed when it is missing or not runnable. Edited images are copied first, under a progress
-  // window when there are several; Cancel there starts nothing and removes the copies.
+  // window when there are several; Cancel there starts nothing and removes the copies. Pictures
+  // that cannot go (a copy not written, a file gone) are reported by name; when none of the
+  // selected pictures can go, nothing starts.
   void Launch(int index);
   // How long the copies of a hand-off run before their progress window shows.
   void SetCopyProgressDelay(int ms) { copyProgressDelayMs_ = ms; }
@@ -82,9 +85,10 @@ class CLauncher : public QToolBar {
  private:
   QMenu* MenuPopup();
   void OnButtonClicked(int index);
-  bool PrepareHandOffCopies();
-  void StartProgram(int index, int selected);
-  void HandOffToQuorvin();
+  std::optional<HandOffCopyFailures> PrepareHandOffCopies();
+  QStringList FilesToHandOff(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel);
+  void StartProgram(int index, const QStringList& files);
+  void HandOffToQuorvin(const QStringList& files);
   void ReportStartFailure(int index, const QString& program, int error);
   void RemoveEntry(int index);
   void ScheduleRebuild();

@@ -6,7 +6,14 @@
 
 namespace {
 const QString kQuorvinName = QStringLiteral("Quorvin");
+
+// What an installer declares is taken only when it is a program: a folder or a plain file would
+// put a button on the bar that can never start.
+bool IsProgramFile(const QString& path) {
+  const QFileInfo file(path);
+  return file.isFile() && file.isExecutable();
 }
+}  // namespace
 
 LauncherEntries::LauncherEntries(QStringList& names, QStringList& paths) : names_(names), paths_(paths) {
   const qsizetype pairs = std::min(names_.size(), paths_.size());
@@ -56,7 +63,7 @@ bool LauncherEntries::Contains(const QString& program) const {
 QString LauncherEntries::RegisterQuorvin(const QuorvinInstallation& installation) {
   QString loaderPath;
   quorvinFirst_ = false;
-  if (installation.declared) {
+  if (installation.declared && IsProgramFile(installation.exePath)) {
     const bool atFront = Count() > 0 && IsQuorvinProgram(paths_[0]);
     if (atFront) {
       // The installation may have moved: entry 0 follows it instead of vanishing below.

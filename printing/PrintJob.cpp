@@ -24,11 +24,12 @@ constexpr uint32_t kProgressTextStringId = 5166;
 constexpr int kProgressPerImage = 110;
 const QString kFaultDetail = QStringLiteral("001");
 
-void ShowMessage(uint16_t code) {
+// `over`, when given, is the progress window: the message must come above it.
+void ShowMessage(uint16_t code, QWidget* over = nullptr) {
   if (code == kPrintJobNotStarted || code == kPrintImageNotDrawn)
-    ReportError(ErrorCode(code), kFaultDetail);
+    ReportErrorOver(over, ErrorCode(code), kFaultDetail);
   else if (code != kPrintCancelled)
-    ReportError(ErrorCode(code));
+    ReportErrorOver(over, ErrorCode(code));
 }
 
 // The fields the job changes on an item for the time it prints, put back afterwards.
@@ -86,8 +87,9 @@ class PrintJobRun {
   bool PrintOnDevice(CThumbItem& item, PrinterDC& dc);
   void Fail(uint16_t code) {
     code_ = code;
-    ShowMessage(code);
+    ShowMessage(code, ProgressWindow());
   }
+  QWidget* ProgressWindow() const { return progress_ ? progress_->Window() : nullptr; }
   void PrepareTurns(CThumbItem& item);
   bool MakeBorderlessPaper(CThumbItem& item);
   WORD AddFormReclaimingNames(SIZE size, const QString& name);
@@ -209,7 +211,7 @@ bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
   dc.EndPage();
   if (code_ != kPrintOk) {
     dc.AbortDoc();
-    ShowMessage(code_);
+    ShowMessage(code_, ProgressWindow());
     return true;
   }
   // A page the spooler would not take is a failed job, not a printed image.

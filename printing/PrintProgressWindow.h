@@ -29,6 +29,8 @@ class PrintProgressWindow {
   // here, so the window paints and its Cancel button works while a picture is drawn.
   void ReportImageProgress(int percent);
   bool Cancelled() const { return cancelled_; }
+  // The window, kept on top of the print dialog: the owner of messages shown while it is up.
+  QWidget* Window() const { return window_; }
 
  private:
   PrintProgressWindow(QWidget* window, QLabel* text, QProgressBar* bar);

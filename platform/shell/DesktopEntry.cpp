@@ -42,15 +42,28 @@ bool IsFileOrUrlPlaceholder(const char* argument) {
   return text == "%f" || text == "%F" || text == "%u" || text == "%U";
 }
 
+struct ParsedExec {
+  ParsedExec() = default;
+  ParsedExec(const ParsedExec&) = delete;
+  ParsedExec& operator=(const ParsedExec&) = delete;
+  ~ParsedExec() { g_strfreev(argv); }
+  int argc = 0;
+  char** argv = nullptr;
+};
+
+// The entry's Exec split as the desktop splits it; false when it has none or it cannot be split.
+bool ParseExec(GDesktopAppInfo* info, ParsedExec& parsed) {
+  OwnedText exec(g_desktop_app_info_get_string(info, "Exec"));
+  return exec && *exec && g_shell_parse_argv(exec.get(), &parsed.argc, &parsed.argv, nullptr);
+}
+
 // The program of an entry's Exec; with `plain`, only when Exec adds nothing to the files it is
 // given (a fixed argument would be lost on a launcher button).
 QString ExecProgram(GDesktopAppInfo* info, bool plain) {
-  OwnedText exec(g_desktop_app_info_get_string(info, "Exec"));
-  if (!exec || !*exec) return {};
-  int argc = 0;
-  char** argv = nullptr;
-  if (!g_shell_parse_argv(exec.get(), &argc, &argv, nullptr)) return {};
-  std::unique_ptr<char*, void (*)(char**)> arguments(argv, g_strfreev);
+  ParsedExec parsed;
+  if (!ParseExec(info, parsed)) return {};
+  const int argc = parsed.argc;
+  char** argv = parsed.argv;
   if (plain && (argc > 2 || (argc == 2 && !IsFileOrUrlPlaceholder(argv[1])))) return {};
   const QByteArray program(argv[0]);
   if (program.contains('/')) return program.startsWith('/') && IsRunnableFile(program) ? FromFileSystem(program) : QString();
@@ -83,6 +96,19 @@ QString ReadShortcutTarget(const QString& path) {
   if (!IsDesktopFileName(path)) return {};
   const AppInfoPtr info = LoadApplicationEntry(path);
   return info ? ExecProgram(info.get(), true) : QString();
+}
+
+EntryStartMode DesktopEntryStartMode(const QString& path) {
+  const QFileInfo file(path);
+  const QString entry = file.isSymLink() ? file.canonicalFilePath() : path;
+  if (!IsDesktopFileName(entry)) return EntryStartMode::Plain;
+  const AppInfoPtr info = LoadApplicationEntry(entry);
+  if (!info) return EntryStartMode::Plain;
+  if (g_desktop_app_info_get_boolean(info.get(), "Terminal")) return EntryStartMode::InTerminal;
+  ParsedExec parsed;
+  if (!ParseExec(info.get(), parsed)) return EntryStartMode::Plain;
+  const bool oneFile = parsed.argc == 2 && (qstrcmp(parsed.argv[1], "%f") == 0 || qstrcmp(parsed.argv[1], "%u") == 0);
+  return oneFile ? EntryStartMode::OneFilePerStart : EntryStartMode::Plain;
 }
 
 QString DesktopEntryName(const QString& path) {

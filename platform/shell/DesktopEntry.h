@@ -16,6 +16,13 @@ LaunchableKind ClassifyLaunchable(const QString& path);
 // entry, an entry without Exec, and a dangling link give "".
 QString ReadShortcutTarget(const QString& path);
 
+// How a desktop entry asks its program to be started, where that differs from a launcher
+// button's way (no terminal, every selected file in one start): Terminal=true, or an Exec that
+// takes one file or URL per start (%f, %u). A link is judged by the entry it leads to; anything
+// but a readable application entry is Plain.
+enum class EntryStartMode { Plain, InTerminal, OneFilePerStart };
+EntryStartMode DesktopEntryStartMode(const QString& path);
+
 // The localised Name of a desktop entry, line breaks turned into spaces; "" when unreadable.
 QString DesktopEntryName(const QString& path);
 

@@ -3,6 +3,10 @@
 #include "app/MessageBox.h"
 #include "app/ResString.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/support/WindowDriver.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,8 @@ TEST_F(ErrorReportTest, EveryRowShowsItsStringButtonsAndIcon) {
       {13, 5000, MB_OK | MB_ICONEXCLAMATION}, {14, 5044, MB_OK | MB_ICONEXCLAMATION},
       {15, 5176, MB_OK | MB_ICONEXCLAMATION}, {19, 5189, MB_OK | MB_ICONHAND},
       {20, 5186, MB_OK | MB_ICONHAND},       {21, 5187, MB_OK | MB_ICONHAND},
+      {24, 5045, MB_OK | MB_ICONEXCLAMATION}, {25, 5230, MB_OK | MB_ICONEXCLAMATION},
+      {26, 5233, MB_OK | MB_ICONEXCLAMATION}, {27, 5234, MB_OK | MB_ICONEXCLAMATION},
   };
   for (const Row& row : rows) {
     presenter.shown.clear();
@@ -89,6 +95,30 @@ TEST_F(ErrorReportTest, TwoDetailsFillTwoPlacesAndDetailsAreNeverFormatDirective
   EXPECT_EQ(FormatResText("a %s b %d c %% d", {"1", "2"}), "a 1 b 2 c % d");
   EXPECT_EQ(FormatResText("%s and %s", {"%s%d"}), "%s%d and ");
   EXPECT_EQ(FormatResText("100%", {}), "100%");
+}
+
+// Over a window kept on top (a progress window), the real box belongs to that window and is
+// kept on top as well, so it never opens under it.
+TEST_F(ErrorReportTest, TheRealBoxOverAWindowKeptOnTopIsThatWindowsAndKeptOnTopToo) {
+  SetMessageBoxPresenter(nullptr);
+  QWidget progress(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  progress.show();
+  QWidget* parent = nullptr;
+  bool keptOnTop = false;
+  QString text;
+  WindowDriver box([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                   {[&](QWidget& shown) {
+                     auto& message = static_cast<QMessageBox&>(shown);
+                     parent = message.parentWidget();
+                     keptOnTop = message.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                     text = message.text();
+                     message.button(QMessageBox::Ok)->click();
+                   }});
+  EXPECT_EQ(ReportErrorOver(&progress, ErrorCode(25), "Viewer", "a.jpg (gone)"), IDOK);
+  EXPECT_EQ(box.windowsSeen, 1);
+  EXPECT_EQ(parent, &progress);
+  EXPECT_TRUE(keptOnTop);
+  EXPECT_EQ(text, FormatResText(LoadResString(5230), {"Viewer", "a.jpg (gone)"}));
 }
 
 TEST_F(ErrorReportTest, MissingResourceLibraryGetsThePlainEnglishBox) {

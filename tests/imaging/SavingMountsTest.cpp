@@ -13,7 +13,6 @@
 #include "tools/fixtures/Fixtures.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -24,15 +23,6 @@ using namespace savingtest;
 namespace {
 
 QString Reason(int error) { return QString::fromLocal8Bit(strerror(error)); }
-
-// A picture whose JPEG is far larger than the small mounts below.
-QImage Noise(int width, int height) {
-  QImage picture(width, height, QImage::Format_RGB32);
-  QRandomGenerator random(14);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.setPixel(x, y, random.generate() | 0xff000000u);
-  return picture;
-}
 
 class MountedSaving : public ::testing::Test {
  protected:
@@ -50,7 +40,7 @@ class MountedSaving : public ::testing::Test {
     fixtures::PictureOptions options;
     options.orientation = 6;
     options.exif = {fixtures::Ascii(271, "Zarno")};
-    ASSERT_TRUE(fixtures::WriteJpeg(source_.path, Noise(400, 300), options));
+    ASSERT_TRUE(fixtures::WriteJpeg(source_.path, fixtures::NoisePicture(400, 300, 14), options));
     ASSERT_EQ(privatemounts::RemountReadOnly(readOnly_), "");
     source_.decoderCode = kCodeJpeg;
     source_.quarterTurns = 1;

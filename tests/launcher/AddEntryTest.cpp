@@ -54,6 +54,7 @@ TEST_F(AddEntryTest, DroppedFilesBecomeEntriesByTheDesktopRules) {
   const QString spaced = Program("my apps/photo tool");
   const QString dotted = Program("bin/photo.tool.v2");
   const QString hidden = Program("bin/.tool");
+  const QString helper = Program("bin/helper");
   const QString onPath = Program("path/pathtool");
   qputenv("PATH", QFile::encodeName(folder_ + "/path:") + qgetenv("PATH"));
   const QString linked = Program("bin/linked");
@@ -70,8 +71,11 @@ TEST_F(AddEntryTest, DroppedFilesBecomeEntriesByTheDesktopRules) {
       {"entry with %U", Entry("a.desktop", "Type=Application\nName=Viewer One\nName[de]=Betrachter\nExec=" +
                                                QFile::encodeName(tool) + " %U\n"),
        AddOutcome::Added, "Viewer One", tool},
-      {"quoted path", Entry("b.DESKTOP", "Type=Application\nName=Photo\nExec=\"" + QFile::encodeName(spaced) + "\" %f\n"),
+      {"quoted path", Entry("b.DESKTOP", "Type=Application\nName=Photo\nExec=\"" + QFile::encodeName(spaced) + "\" %F\n"),
        AddOutcome::Added, "Photo", spaced},
+      {"kept out of menus", Entry("h.desktop", "Type=Application\nName=Helper\nNoDisplay=true\nTerminal=false\nExec=" +
+                                                    QFile::encodeName(helper) + " %U\n"),
+       AddOutcome::Added, "Helper", helper},
       {"name on PATH", Entry("c.desktop", "Type=Application\nName=Path\\nTool\nExec=pathtool\n"), AddOutcome::Added,
        "Path Tool", onPath},
       {"fixed argument", Entry("d.desktop", "Type=Application\nName=D\nExec=" + QFile::encodeName(dotted) + " --new %f\n"),
@@ -125,6 +129,35 @@ TEST_F(AddEntryTest, QuorvinUnstorablePathsAndAnEleventhEntryAreRefused) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(AddEntryFromFile(entries, Program(QString("ten/p%1").arg(i))), AddOutcome::Added);
   EXPECT_EQ(AddEntryFromFile(entries, Program("ten/eleventh")), AddOutcome::Full);
   EXPECT_EQ(names.size(), 10);
+}
+
+// A button starts its program without a terminal and with every selected picture in one start:
+// an entry that asks otherwise is refused, saying why, whichever way it comes.
+TEST_F(AddEntryTest, EntriesThatAskForATerminalOrOneFilePerStartAreRefusedWithTheirMessage) {
+  const QString tool = Program("bin/tool");
+  const QByteArray exec = "Exec=" + QFile::encodeName(tool);
+  struct Case {
+    const char* name;
+    QString dropped;
+    uint32_t stringId;
+    QString shownName;
+  };
+  const QString terminal = Entry("vim.desktop", "Type=Application\nName=Vim\nTerminal=true\n" + exec + " %F\n");
+  const Case cases[] = {
+      {"terminal", terminal, 5233, "Vim"},
+      {"link to a terminal entry", Link("editor link", terminal), 5233, "editor link"},
+      {"one file", Entry("one.desktop", "Type=Application\nName=One File\n" + exec + " %f\n"), 5234, "One File"},
+      {"one URL", Entry("url.desktop", "Type=Application\nName=One URL\n" + exec + " %u\n"), 5234, "One URL"},
+  };
+  QStringList names, paths;
+  LauncherEntries entries(names, paths);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter_.texts.clear();
+    EXPECT_EQ(AddEntryFromFile(entries, c.dropped), AddOutcome::StartedOtherwise);
+    EXPECT_EQ(presenter_.texts, QStringList{FormatResText(LoadResString(c.stringId), {c.shownName})});
+    EXPECT_EQ(entries.Count(), 0);
+  }
 }
 
 TEST_F(AddEntryTest, TheIconIsTheOneTheEntryNamesInTheIconTheme) {

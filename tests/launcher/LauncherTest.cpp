@@ -187,6 +187,28 @@ TEST_F(LauncherTest, CascadesListTheEntriesWhileTheLauncherOffersAny) {
   EXPECT_EQ(launcher_->actions()[0]->toolTip(), "viewer\n" + viewer);
 }
 
+// A button starts its program without a terminal, every selected picture in one start: entries
+// asking otherwise are refused where they are dropped, each with its message.
+TEST_F(LauncherTest, DroppedEntriesThatNeedATerminalOrOneFilePerStartAreRefusedWithTheirMessages) {
+  const QString editor = Program("tools/editor");
+  Start({}, {});
+  const auto entry = [&](const QString& file, const QByteArray& lines) {
+    testenv::WriteTextFile(folder_ + "/" + file, "[Desktop Entry]\nType=Application\n" + lines + "Exec=" +
+                                                     QFile::encodeName(editor) + "\n");
+    return QUrl::fromLocalFile(folder_ + "/" + file);
+  };
+  const QUrl terminal = entry("vi.desktop", "Name=Vi\nTerminal=true\n");
+  testenv::WriteTextFile(folder_ + "/single.desktop", "[Desktop Entry]\nType=Application\nName=Single\nExec=" +
+                                                          QFile::encodeName(editor) + " %f\n");
+  std::unique_ptr<QMimeData> files(new QMimeData);
+  files->setUrls({terminal, QUrl::fromLocalFile(folder_ + "/single.desktop"), entry("plain.desktop", "Name=Plain\n")});
+  EXPECT_TRUE(DragAndDrop(files.get(), QPoint(5, 5)));
+  EXPECT_EQ(presenter_.texts, (QStringList{FormatResText(LoadResString(5233), {"Vi"}),
+                                           FormatResText(LoadResString(5234), {"Single"})}));
+  EXPECT_EQ(app_->m_settings.launcherNames, QStringList{"Plain"});
+  EXPECT_EQ(launcher_->actions().size(), 1);
+}
+
 TEST_F(LauncherTest, RightClicksOnTheBarAndOnTheRebarBesideTheBandsOfferTheEditDialog) {
   Start({"Viewer"}, {Program("tools/viewer")});
   for (QWidget* target : {static_cast<QWidget*>(launcher_), static_cast<QWidget*>(frame_->LowerPane()->PictureBar())}) {

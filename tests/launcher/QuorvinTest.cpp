@@ -72,13 +72,28 @@ TEST_F(QuorvinTest, AMissingLoaderIsReportedAndQuorvinLosesEntryZeroAndItsFlag) 
   EXPECT_EQ(CascadeCommands(MenuCascade()), QList<int>{14000});
 }
 
+TEST_F(QuorvinTest, AFolderDeclaredAsTheProgramPutsNoQuorvinOnTheBar) {
+  const QString viewer = Program("tools/viewer");
+  Declare({"/", "2.0", Program("Zarno/Loader/QVLoader")});
+  Start({"Viewer"}, {viewer});
+  EXPECT_FALSE(launcher_->QuorvinFirst());
+  EXPECT_FALSE(frame_->IsCommandEnabled(10030));
+  ASSERT_EQ(launcher_->actions().size(), 1);
+  EXPECT_EQ(launcher_->actions()[0]->text(), "Viewer");
+  EXPECT_EQ(app_->m_settings.launcherPaths, QStringList{viewer});
+}
+
 // The entries read from the settings against the installation, at the lower pane's creation.
 TEST(RegisterQuorvin, TheEntriesFollowTheInstallation) {
   const QString folder = testenv::MakeTempDir("register");
   const auto program = [&](const QString& name) {
-    testenv::WriteTextFile(folder + "/" + name, "#!/bin/sh\n");
-    return folder + "/" + name;
+    const QString path = folder + "/" + name;
+    testenv::WriteTextFile(path, "#!/bin/sh\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
   };
+  const QString notRunnable = folder + "/plain/Quorvin";
+  testenv::WriteTextFile(notRunnable, "#!/bin/sh\n");
   const QString quorvin = program("Quorvin");
   const QString moved = program("new/Quorvin.exe");
   QStringList ten, tenPaths;
@@ -104,6 +119,10 @@ TEST(RegisterQuorvin, TheEntriesFollowTheInstallation) {
       {"vanished entry", installed, {"Gone", "P1"}, {folder + "/gone", tenPaths[1]}, {"Quorvin", "P1"},
        {quorvin, tenPaths[1]}, true},
       {"vanished Quorvin", {true, folder + "/old/Quorvin", "2.0", {}}, {"P1"}, {tenPaths[1]}, {"P1"}, {tenPaths[1]}, false},
+      {"a folder declared", {true, "/", "2.0", {}}, {"P1"}, {tenPaths[1]}, {"P1"}, {tenPaths[1]}, false},
+      {"a folder declared, Quorvin stored", {true, folder, "2.0", {}}, {"Quorvin", "P1"}, {quorvin, tenPaths[1]},
+       {"P1"}, {tenPaths[1]}, false},
+      {"a file that cannot run", {true, notRunnable, "2.0", {}}, {}, {}, {}, {}, false},
       {"unpaired names", {}, {"P1", "P2"}, {tenPaths[1]}, {"P1"}, {tenPaths[1]}, false},
   };
   for (const Case& c : cases) {

@@ -229,6 +229,36 @@ TEST_F(PrintJobTest, EachSelectedImageIsItsOwnJobAndAGarbledOneIsAbortedWithMess
   EXPECT_TRUE(dialog_.isEnabled());
 }
 
+// The print dialog is the active modal window while the job runs, and the progress window is
+// kept on top of it: a message owned by the dialog would open under the progress window.
+TEST_F(PrintJobTest, AMessageDuringTheJobComesAboveTheProgressWindow) {
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  QFile garbled(Item("1.jpg")->path);
+  ASSERT_TRUE(garbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  garbled.write(QByteArray(4096, 'x'));
+  garbled.close();
+  dialog_.setWindowModality(Qt::ApplicationModal);
+  dialog_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
+  QWidget* progressWindow = nullptr;
+  QWidget* owner = nullptr;
+  presenter_.onShow = [&](QWidget* shownOver) {
+    owner = shownOver ? shownOver->window() : nullptr;
+    // The window that holds the bar itself (the dialog holds it too, as the window's parent).
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (const QWidget* bar = FindControl(window, 2171); bar && bar->window() == window && window->isVisible())
+        progressWindow = window;
+  };
+
+  Print(Settings());
+
+  EXPECT_EQ(presenter_.texts, QStringList{Message(kMessage23)});
+  ASSERT_NE(progressWindow, nullptr) << "the progress window was not up when the message came";
+  EXPECT_EQ(owner, progressWindow);
+  EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), 1);
+}
+
 TEST_F(PrintJobTest, AFailedLastImageKeepsTheDialogOpen) {
   LoadWorkList({"1.jpg", "2.jpg"});
   Select({"1.jpg", "2.jpg"});

@@ -17,12 +17,13 @@
 #include "mainwnd/MainFrame.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/netbios/NetBios.h"
+#include "platform/process/TerminationSignals.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/PrivateFolder.h"
 #include "platform/shell/Volumes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,6 +43,15 @@ void UseUserLocale() {
     std::locale::global(std::locale(""));
   } catch (const std::runtime_error&) {
     // An unknown locale in the environment leaves the classic one.
+  }
+}
+
+// Top one first, as Escape would close each: a dialog's own bookkeeping on closing runs (the
+// preview keeps its placement, the zoom dialog gives back the zoom it was trying).
+void DismissModalDialogs() {
+  while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    dialog->reject();
+    if (QApplication::activeModalWidget() == dialog) return;
   }
 }
 
@@ -106,6 +116,21 @@ void CKestoApp::ExitInstance() {
   mainFrame_.reset();
   document_.reset();
   instance_.reset();
+}
+
+void CKestoApp::OnTerminationRequest() {
+  if (m_bStartupDone || QApplication::activeModalWidget()) {
+    EndOnTerminationRequest();
+  } else {
+    terminationRequested_ = true;
+  }
+}
+
+void CKestoApp::EndOnTerminationRequest() {
+  DismissModalDialogs();
+  if (mainFrame_) mainFrame_->SaveStateToSettings();
+  // Without a main window the start did not finish.
+  EndProcessNow(mainFrame_ ? 0 : 1);
 }
 
 bool CKestoApp::LoadResourceLibrary() {
@@ -304,6 +329,7 @@ BOOL CKestoApp::FailStartup(const StartupError& error) {
 BOOL CKestoApp::EndStartup(BOOL result) {
   splash_.reset();
   m_bStartupDone = 1;
+  if (result && terminationRequested_) EndOnTerminationRequest();
   return result;
 }
 

@@ -37,6 +37,11 @@ class CKestoApp {
   // Closes the windows (the main window writes the settings as it goes) and lets another
   // instance start; runs while the application object of the toolkit still exists.
   void ExitInstance();
+  // A termination request (a signal) ends the program without asking anything and without
+  // waiting on any dialog: the main window's state is written as a confirmed close writes it.
+  // While start-up runs the request waits for the main window, unless start-up waits on a
+  // message (a failure being reported): then the program ends at once.
+  void OnTerminationRequest();
 
   // 0, or the error number 10 (launch file is no image) or 11 (no usable folder).
   uint16_t ResolveStartFolder(int fromFile);
@@ -111,6 +116,7 @@ class CKestoApp {
   uint16_t ComputeTreePath();
   BOOL EndStartup(BOOL result);
   BOOL FailStartup(const StartupError& error);
+  [[noreturn]] void EndOnTerminationRequest();
   void InstallCorrectedCopyMaker();
   NetBiosAdapter& NetBios();
 
@@ -125,6 +131,7 @@ class CKestoApp {
   // The single-document template: one document, one frame, one view.
   std::unique_ptr<CKestoDoc> document_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  bool terminationRequested_ = false;
 };
 
 extern CKestoApp theApp;

@@ -1,6 +1,6 @@
 #include "app/KestoApp.h"
 #include "mainwnd/DisComboFind.h"
-#include "platform/process/QuitOnSignal.h"
+#include "platform/process/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(PICTAVO_DESKTOP_ID);
   // The program ends with its main window; the window's destruction writes the settings.
   QApplication::setQuitOnLastWindowClosed(true);
-  QuitOnTerminationSignals();
+  WatchTerminationSignals([] { theApp.OnTerminationRequest(); });
   const int result = theApp.InitInstance(QApplication::arguments().mid(1)) ? QApplication::exec() : 0;
   theApp.ExitInstance();
   return result;

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QSessionManager>
 #include <QStatusBar>
 
 namespace {
@@ -36,6 +37,11 @@ CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
     app.m_printConfigDlg.DoModal(parent);
     app.m_printConfigDlg.SetSingleImage(nullptr);
   };
+  // No cancels the logout; the session manager lets the program ask only when it may.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    if (!ConfirmEndOfSession(manager.allowsInteraction())) manager.cancel();
+    manager.release();
+  });
 }
 
 CMainFrame::~CMainFrame() {
@@ -167,12 +173,17 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (!ConfirmCloseWithPendingEdits()) {
+  if (!endOfSessionConfirmed_ && !ConfirmCloseWithPendingEdits()) {
     event->ignore();
     return;
   }
   SaveStateToSettings();
   event->accept();
+}
+
+bool CMainFrame::ConfirmEndOfSession(bool mayAsk) {
+  if (!endOfSessionConfirmed_) endOfSessionConfirmed_ = !mayAsk || ConfirmCloseWithPendingEdits();
+  return endOfSessionConfirmed_;
 }
 
 // Turns and corrections live only in the work list's items until an image is printed or handed

@@ -43,6 +43,12 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // Shows, raises and activates the window (a second start asks for this).
   void BringToFront();
   void BringToForeground() { BringToFront(); }
+  // Writes the settings with the window's placement and folder, once: on the confirmed close,
+  // or on a termination request, which asks nothing.
+  void SaveStateToSettings();
+  // The session's end (logout): asks about unsaved turns when `mayAsk`, once; true when the
+  // session may end. Once true, closing the window asks nothing more.
+  bool ConfirmEndOfSession(bool mayAsk);
 
   CThumbView* ThumbView() const { return thumbView_; }
   CExplorer* Explorer() const { return explorer_; }
@@ -159,7 +165,6 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void BuildStatusBar();
   void InitMenus();
   void ConnectView();
-  void SaveStateToSettings();
   void CheckSelectedFolder();
   bool ConfirmCloseWithPendingEdits();
 
@@ -232,5 +237,6 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   ItemAction printSingleImage_;
   bool shownAtStart_ = false;
   bool settingsWritten_ = false;
+  bool endOfSessionConfirmed_ = false;
   bool closeConfirmed_ = false;
 };

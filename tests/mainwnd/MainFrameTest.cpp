@@ -33,6 +33,37 @@ TEST_F(MainFrameTest, ClosingWithATurnedImageAsksOnceAndNoKeepsTheWindow) {
   EXPECT_EQ(presenter_.texts.size(), 2);
 }
 
+// At logout the session manager may let the program ask about the turned picture: No keeps the
+// session going, Yes lets it end, and the close that follows asks nothing more. Without leave to
+// ask, nothing is asked.
+class EndOfSessionTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    LoadWorkList({"p.jpg"});
+    Select({"p.jpg"});
+    frame_->OnCommand(cmd::kTurnOn);
+  }
+};
+
+TEST_F(EndOfSessionTest, AsksOnceAndTheCloseAfterItAsksNothing) {
+  presenter_.answer = IDNO;
+  EXPECT_FALSE(frame_->ConfirmEndOfSession(true));
+  presenter_.answer = IDYES;
+  EXPECT_TRUE(frame_->ConfirmEndOfSession(true));
+  EXPECT_TRUE(frame_->ConfirmEndOfSession(true));
+  EXPECT_EQ(presenter_.texts, QStringList(2, LoadResString(5191)));
+  EXPECT_TRUE(frame_->close());
+  EXPECT_EQ(presenter_.texts.size(), 2);
+}
+
+TEST_F(EndOfSessionTest, WithoutLeaveToAskAsksNothing) {
+  presenter_.answer = IDNO;
+  EXPECT_TRUE(frame_->ConfirmEndOfSession(false));
+  EXPECT_TRUE(frame_->close());
+  EXPECT_TRUE(presenter_.texts.isEmpty());
+}
+
 TEST_F(MainFrameTest, ClosingWithoutPendingEditsAsksNothing) {
   LoadWorkList({"p.jpg"});
   EXPECT_TRUE(frame_->close());

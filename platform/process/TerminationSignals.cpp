@@ -1,9 +1,11 @@
-#include "platform/process/QuitOnSignal.h"
+#include "platform/process/TerminationSignals.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,19 +21,23 @@ void OnSignal(int) {
 
 }  // namespace
 
-void QuitOnTerminationSignals() {
+void WatchTerminationSignals(std::function<void()> onRequest) {
   if (wakePipe[0] >= 0 || ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [onRequest = std::move(onRequest)] {
     char byte;
     while (::read(wakePipe[0], &byte, 1) > 0) {
     }
-    QApplication::closeAllWindows();
-    QApplication::quit();
+    onRequest();
   });
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+void EndProcessNow(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <cstdlib>
 #include <locale>
 
 CKestoApp theApp;
@@ -75,16 +76,9 @@ BOOL CKestoApp::InitInstance(const QStringList& arguments) {
   if (GetWindowsVersionCode() == 2) m_nProgressInset = 14;
   m_strAppTitle = LoadResString(kAppTitleStringId);
 
-  instance_ = std::make_unique<SingleInstance>(m_strExeName);
-  const SingleInstance::Outcome instance = instance_->Acquire();
-  // Without a private place for the lock there is no telling whether another instance runs.
-  if (instance == SingleInstance::Outcome::Unavailable) return FailStartup({1, QStringLiteral("003")});
-  if (instance != SingleInstance::Outcome::First) return EndStartup(FALSE);
-  QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this] {
-    if (mainFrame_) mainFrame_->BringToFront();
-  });
-
+  // The command line is read first: a later start hands its file to the running instance.
   if (const uint16_t error = ReadLaunchMode(arguments)) return FailStartup({error, {}});
+  if (!AcquireInstanceControl()) return EndStartup(FALSE);
   if (const StartupError error = PreparePerUserFolders(); error.number) return FailStartup(error);
   LoadSettings();
   if (!HasEnoughDiskSpace(m_strIniPath)) return FailStartup({6, {}});
@@ -100,6 +94,28 @@ BOOL CKestoApp::InitInstance(const QStringList& arguments) {
   Printers().StartupFormCleanup(m_strAppTitle);
   return EndStartup(TRUE);
 }
+
+// False when this start ends here: its job went to the running instance, or there is no
+// telling whether one runs (reported when no private place for the lock exists).
+bool CKestoApp::AcquireInstanceControl() {
+  instance_ = std::make_unique<SingleInstance>(m_strExeName);
+  const SingleInstance::Outcome instance = instance_->Acquire(m_nLaunchMode == 2 ? m_strLaunchFile : QString());
+  if (instance == SingleInstance::Outcome::Unavailable) {
+    ReportError(ErrorCode(1), QStringLiteral("003"));
+    return false;
+  }
+  if (instance == SingleInstance::Outcome::Activated) handedToRunningInstance_ = true;
+  if (instance != SingleInstance::Outcome::First) return false;
+  QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this] {
+    if (mainFrame_) mainFrame_->BringToFront();
+  });
+  QObject::connect(instance_.get(), &SingleInstance::fileHandedOver, [this](const QString& path) {
+    if (mainFrame_) mainFrame_->TakeHandedOverFile(path);
+  });
+  return true;
+}
+
+int CKestoApp::ExitStatusOfEndedStart() const { return handedToRunningInstance_ ? EXIT_SUCCESS : EXIT_FAILURE; }
 
 void CKestoApp::ExitInstance() {
   splash_.reset();

@@ -43,6 +43,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // Shows, raises and activates the window (a second start asks for this).
   void BringToFront();
   void BringToForeground() { BringToFront(); }
+  // A later start handed over the file it was started with (not checked yet).
+  void TakeHandedOverFile(const QString& path);
 
   CThumbView* ThumbView() const { return thumbView_; }
   CExplorer* Explorer() const { return explorer_; }
@@ -154,7 +156,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void ConnectLauncher();
   void ConnectMainToolbar();
   void ShowTreeColumn(bool shown, int width);
-  void OnFolderListFilled();
+  // The current list changed under the grid: cells, empty-list hint and loading start over.
+  void OnListFilled();
+  void TakeWaitingHandedOverFiles();
   void BuildMenu();
   void BuildStatusBar();
   void InitMenus();
@@ -233,4 +237,5 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool shownAtStart_ = false;
   bool settingsWritten_ = false;
   bool closeConfirmed_ = false;
+  QStringList handedOverFiles_;
 };

@@ -1,11 +1,14 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/instance/InstanceMessage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,7 +16,6 @@
 
 namespace {
 
-const QByteArray kActivate = "activate\n";
 constexpr int kConnectTimeoutMs = 2000;
 
 // A real folder (not a symbolic link) that belongs to this user and that nobody else may enter:
@@ -61,11 +63,11 @@ QString SingleInstance::LockPath() const { return folder_ + '/' + name_ + ".lock
 
 QString SingleInstance::SocketName() const { return folder_ + '/' + name_ + ".socket"; }
 
-SingleInstance::Outcome SingleInstance::Acquire() {
+SingleInstance::Outcome SingleInstance::Acquire(const QString& fileToHandOver) {
   if (folder_.isEmpty()) return Outcome::Unavailable;
   switch (TryLock()) {
-    case Lock::Held: return ListenForActivation() ? Outcome::First : Outcome::Unavailable;
-    case Lock::Taken: return AskFirstInstance() ? Outcome::Activated : Outcome::Failed;
+    case Lock::Held: return ListenForLaterStarts() ? Outcome::First : Outcome::Unavailable;
+    case Lock::Taken: return AskFirstInstance(fileToHandOver) ? Outcome::Activated : Outcome::Failed;
     case Lock::Unusable: break;
   }
   return Outcome::Unavailable;
@@ -83,7 +85,7 @@ SingleInstance::Lock SingleInstance::TryLock() {
   return Lock::Held;
 }
 
-bool SingleInstance::ListenForActivation() {
+bool SingleInstance::ListenForLaterStarts() {
   // We hold the lock, so a socket left behind belongs to a process that is gone.
   QLocalServer::removeServer(SocketName());
   server_ = std::make_unique<QLocalServer>();
@@ -91,21 +93,43 @@ bool SingleInstance::ListenForActivation() {
   if (!server_->listen(SocketName())) return false;
   connect(server_.get(), &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
-      connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-        if (peer->readAll().startsWith(kActivate.trimmed())) emit activationRequested();
-        peer->disconnectFromServer();
+      // Never more than one message is held, however much a peer sends.
+      peer->setReadBufferSize(InstanceMessage::kMaxBytes);
+      auto reader = std::make_shared<InstanceMessageReader>();
+      connect(peer, &QLocalSocket::readyRead, this, [peer, reader] {
+        if (reader->Feed(peer->readAll()) == InstanceMessageReader::State::Invalid) peer->abort();
       });
+      connect(peer, &QLocalSocket::disconnected, this, [this, peer, reader] { TakeMessage(peer, *reader); });
       connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
     }
   });
   return true;
 }
 
-bool SingleInstance::AskFirstInstance() const {
+// A later start sends one message and hangs up; only then is it known that nothing follows, so
+// only a connection that ended after exactly one whole message of ours is acted on.
+void SingleInstance::TakeMessage(QLocalSocket* peer, InstanceMessageReader& reader) {
+  reader.Feed(peer->readAll());
+  const std::optional<InstanceMessage> message = reader.Message();
+  if (!message) return;
+  if (message->kind == InstanceMessage::Kind::OpenFile) {
+    emit fileHandedOver(QFile::decodeName(message->path));
+  } else {
+    emit activationRequested();
+  }
+}
+
+bool SingleInstance::AskFirstInstance(const QString& fileToHandOver) const {
+  InstanceMessage message;
+  if (!fileToHandOver.isEmpty()) {
+    message.kind = InstanceMessage::Kind::OpenFile;
+    message.path = QFile::encodeName(fileToHandOver);
+    if (message.path.size() > InstanceMessage::kMaxPathBytes) return false;
+  }
   QLocalSocket socket;
   socket.connectToServer(SocketName());
   if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-  socket.write(kActivate);
+  socket.write(message.Encode());
   const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
   socket.disconnectFromServer();
   return sent;

@@ -1,5 +1,6 @@
 #include "app/KestoApp.h"
 
+#include "app/ErrorReport.h"
 #include "app/FileUtils.h"
 #include "app/MessageBox.h"
 #include "app/PrinterServices.h"
@@ -10,7 +11,13 @@
 #include "platform/netbios/NetBios.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "catalogue/KestoDoc.h"
+#include "catalogue/ThumbView.h"
+#include "mainwnd/CommandIds.h"
+#include "mainwnd/DlgMSGBox.h"
+#include "tests/support/DuplicateAnswers.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/fixtures/Fixtures.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +92,24 @@ class FakeNetBios : public NetBiosAdapter {
   QStringList resets;
   QByteArray asked;
 };
+
+// A colour no part of the grid but a picture's thumbnail has.
+const QColor kPictureColour(200, 40, 160);
+
+// Pixels within a JPEG's rounding of `colour`.
+int PixelsNear(const QImage& image, QColor colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+              std::abs(pixel.blue() - colour.blue()) <
+          30)
+        ++count;
+    }
+  }
+  return count;
+}
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -184,12 +211,60 @@ TEST_F(StartupTest, ASecondStartActivatesTheFirstAndEnds) {
   QCoreApplication::processEvents();
 
   std::unique_ptr<CKestoApp> second = MakeApp();
-  EXPECT_FALSE(second->InitInstance({"/ignored/picture.jpg"}));
+  EXPECT_FALSE(second->InitInstance({}));
   EXPECT_EQ(second->MainFrame(), nullptr);
-  EXPECT_TRUE(second->m_strLaunchFile.isEmpty());
-  for (int i = 0; i < 100 && app->MainFrame()->isMinimized(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_FALSE(app->MainFrame()->isMinimized());
+  EXPECT_EQ(second->ExitStatusOfEndedStart(), EXIT_SUCCESS);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->isMinimized(); }));
   EXPECT_TRUE(presenter.shown.empty());
+}
+
+// A later start's picture joins the work list as a drop of it would: shown at once, in the work
+// list whatever mode the window was in, with the question a duplicate gets, and refused with the
+// drop's message when it is no picture.
+TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
+  const QString folder = testenv::MakeTempDir("handed");
+  const QString picture = folder + "/handed over.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+  ASSERT_TRUE(app->InitInstance({}));
+  CMainFrame& frame = *app->MainFrame();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsLoading(); }));
+  frame.OnCommand(cmd::kFolderMode);
+  frame.showMinimized();
+
+  std::unique_ptr<CKestoApp> second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({picture}));
+  EXPECT_EQ(second->ExitStatusOfEndedStart(), EXIT_SUCCESS);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1 && !frame.IsLoading(); }));
+  EXPECT_EQ(app->m_nViewMode, kWorkListMode);
+  EXPECT_FALSE(frame.isMinimized());
+  EXPECT_GT(PixelsNear(*frame.ThumbView()->BackBufferImage(), kPictureColour), 1000);
+
+  DuplicateAnswers answers({kDuplicateSkip});
+  second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({picture}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.questions.size() == 1; }));
+  EXPECT_EQ(answers.questions[0], FormatResText(LoadResString(5190), {picture}));
+  EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
+
+  testenv::WriteTextFile(folder + "/not a picture.jpg", "text");
+  second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({folder + "/not a picture.jpg"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.shown.empty(); }));
+  EXPECT_EQ(presenter.shown[0].text, LoadResString(FindErrorRow(22)->stringId));
+  EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
+}
+
+// "Open with" from a file manager: the picture's thumbnail is on screen once it is loaded,
+// without a resize or a change of mode.
+TEST_F(StartupTest, ALaunchPictureIsOnScreenOnceLoaded) {
+  const QString picture = testenv::MakeTempDir("launch") + "/photo.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+  ASSERT_TRUE(app->InitInstance({picture}));
+  CMainFrame& frame = *app->MainFrame();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsLoading() && app->Document()->m_images.CountWorkList() == 1; }));
+  EXPECT_EQ(frame.PaneText(101), FormatResText(LoadResString(5061), {"1"}));
+  EXPECT_GT(PixelsNear(*frame.ThumbView()->BackBufferImage(), kPictureColour), 1000);
+  EXPECT_GT(PixelsNear(frame.ThumbView()->viewport()->grab().toImage(), kPictureColour), 1000);
 }
 
 TEST_F(StartupTest, ASecondStartKeepsAMaximisedWindowMaximised) {

@@ -26,9 +26,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
 #include <cstdlib>
 #include <locale>
+#include <utility>
 
 CKestoApp theApp;
 
@@ -110,7 +112,11 @@ bool CKestoApp::AcquireInstanceControl() {
     if (mainFrame_) mainFrame_->BringToFront();
   });
   QObject::connect(instance_.get(), &SingleInstance::fileHandedOver, [this](const QString& path) {
-    if (mainFrame_) mainFrame_->TakeHandedOverFile(path);
+    if (mainFrame_) {
+      mainFrame_->TakeHandedOverFile(path);
+    } else {
+      filesHandedOverEarly_ << path;
+    }
   });
   return true;
 }
@@ -291,7 +297,17 @@ bool CKestoApp::CreateMainWindow() {
   if (maximised) m_nLowerPaneHeight = 53;
   mainFrame_->setWindowTitle(m_strAppTitle);
   mainFrame_->ShowAtStart(maximised);
+  TakeFilesHandedOverEarly();
   return true;
+}
+
+// Later starts may hand over files while this one still starts (the splash and start-up
+// messages run the event loop); the window takes them once start-up is over.
+void CKestoApp::TakeFilesHandedOverEarly() {
+  const QStringList files = std::exchange(filesHandedOverEarly_, {});
+  for (const QString& path : files) {
+    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get(), path] { frame->TakeHandedOverFile(path); });
+  }
 }
 
 // The camera decoder draws corrected RAW pictures from the document's work copies; it reaches

@@ -57,6 +57,8 @@ class CKestoApp {
   int ParseZoomText(const QString& text) const;
 
   CMainFrame* MainFrame() const;
+  // The single-instance control once start-up acquired it; null before.
+  SingleInstance* InstanceControl() const { return instance_.get(); }
   CKestoDoc* Document() const { return document_.get(); }
   // The printing system in use: the machine's, or a test's.
   PrinterServices& Printers();
@@ -116,6 +118,7 @@ class CKestoApp {
   BOOL EndStartup(BOOL result);
   BOOL FailStartup(const StartupError& error);
   void InstallCorrectedCopyMaker();
+  void TakeFilesHandedOverEarly();
   NetBiosAdapter& NetBios();
 
   QString m_strExeName;
@@ -126,6 +129,7 @@ class CKestoApp {
   std::unique_ptr<NetBiosAdapter> systemNetBios_;
   std::unique_ptr<SingleInstance> instance_;
   bool handedToRunningInstance_ = false;
+  QStringList filesHandedOverEarly_;
   std::unique_ptr<CSplashWnd> splash_;
   // The single-document template: one document, one frame, one view.
   std::unique_ptr<CKestoDoc> document_;

@@ -8,6 +8,7 @@
 #include "imaging/SplashWnd.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/netbios/NetBios.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -25,12 +26,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +63,7 @@ class RecordingPresenter : public MessageBoxPresenter {
 class FakePrinters : public PrinterServices {
  public:
   bool AnySupportedPrinter() override {
+    if (whileChecking) whileChecking();
     for (const QString& name : local) {
       if (supported.contains(name)) return true;
     }
@@ -74,6 +78,7 @@ class FakePrinters : public PrinterServices {
   QStringList supported{"Zarno PX-2400", "Zarno PX-4400"};
   QString defaultPrinter{"Zarno PX-4400"};
   QStringList cleaned;
+  std::function<void()> whileChecking;  // runs inside start-up, before the main window exists
 };
 
 class FakeNetBios : public NetBiosAdapter {
@@ -252,6 +257,21 @@ TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.shown.empty(); }));
   EXPECT_EQ(presenter.shown[0].text, LoadResString(FindErrorRow(22)->stringId));
   EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
+}
+
+// A picture handed over while this instance still starts is taken once its window is up.
+TEST_F(StartupTest, APictureHandedOverDuringStartUpIsTakenOnceTheWindowIsUp) {
+  const QString picture = testenv::MakeTempDir("early") + "/early.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+  bool received = false;
+  printers.whileChecking = [&] {
+    QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
+    EXPECT_FALSE(MakeApp()->InitInstance({picture}));
+    received = QTest::qWaitFor([&] { return handed.size() == 1; });
+  };
+  ASSERT_TRUE(app->InitInstance({}));
+  ASSERT_TRUE(received);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }));
 }
 
 // "Open with" from a file manager: the picture's thumbnail is on screen once it is loaded,

@@ -34,6 +34,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +79,7 @@ class FakePrinters : public PrinterServices {
   QStringList supported{"Zarno PX-2400", "Zarno PX-4400"};
   QString defaultPrinter{"Zarno PX-4400"};
   QStringList cleaned;
-  std::function<void()> whileChecking;  // runs inside start-up, before the main window exists
+  std::function<void()> whileChecking;  // runs inside start-up, before the main window exists, and after
 };
 
 class FakeNetBios : public NetBiosAdapter {
@@ -263,14 +264,16 @@ TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
 TEST_F(StartupTest, APictureHandedOverDuringStartUpIsTakenOnceTheWindowIsUp) {
   const QString picture = testenv::MakeTempDir("early") + "/early.jpg";
   ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
-  bool received = false;
+  bool handedOver = false;
   printers.whileChecking = [&] {
+    if (std::exchange(handedOver, true)) return;  // the window asks again, later
+    ASSERT_EQ(app->MainFrame(), nullptr);
     QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
     EXPECT_FALSE(MakeApp()->InitInstance({picture}));
-    received = QTest::qWaitFor([&] { return handed.size() == 1; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }));
   };
   ASSERT_TRUE(app->InitInstance({}));
-  ASSERT_TRUE(received);
+  ASSERT_TRUE(handedOver);
   EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }));
 }
 

@@ -260,6 +260,26 @@ TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
   EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
 }
 
+// Nothing can be dropped on a window under a dialog: a picture handed over meanwhile waits
+// until the dialog closes.
+TEST_F(StartupTest, APictureHandedOverUnderADialogWaitsUntilItCloses) {
+  const QString picture = testenv::MakeTempDir("waiting") + "/waiting.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+  ASSERT_TRUE(app->InitInstance({}));
+  QDialog dialog(app->MainFrame());
+  int countUnderTheDialog = -1;
+  QTimer::singleShot(0, &dialog, [&] {
+    QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
+    EXPECT_FALSE(MakeApp()->InitInstance({picture}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }));
+    countUnderTheDialog = app->Document()->m_images.CountWorkList();
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_EQ(countUnderTheDialog, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }));
+}
+
 // A picture handed over while this instance still starts is taken once its window is up.
 TEST_F(StartupTest, APictureHandedOverDuringStartUpIsTakenOnceTheWindowIsUp) {
   const QString picture = testenv::MakeTempDir("early") + "/early.jpg";

@@ -11,6 +11,7 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/app/PrivateScheduler.h"
 #include "tests/support/DuplicateAnswers.h"
+#include "tests/support/PixelsNear.h"
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/RecordingPresenter.h"
@@ -141,20 +142,8 @@ TEST(ProgramStartsOnMountsTest, ASettingsVolumeWithoutRoomEndsWithAFailureStatus
   EXPECT_NE(run.exitCode, 0);
 }
 
-// A colour no part of the grid but a picture's thumbnail has, and the pixels near it.
+// A colour no part of the grid but a picture's thumbnail has.
 const QColor kPictureColour(40, 160, 200);
-int PixelsNear(const QImage& image, QColor colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor pixel = image.pixelColor(x, y);
-      const int distance = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                           std::abs(pixel.blue() - colour.blue());
-      if (distance < 30) ++count;
-    }
-  }
-  return count;
-}
 
 // This process runs the first instance; the real program, started in another folder with a
 // relative path, hands its picture over and ends well. The picture comes through whatever its

@@ -17,6 +17,7 @@
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/DlgMSGBox.h"
 #include "tests/support/DuplicateAnswers.h"
+#include "tests/support/PixelsNear.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
 
@@ -101,21 +102,6 @@ class FakeNetBios : public NetBiosAdapter {
 
 // A colour no part of the grid but a picture's thumbnail has.
 const QColor kPictureColour(200, 40, 160);
-
-// Pixels within a JPEG's rounding of `colour`.
-int PixelsNear(const QImage& image, QColor colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor pixel = image.pixelColor(x, y);
-      if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-              std::abs(pixel.blue() - colour.blue()) <
-          30)
-        ++count;
-    }
-  }
-  return count;
-}
 
 class StartupTest : public ::testing::Test {
  protected:

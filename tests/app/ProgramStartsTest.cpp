@@ -39,7 +39,8 @@ constexpr int kProgramDeadlineMs = 60000;
 // One user's folders below `root`: home, data, cache, temporary and a private runtime folder.
 struct User {
   explicit User(const QString& hint) : root(testenv::MakeTempDir(hint)) {
-    for (const char* folder : {"/home", "/data", "/cache", "/tmp", "/runtime", "/pictures"}) QDir().mkpath(root + folder);
+    for (const char* folder : {"/home", "/data", "/cache", "/tmp", "/runtime", "/pictures"})
+      QDir().mkpath(root + folder);
     ::chmod(QFile::encodeName(Runtime()).constData(), 0700);
   }
   QString Runtime() const { return root + "/runtime"; }

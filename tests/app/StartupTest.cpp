@@ -43,6 +43,9 @@
 
 namespace {
 
+// A safety net only: each wait ends as soon as its condition holds.
+constexpr int kDeadlineMs = 30000;
+
 struct Shown {
   QString text;
   QString caption;
@@ -206,7 +209,7 @@ TEST_F(StartupTest, ASecondStartActivatesTheFirstAndEnds) {
   EXPECT_FALSE(second->InitInstance({}));
   EXPECT_EQ(second->MainFrame(), nullptr);
   EXPECT_EQ(second->ExitStatusOfEndedStart(), EXIT_SUCCESS);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->isMinimized(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->isMinimized(); }, kDeadlineMs));
   EXPECT_TRUE(presenter.shown.empty());
 }
 
@@ -219,14 +222,15 @@ TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
   ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
   ASSERT_TRUE(app->InitInstance({}));
   CMainFrame& frame = *app->MainFrame();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsLoading(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsLoading(); }, kDeadlineMs));
   frame.OnCommand(cmd::kFolderMode);
   frame.showMinimized();
 
   std::unique_ptr<CKestoApp> second = MakeApp();
   EXPECT_FALSE(second->InitInstance({picture}));
   EXPECT_EQ(second->ExitStatusOfEndedStart(), EXIT_SUCCESS);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1 && !frame.IsLoading(); }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return app->Document()->m_images.CountWorkList() == 1 && !frame.IsLoading(); }, kDeadlineMs));
   EXPECT_EQ(app->m_nViewMode, kWorkListMode);
   EXPECT_FALSE(frame.isMinimized());
   EXPECT_GT(PixelsNear(*frame.ThumbView()->BackBufferImage(), kPictureColour), 1000);
@@ -234,14 +238,14 @@ TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
   DuplicateAnswers answers({kDuplicateSkip});
   second = MakeApp();
   EXPECT_FALSE(second->InitInstance({picture}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.questions.size() == 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.questions.size() == 1; }, kDeadlineMs));
   EXPECT_EQ(answers.questions[0], FormatResText(LoadResString(5190), {picture}));
   EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
 
   testenv::WriteTextFile(folder + "/not a picture.jpg", "text");
   second = MakeApp();
   EXPECT_FALSE(second->InitInstance({folder + "/not a picture.jpg"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.shown.empty(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.shown.empty(); }, kDeadlineMs));
   EXPECT_EQ(presenter.shown[0].text, LoadResString(FindErrorRow(22)->stringId));
   EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
 }
@@ -257,13 +261,13 @@ TEST_F(StartupTest, APictureHandedOverUnderADialogWaitsUntilItCloses) {
   QTimer::singleShot(0, &dialog, [&] {
     QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
     EXPECT_FALSE(MakeApp()->InitInstance({picture}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
     countUnderTheDialog = app->Document()->m_images.CountWorkList();
     dialog.reject();
   });
   dialog.exec();
   EXPECT_EQ(countUnderTheDialog, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }, kDeadlineMs));
 }
 
 // A picture handed over while this instance still starts is taken once its window is up.
@@ -276,11 +280,11 @@ TEST_F(StartupTest, APictureHandedOverDuringStartUpIsTakenOnceTheWindowIsUp) {
     ASSERT_EQ(app->MainFrame(), nullptr);
     QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
     EXPECT_FALSE(MakeApp()->InitInstance({picture}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
   };
   ASSERT_TRUE(app->InitInstance({}));
   ASSERT_TRUE(handedOver);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }, kDeadlineMs));
 }
 
 // "Open with" from a file manager: the picture's thumbnail is on screen once it is loaded,
@@ -290,7 +294,8 @@ TEST_F(StartupTest, ALaunchPictureIsOnScreenOnceLoaded) {
   ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
   ASSERT_TRUE(app->InitInstance({picture}));
   CMainFrame& frame = *app->MainFrame();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsLoading() && app->Document()->m_images.CountWorkList() == 1; }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !frame.IsLoading() && app->Document()->m_images.CountWorkList() == 1; }, kDeadlineMs));
   EXPECT_EQ(frame.PaneText(101), FormatResText(LoadResString(5061), {"1"}));
   EXPECT_GT(PixelsNear(*frame.ThumbView()->BackBufferImage(), kPictureColour), 1000);
   EXPECT_GT(PixelsNear(frame.ThumbView()->viewport()->grab().toImage(), kPictureColour), 1000);

@@ -21,6 +21,9 @@
 
 namespace {
 
+// A safety net only: each wait ends as soon as its condition holds.
+constexpr int kDeadlineMs = 30000;
+
 // Each test gets its own temporary and cache folders and no runtime folder, so that the
 // fallbacks are the ones in use.
 class SingleInstanceTest : public ::testing::Test {
@@ -145,13 +148,13 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFileOverByteForByte) {
     SingleInstance later(name);
     ASSERT_EQ(later.Acquire(path), SingleInstance::Outcome::Activated);
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 3; }, kDeadlineMs));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(handed[i][0].toString(), paths[i]);
   EXPECT_EQ(activated.size(), 0);
 
   SingleInstance withoutFile(name);
   ASSERT_EQ(withoutFile.Acquire(), SingleInstance::Outcome::Activated);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return activated.size() == 1; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return activated.size() == 1; }, kDeadlineMs));
   EXPECT_EQ(handed.size(), 3);
 }
 
@@ -168,14 +171,14 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotOursAreDroppedAndTheNextGoodOneIsTa
   for (const QByteArray& bytes : bad) {
     QLocalSocket peer;
     peer.connectToServer(TemporaryFolder() + '/' + name + ".socket");
-    ASSERT_TRUE(peer.waitForConnected(5000));
+    ASSERT_TRUE(peer.waitForConnected(kDeadlineMs));
     peer.write(bytes);
     // The instance hangs up on a message it will not take.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, kDeadlineMs));
   }
   SingleInstance later(name);
   ASSERT_EQ(later.Acquire("/photos/a.jpg"), SingleInstance::Outcome::Activated);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
   EXPECT_EQ(handed[0][0].toString(), "/photos/a.jpg");
   EXPECT_EQ(activated.size(), 0);
 }

@@ -10,8 +10,7 @@ bool IsKnownKind(char kind) {
 
 quint32 BodyLength(const QByteArray& header) { return qFromBigEndian<quint32>(header.constData() + 1); }
 
-// An activation carries nothing; a path is at least one byte, at most the system's limit, and
-// holds no NUL, which would cut it short wherever it is used as a file name.
+// An activation carries nothing; a path is at least one byte and at most the system's limit.
 bool IsValidBody(char kind, quint32 length) {
   if (kind == char(InstanceMessage::Kind::Activate)) return length == 0;
   return length >= 1 && length <= quint32(InstanceMessage::kMaxPathBytes);
@@ -48,6 +47,7 @@ InstanceMessageReader::State InstanceMessageReader::Check() const {
   const qsizetype whole = InstanceMessage::kHeaderBytes + qsizetype(length);
   if (received_.size() < whole) return State::Incomplete;
   if (received_.size() > whole) return State::Invalid;
+  // A NUL would cut the path short wherever it is used as a file name.
   return received_.mid(InstanceMessage::kHeaderBytes).contains('\0') ? State::Invalid : State::Complete;
 }
 

@@ -29,7 +29,7 @@ constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
 constexpr uint16_t kPendingEditsOnClose = 18;
-constexpr int kModalDialogRecheckMs = 200;
+constexpr int kBusyWindowRecheckMs = 200;
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
@@ -153,7 +153,7 @@ void CMainFrame::BringToFront() {
 
 // A later start's file joins the work list as if dropped on the grid: it comes first to the
 // front, the work list is shown, and the drop's checks and duplicate question apply. While a
-// dialog is open nothing can be dropped either, so the file waits until it closes.
+// dialog or a menu is open nothing can be dropped either, so the file waits until it closes.
 void CMainFrame::TakeHandedOverFile(const QString& path) {
   BringToFront();
   handedOverFiles_ << path;
@@ -162,8 +162,8 @@ void CMainFrame::TakeHandedOverFile(const QString& path) {
 
 void CMainFrame::TakeWaitingHandedOverFiles() {
   if (handedOverFiles_.isEmpty()) return;
-  if (QApplication::activeModalWidget()) {
-    QTimer::singleShot(kModalDialogRecheckMs, this, &CMainFrame::TakeWaitingHandedOverFiles);
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    QTimer::singleShot(kBusyWindowRecheckMs, this, &CMainFrame::TakeWaitingHandedOverFiles);
     return;
   }
   if (!InWorkListMode()) EnterWorkListMode(true);

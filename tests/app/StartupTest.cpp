@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -250,24 +251,40 @@ TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
   EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
 }
 
-// Nothing can be dropped on a window under a dialog: a picture handed over meanwhile waits
-// until the dialog closes.
-TEST_F(StartupTest, APictureHandedOverUnderADialogWaitsUntilItCloses) {
-  const QString picture = testenv::MakeTempDir("waiting") + "/waiting.jpg";
-  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+// Nothing can be dropped on a window under a dialog or a menu: a picture handed over meanwhile
+// waits until it closes.
+TEST_F(StartupTest, APictureHandedOverUnderADialogOrAMenuWaitsUntilItCloses) {
   ASSERT_TRUE(app->InitInstance({}));
   QDialog dialog(app->MainFrame());
-  int countUnderTheDialog = -1;
-  QTimer::singleShot(0, &dialog, [&] {
-    QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
-    EXPECT_FALSE(MakeApp()->InitInstance({picture}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
-    countUnderTheDialog = app->Document()->m_images.CountWorkList();
-    dialog.reject();
-  });
-  dialog.exec();
-  EXPECT_EQ(countUnderTheDialog, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }, kDeadlineMs));
+  QMenu menu(app->MainFrame());
+  menu.addAction("Item");
+  const struct {
+    const char* what;
+    std::function<void()> open;
+    std::function<void()> close;
+  } cases[] = {
+      {"a dialog", [&] { dialog.exec(); }, [&] { dialog.reject(); }},
+      {"a menu", [&] { menu.exec(app->MainFrame()->mapToGlobal(QPoint(80, 80))); }, [&] { menu.close(); }},
+  };
+  const QString folder = testenv::MakeTempDir("waiting");
+  int before = 0;
+  for (const auto& c : cases) {
+    const QString picture = folder + "/under " + c.what + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+    int countWhileOpen = -1;
+    QTimer::singleShot(0, app->MainFrame(), [&] {
+      QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
+      EXPECT_FALSE(MakeApp()->InitInstance({picture}));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
+      countWhileOpen = app->Document()->m_images.CountWorkList();
+      c.close();
+    });
+    c.open();
+    EXPECT_EQ(countWhileOpen, before) << c.what;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == before + 1; }, kDeadlineMs))
+        << c.what;
+    before = app->Document()->m_images.CountWorkList();
+  }
 }
 
 // A picture handed over while this instance still starts is taken once its window is up.

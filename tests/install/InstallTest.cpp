@@ -1,4 +1,5 @@
 #include "tests/install/InstalledProgram.h"
+#include "tests/support/ProgramRun.h"
 #include "tools/fixtures/Fixtures.h"
 
 #include <QDir>

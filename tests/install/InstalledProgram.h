@@ -1,9 +1,7 @@
 #pragma once
 
-// Installing the build into a prefix, and running the installed program the way a desktop
-// starts it: an argument vector, its own environment and working folder.
-
-#include "tests/support/ProgramRun.h"
+// Installing the build into a prefix, and the user's environment the installed program runs in
+// (started through testenv::StartAndEnd, tests/support/ProgramRun.h).
 
 #include <QProcessEnvironment>
 #include <QString>

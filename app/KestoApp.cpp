@@ -27,8 +27,11 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
+#include <cstdlib>
 #include <locale>
+#include <utility>
 
 CKestoApp theApp;
 
@@ -85,16 +88,9 @@ BOOL CKestoApp::InitInstance(const QStringList& arguments) {
   if (GetWindowsVersionCode() == 2) m_nProgressInset = 14;
   m_strAppTitle = LoadResString(kAppTitleStringId);
 
-  instance_ = std::make_unique<SingleInstance>(m_strExeName);
-  const SingleInstance::Outcome instance = instance_->Acquire();
-  // Without a private place for the lock there is no telling whether another instance runs.
-  if (instance == SingleInstance::Outcome::Unavailable) return FailStartup({1, QStringLiteral("003")});
-  if (instance != SingleInstance::Outcome::First) return EndStartup(FALSE);
-  QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this] {
-    if (mainFrame_) mainFrame_->BringToFront();
-  });
-
+  // The command line is read first: a later start hands its file to the running instance.
   if (const uint16_t error = ReadLaunchMode(arguments)) return FailStartup({error, {}});
+  if (!AcquireInstanceControl()) return EndStartup(FALSE);
   if (const StartupError error = PreparePerUserFolders(); error.number) return FailStartup(error);
   LoadSettings();
   if (!HasEnoughDiskSpace(m_strIniPath)) return FailStartup({6, {}});
@@ -110,6 +106,32 @@ BOOL CKestoApp::InitInstance(const QStringList& arguments) {
   Printers().StartupFormCleanup(m_strAppTitle);
   return EndStartup(TRUE);
 }
+
+// False when this start ends here: its job went to the running instance, or there is no
+// telling whether one runs (reported when no private place for the lock exists).
+bool CKestoApp::AcquireInstanceControl() {
+  instance_ = std::make_unique<SingleInstance>(m_strExeName);
+  const SingleInstance::Outcome instance = instance_->Acquire(m_nLaunchMode == 2 ? m_strLaunchFile : QString());
+  if (instance == SingleInstance::Outcome::Unavailable) {
+    ReportError(ErrorCode(1), QStringLiteral("003"));
+    return false;
+  }
+  if (instance == SingleInstance::Outcome::Activated) handedToRunningInstance_ = true;
+  if (instance != SingleInstance::Outcome::First) return false;
+  QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this] {
+    if (mainFrame_) mainFrame_->BringToFront();
+  });
+  QObject::connect(instance_.get(), &SingleInstance::fileHandedOver, [this](const QString& path) {
+    if (mainFrame_) {
+      mainFrame_->TakeHandedOverFile(path);
+    } else {
+      filesHandedOverEarly_ << path;
+    }
+  });
+  return true;
+}
+
+int CKestoApp::ExitStatusOfEndedStart() const { return handedToRunningInstance_ ? EXIT_SUCCESS : EXIT_FAILURE; }
 
 void CKestoApp::ExitInstance() {
   splash_.reset();
@@ -308,7 +330,17 @@ bool CKestoApp::CreateMainWindow() {
   if (maximised) m_nLowerPaneHeight = 53;
   mainFrame_->setWindowTitle(m_strAppTitle);
   mainFrame_->ShowAtStart(maximised);
+  TakeFilesHandedOverEarly();
   return true;
+}
+
+// Later starts may hand over files while this one still starts (the splash and start-up
+// messages run the event loop); the window takes them once start-up is over.
+void CKestoApp::TakeFilesHandedOverEarly() {
+  const QStringList files = std::exchange(filesHandedOverEarly_, {});
+  for (const QString& path : files) {
+    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get(), path] { frame->TakeHandedOverFile(path); });
+  }
 }
 
 // The camera decoder draws corrected RAW pictures from the document's work copies; it reaches

@@ -34,6 +34,9 @@ class CKestoApp {
   // Runs start-up with the command-line arguments after the program name. FALSE ends the
   // program (after reporting the reason, where there is one to report).
   BOOL InitInstance(const QStringList& arguments);
+  // The exit status of a process whose InitInstance returned FALSE: success when the start
+  // handed its job to the instance already running, failure for every start that failed.
+  int ExitStatusOfEndedStart() const;
   // Closes the windows (the main window writes the settings as it goes) and lets another
   // instance start; runs while the application object of the toolkit still exists.
   void ExitInstance();
@@ -59,6 +62,8 @@ class CKestoApp {
   int ParseZoomText(const QString& text) const;
 
   CMainFrame* MainFrame() const;
+  // The single-instance control once start-up acquired it; null before.
+  SingleInstance* InstanceControl() const { return instance_.get(); }
   CKestoDoc* Document() const { return document_.get(); }
   // The printing system in use: the machine's, or a test's.
   PrinterServices& Printers();
@@ -114,10 +119,12 @@ class CKestoApp {
   uint16_t ResolveLaunchFileFolder();
   void TryServerNames(const QString& server, const QString& rest, const QString& name);
   uint16_t ComputeTreePath();
+  bool AcquireInstanceControl();
   BOOL EndStartup(BOOL result);
   BOOL FailStartup(const StartupError& error);
   [[noreturn]] void EndOnTerminationRequest();
   void InstallCorrectedCopyMaker();
+  void TakeFilesHandedOverEarly();
   NetBiosAdapter& NetBios();
 
   QString m_strExeName;
@@ -127,6 +134,8 @@ class CKestoApp {
   ResourceLoader loadResources_;
   std::unique_ptr<NetBiosAdapter> systemNetBios_;
   std::unique_ptr<SingleInstance> instance_;
+  bool handedToRunningInstance_ = false;
+  QStringList filesHandedOverEarly_;
   std::unique_ptr<CSplashWnd> splash_;
   // The single-document template: one document, one frame, one view.
   std::unique_ptr<CKestoDoc> document_;

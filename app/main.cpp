@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   // The program ends with its main window; the window's destruction writes the settings.
   QApplication::setQuitOnLastWindowClosed(true);
   WatchTerminationSignals([] { theApp.OnTerminationRequest(); });
-  const int result = theApp.InitInstance(QApplication::arguments().mid(1)) ? QApplication::exec() : 0;
+  const int result = theApp.InitInstance(QApplication::arguments().mid(1)) ? QApplication::exec()
+                                                                           : theApp.ExitStatusOfEndedStart();
   theApp.ExitInstance();
   return result;
 }

@@ -13,12 +13,14 @@
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/UserFolders.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 constexpr int kMainIconId = 128;
@@ -28,6 +30,7 @@ constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
 constexpr uint16_t kPendingEditsOnClose = 18;
+constexpr int kBusyWindowRecheckMs = 200;
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
@@ -74,7 +77,8 @@ void CMainFrame::ConnectView() {
   connect(thumbView_, &CThumbView::SelectionTextChanged, this, &CMainFrame::SetSelectionText);
   connect(thumbView_, &CThumbView::CommandChosen, this, &CMainFrame::OnCommand);
   connect(thumbView_, &CThumbView::CommandStatesChanged, this, [this] { UpdateCommandStates(false); });
-  connect(thumbView_, &CThumbView::WorkListFilesAdded, this, [this] { OnCommand(cmd::kRefresh); });
+  // Not the refresh command, which a loading run refuses: the new files must be laid out.
+  connect(thumbView_, &CThumbView::WorkListFilesAdded, this, &CMainFrame::Refresh);
   connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
   connect(thumbView_, &CThumbView::PreviewRequested, this, &CMainFrame::OpenPreview);
 }
@@ -112,18 +116,19 @@ CKestoDoc* CMainFrame::Document() const { return app_.Document(); }
 void CMainFrame::OnFolderSelected(const QStringList& paths) {
   if (!Document()) return;
   Document()->FillFolderList(paths);
-  OnFolderListFilled();
+  OnListFilled();
 }
 
-// The tree fills the folder list itself and tells the frame; the frame draws and loads.
+// The tree fills the folder list, or adds the launch file to the work list, and tells the
+// frame; the frame lays the grid out for the list as it now is, draws and loads.
 void CMainFrame::ConnectTree() {
-  connect(explorer_, &CExplorer::FolderListFilled, this, &CMainFrame::OnFolderListFilled);
-  connect(explorer_, &CExplorer::LaunchFileHandled, this, &CMainFrame::StartThumbnailLoading);
+  connect(explorer_, &CExplorer::FolderListFilled, this, &CMainFrame::OnListFilled);
+  connect(explorer_, &CExplorer::LaunchFileHandled, this, &CMainFrame::OnListFilled);
   connect(this, &CMainFrame::TreeRebuildRequested, explorer_, &CExplorer::RefreshTree);
   SetSelectedFolderCheck([this] { return explorer_->SelectedFolderExists() != FALSE; });
 }
 
-void CMainFrame::OnFolderListFilled() {
+void CMainFrame::OnListFilled() {
   thumbView_->RebuildBackBuffer();
   thumbView_->viewport()->update();
   StartThumbnailLoading();
@@ -150,6 +155,25 @@ void CMainFrame::BringToFront() {
   show();
   raise();
   activateWindow();
+}
+
+// A later start's file joins the work list as if dropped on the grid: it comes first to the
+// front, the work list is shown, and the drop's checks and duplicate question apply. While a
+// dialog or a menu is open nothing can be dropped either, so the file waits until it closes.
+void CMainFrame::TakeHandedOverFile(const QString& path) {
+  BringToFront();
+  handedOverFiles_ << path;
+  TakeWaitingHandedOverFiles();
+}
+
+void CMainFrame::TakeWaitingHandedOverFiles() {
+  if (handedOverFiles_.isEmpty()) return;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    QTimer::singleShot(kBusyWindowRecheckMs, this, &CMainFrame::TakeWaitingHandedOverFiles);
+    return;
+  }
+  if (!InWorkListMode()) EnterWorkListMode(true);
+  while (!handedOverFiles_.isEmpty()) thumbView_->OnDropFiles({handedOverFiles_.takeFirst()});
 }
 
 // A folder removed while the program was in the background must not stay the tree's choice:

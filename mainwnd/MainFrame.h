@@ -49,6 +49,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // The session's end (logout): asks about unsaved turns when `mayAsk`, once; true when the
   // session may end. Once true, closing the window asks nothing more.
   bool ConfirmEndOfSession(bool mayAsk);
+  // A later start handed over the file it was started with (not checked yet).
+  void TakeHandedOverFile(const QString& path);
 
   CThumbView* ThumbView() const { return thumbView_; }
   CExplorer* Explorer() const { return explorer_; }
@@ -160,7 +162,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void ConnectLauncher();
   void ConnectMainToolbar();
   void ShowTreeColumn(bool shown, int width);
-  void OnFolderListFilled();
+  // The current list changed under the grid: cells, empty-list hint and loading start over.
+  void OnListFilled();
+  void TakeWaitingHandedOverFiles();
   void BuildMenu();
   void BuildStatusBar();
   void InitMenus();
@@ -239,4 +243,5 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool settingsWritten_ = false;
   bool endOfSessionConfirmed_ = false;
   bool closeConfirmed_ = false;
+  QStringList handedOverFiles_;
 };

@@ -1,5 +1,6 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/instance/InstanceMessage.h"
 #include "platform/shell/PrivateFolder.h"
 
 #include <QDir>
@@ -8,13 +9,13 @@
 #include <QLocalSocket>
 
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray kActivate = "activate\n";
 constexpr int kConnectTimeoutMs = 2000;
 
 QString CacheFolder() {
@@ -49,11 +50,11 @@ QString SingleInstance::LockPath() const { return folder_ + '/' + name_ + ".lock
 
 QString SingleInstance::SocketName() const { return folder_ + '/' + name_ + ".socket"; }
 
-SingleInstance::Outcome SingleInstance::Acquire() {
+SingleInstance::Outcome SingleInstance::Acquire(const QString& fileToHandOver) {
   if (folder_.isEmpty()) return Outcome::Unavailable;
   switch (TryLock()) {
-    case Lock::Held: return ListenForActivation() ? Outcome::First : Outcome::Unavailable;
-    case Lock::Taken: return AskFirstInstance() ? Outcome::Activated : Outcome::Failed;
+    case Lock::Held: return ListenForLaterStarts() ? Outcome::First : Outcome::Unavailable;
+    case Lock::Taken: return AskFirstInstance(fileToHandOver) ? Outcome::Activated : Outcome::Failed;
     case Lock::Unusable: break;
   }
   return Outcome::Unavailable;
@@ -71,7 +72,7 @@ SingleInstance::Lock SingleInstance::TryLock() {
   return Lock::Held;
 }
 
-bool SingleInstance::ListenForActivation() {
+bool SingleInstance::ListenForLaterStarts() {
   // We hold the lock, so a socket left behind belongs to a process that is gone.
   QLocalServer::removeServer(SocketName());
   server_ = std::make_unique<QLocalServer>();
@@ -79,21 +80,43 @@ bool SingleInstance::ListenForActivation() {
   if (!server_->listen(SocketName())) return false;
   connect(server_.get(), &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
-      connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-        if (peer->readAll().startsWith(kActivate.trimmed())) emit activationRequested();
-        peer->disconnectFromServer();
+      // Never more than one message is held, however much a peer sends.
+      peer->setReadBufferSize(InstanceMessage::kMaxBytes);
+      auto reader = std::make_shared<InstanceMessageReader>();
+      connect(peer, &QLocalSocket::readyRead, this, [peer, reader] {
+        if (reader->Feed(peer->readAll()) == InstanceMessageReader::State::Invalid) peer->abort();
       });
+      connect(peer, &QLocalSocket::disconnected, this, [this, peer, reader] { TakeMessage(peer, *reader); });
       connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
     }
   });
   return true;
 }
 
-bool SingleInstance::AskFirstInstance() const {
+// A later start sends one message and hangs up; only then is it known that nothing follows, so
+// only a connection that ended after exactly one whole message of ours is acted on.
+void SingleInstance::TakeMessage(QLocalSocket* peer, InstanceMessageReader& reader) {
+  reader.Feed(peer->readAll());
+  const std::optional<InstanceMessage> message = reader.Message();
+  if (!message) return;
+  if (message->kind == InstanceMessage::Kind::OpenFile) {
+    emit fileHandedOver(QFile::decodeName(message->path));
+  } else {
+    emit activationRequested();
+  }
+}
+
+bool SingleInstance::AskFirstInstance(const QString& fileToHandOver) const {
+  InstanceMessage message;
+  if (!fileToHandOver.isEmpty()) {
+    message.kind = InstanceMessage::Kind::OpenFile;
+    message.path = QFile::encodeName(fileToHandOver);
+    if (message.path.size() > InstanceMessage::kMaxPathBytes) return false;
+  }
   QLocalSocket socket;
   socket.connectToServer(SocketName());
   if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-  socket.write(kActivate);
+  socket.write(message.Encode());
   const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
   socket.disconnectFromServer();
   return sent;

@@ -5,17 +5,20 @@
 
 #include <memory>
 
+class InstanceMessageReader;
 class QLocalServer;
+class QLocalSocket;
 
 // One running instance per user and program name. The first instance holds a lock file and
 // listens on a local socket of the same name; a later start finds the lock taken, asks the
-// first one to bring its main window to the front, and ends.
+// first one to bring its main window to the front (handing over the file it was started with,
+// if any), and ends.
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
   enum class Outcome {
     First,        // this process runs the program
-    Activated,    // another instance runs and was asked to show itself
+    Activated,    // another instance runs and was asked to show itself (and take the file)
     Failed,       // another instance holds the lock but did not answer
     Unavailable,  // no private folder, lock or socket: there is no instance control at all
   };
@@ -27,19 +30,24 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& name);
   ~SingleInstance() override;
 
-  Outcome Acquire();
+  // `fileToHandOver`, an absolute path or "", goes to the running instance when there is one.
+  Outcome Acquire(const QString& fileToHandOver = {});
 
  signals:
   // Emitted in the first instance when a later start asks it to show its window.
   void activationRequested();
+  // Emitted in the first instance when a later start hands over the file it was started with;
+  // nothing about the file has been checked.
+  void fileHandedOver(const QString& path);
 
  private:
   QString LockPath() const;
   QString SocketName() const;
   enum class Lock { Held, Taken, Unusable };
   Lock TryLock();
-  bool ListenForActivation();
-  bool AskFirstInstance() const;
+  bool ListenForLaterStarts();
+  void TakeMessage(QLocalSocket* peer, InstanceMessageReader& reader);
+  bool AskFirstInstance(const QString& fileToHandOver) const;
 
   QString name_;
   QString folder_;

@@ -1,5 +1,6 @@
 #include "app/KestoApp.h"
 
+#include "app/ErrorReport.h"
 #include "app/FileUtils.h"
 #include "app/MessageBox.h"
 #include "app/PrinterServices.h"
@@ -7,29 +8,44 @@
 #include "imaging/SplashWnd.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/netbios/NetBios.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "catalogue/KestoDoc.h"
+#include "catalogue/ThumbView.h"
+#include "mainwnd/CommandIds.h"
+#include "mainwnd/DlgMSGBox.h"
+#include "tests/support/DuplicateAnswers.h"
+#include "tests/support/PixelsNear.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/fixtures/Fixtures.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+// A safety net only: each wait ends as soon as its condition holds.
+constexpr int kDeadlineMs = 30000;
 
 struct Shown {
   QString text;
@@ -53,6 +69,7 @@ class RecordingPresenter : public MessageBoxPresenter {
 class FakePrinters : public PrinterServices {
  public:
   bool AnySupportedPrinter() override {
+    if (whileChecking) whileChecking();
     for (const QString& name : local) {
       if (supported.contains(name)) return true;
     }
@@ -67,6 +84,7 @@ class FakePrinters : public PrinterServices {
   QStringList supported{"Zarno PX-2400", "Zarno PX-4400"};
   QString defaultPrinter{"Zarno PX-4400"};
   QStringList cleaned;
+  std::function<void()> whileChecking;  // runs inside start-up, before the main window exists, and after
 };
 
 class FakeNetBios : public NetBiosAdapter {
@@ -85,6 +103,9 @@ class FakeNetBios : public NetBiosAdapter {
   QStringList resets;
   QByteArray asked;
 };
+
+// A colour no part of the grid but a picture's thumbnail has.
+const QColor kPictureColour(200, 40, 160);
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -238,12 +259,115 @@ TEST_F(StartupTest, ASecondStartActivatesTheFirstAndEnds) {
   QCoreApplication::processEvents();
 
   std::unique_ptr<CKestoApp> second = MakeApp();
-  EXPECT_FALSE(second->InitInstance({"/ignored/picture.jpg"}));
+  EXPECT_FALSE(second->InitInstance({}));
   EXPECT_EQ(second->MainFrame(), nullptr);
-  EXPECT_TRUE(second->m_strLaunchFile.isEmpty());
-  for (int i = 0; i < 100 && app->MainFrame()->isMinimized(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_FALSE(app->MainFrame()->isMinimized());
+  EXPECT_EQ(second->ExitStatusOfEndedStart(), EXIT_SUCCESS);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->isMinimized(); }, kDeadlineMs));
   EXPECT_TRUE(presenter.shown.empty());
+}
+
+// A later start's picture joins the work list as a drop of it would: shown at once, in the work
+// list whatever mode the window was in, with the question a duplicate gets, and refused with the
+// drop's message when it is no picture.
+TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
+  const QString folder = testenv::MakeTempDir("handed");
+  const QString picture = folder + "/handed over.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+  ASSERT_TRUE(app->InitInstance({}));
+  CMainFrame& frame = *app->MainFrame();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsLoading(); }, kDeadlineMs));
+  frame.OnCommand(cmd::kFolderMode);
+  frame.showMinimized();
+
+  std::unique_ptr<CKestoApp> second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({picture}));
+  EXPECT_EQ(second->ExitStatusOfEndedStart(), EXIT_SUCCESS);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return app->Document()->m_images.CountWorkList() == 1 && !frame.IsLoading(); }, kDeadlineMs));
+  EXPECT_EQ(app->m_nViewMode, kWorkListMode);
+  EXPECT_FALSE(frame.isMinimized());
+  EXPECT_GT(PixelsNear(*frame.ThumbView()->BackBufferImage(), kPictureColour), 1000);
+
+  DuplicateAnswers answers({kDuplicateSkip});
+  second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({picture}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.questions.size() == 1; }, kDeadlineMs));
+  EXPECT_EQ(answers.questions[0], FormatResText(LoadResString(5190), {picture}));
+  EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
+
+  testenv::WriteTextFile(folder + "/not a picture.jpg", "text");
+  second = MakeApp();
+  EXPECT_FALSE(second->InitInstance({folder + "/not a picture.jpg"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.shown.empty(); }, kDeadlineMs));
+  EXPECT_EQ(presenter.shown[0].text, LoadResString(FindErrorRow(22)->stringId));
+  EXPECT_EQ(app->Document()->m_images.CountWorkList(), 1);
+}
+
+// Nothing can be dropped on a window under a dialog or a menu: a picture handed over meanwhile
+// waits until it closes.
+TEST_F(StartupTest, APictureHandedOverUnderADialogOrAMenuWaitsUntilItCloses) {
+  ASSERT_TRUE(app->InitInstance({}));
+  QDialog dialog(app->MainFrame());
+  QMenu menu(app->MainFrame());
+  menu.addAction("Item");
+  const struct {
+    const char* what;
+    std::function<void()> open;
+    std::function<void()> close;
+  } cases[] = {
+      {"a dialog", [&] { dialog.exec(); }, [&] { dialog.reject(); }},
+      {"a menu", [&] { menu.exec(app->MainFrame()->mapToGlobal(QPoint(80, 80))); }, [&] { menu.close(); }},
+  };
+  const QString folder = testenv::MakeTempDir("waiting");
+  int before = 0;
+  for (const auto& c : cases) {
+    const QString picture = folder + "/under " + c.what + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+    int countWhileOpen = -1;
+    QTimer::singleShot(0, app->MainFrame(), [&] {
+      QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
+      EXPECT_FALSE(MakeApp()->InitInstance({picture}));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
+      countWhileOpen = app->Document()->m_images.CountWorkList();
+      c.close();
+    });
+    c.open();
+    EXPECT_EQ(countWhileOpen, before) << c.what;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == before + 1; }, kDeadlineMs))
+        << c.what;
+    before = app->Document()->m_images.CountWorkList();
+  }
+}
+
+// A picture handed over while this instance still starts is taken once its window is up.
+TEST_F(StartupTest, APictureHandedOverDuringStartUpIsTakenOnceTheWindowIsUp) {
+  const QString picture = testenv::MakeTempDir("early") + "/early.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+  bool handedOver = false;
+  printers.whileChecking = [&] {
+    if (std::exchange(handedOver, true)) return;  // the window asks again, later
+    ASSERT_EQ(app->MainFrame(), nullptr);
+    QSignalSpy handed(app->InstanceControl(), &SingleInstance::fileHandedOver);
+    EXPECT_FALSE(MakeApp()->InitInstance({picture}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
+  };
+  ASSERT_TRUE(app->InitInstance({}));
+  ASSERT_TRUE(handedOver);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->Document()->m_images.CountWorkList() == 1; }, kDeadlineMs));
+}
+
+// "Open with" from a file manager: the picture's thumbnail is on screen once it is loaded,
+// without a resize or a change of mode.
+TEST_F(StartupTest, ALaunchPictureIsOnScreenOnceLoaded) {
+  const QString picture = testenv::MakeTempDir("launch") + "/photo.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(picture, fixtures::SolidPicture(160, 120, kPictureColour)));
+  ASSERT_TRUE(app->InitInstance({picture}));
+  CMainFrame& frame = *app->MainFrame();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !frame.IsLoading() && app->Document()->m_images.CountWorkList() == 1; }, kDeadlineMs));
+  EXPECT_EQ(frame.PaneText(101), FormatResText(LoadResString(5061), {"1"}));
+  EXPECT_GT(PixelsNear(*frame.ThumbView()->BackBufferImage(), kPictureColour), 1000);
+  EXPECT_GT(PixelsNear(frame.ThumbView()->viewport()->grab().toImage(), kPictureColour), 1000);
 }
 
 TEST_F(StartupTest, ASecondStartKeepsAMaximisedWindowMaximised) {

@@ -5,44 +5,16 @@
 #include "app/ResString.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/app/PrivateScheduler.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QTest>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A private scheduler with the maker's and other makers' queues, stopped with the test.
-class Scheduler {
- public:
-  explicit Scheduler(const QStringList& ppdNames) : folder_(dir_.path()) {
-    started_ = Run(QStringList{"start", folder_} + ppdNames);
-    if (started_) cupsSetServer((folder_ + "/cups.sock").toUtf8().constData());
-  }
-  ~Scheduler() {
-    if (started_) Run({"stop", folder_});
-    cupsSetServer(nullptr);
-  }
-  bool Started() const { return started_; }
-
- private:
-  static bool Run(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(PICTAVO_VIRTUAL_PRINTER, arguments);
-    return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-  }
-  QTemporaryDir dir_{QDir::tempPath() + "/pictavo-cups-XXXXXX"};
-  QString folder_;
-  bool started_ = false;
-};
 
 class StartupWithCupsTest : public ::testing::Test {
  protected:
@@ -61,7 +33,7 @@ class StartupWithCupsTest : public ::testing::Test {
 };
 
 TEST_F(StartupWithCupsTest, ChoosesAQueueOfTheMaker) {
-  Scheduler scheduler({"brenlow-b24", "zarno-px2400", "zarno-px4400"});
+  PrivateScheduler scheduler({"brenlow-b24", "zarno-px2400", "zarno-px4400"});
   ASSERT_TRUE(scheduler.Started());
   ASSERT_TRUE(app.InitInstance({}));
   EXPECT_TRUE(presenter.texts.isEmpty());
@@ -71,7 +43,7 @@ TEST_F(StartupWithCupsTest, ChoosesAQueueOfTheMaker) {
 }
 
 TEST_F(StartupWithCupsTest, OtherMakersAndOldDriversAreNotEnough) {
-  Scheduler scheduler({"brenlow-b24", "zarno-px1800"});
+  PrivateScheduler scheduler({"brenlow-b24", "zarno-px1800"});
   ASSERT_TRUE(scheduler.Started());
   EXPECT_FALSE(app.InitInstance({}));
   ASSERT_EQ(presenter.texts.size(), 1);

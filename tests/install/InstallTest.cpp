@@ -1,4 +1,5 @@
 #include "tests/install/InstalledProgram.h"
+#include "tests/support/ProgramRun.h"
 #include "tools/fixtures/Fixtures.h"
 
 #include <QDir>
@@ -106,8 +107,8 @@ TEST_F(InstalledTree, ProgramReachesItsMainWindowFromAnotherFolder) {
   for (const QString& locale : QStringList{"C.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8"}) {
     SCOPED_TRACE(locale.toStdString());
     const QString home = NewHome("home-" + locale);
-    const installed::Start run =
-        installed::StartAndEnd(Program(), home + "/elsewhere", installed::UserEnvironment(home, locale));
+    const testenv::ProgramRun run =
+        testenv::StartAndEnd(Program(), {}, home + "/elsewhere", installed::UserEnvironment(home, locale));
     ASSERT_TRUE(run.started);
     EXPECT_TRUE(run.endedNormally);
     EXPECT_EQ(run.exitCode, 0);
@@ -120,8 +121,8 @@ TEST_F(InstalledTree, ProgramReachesItsMainWindowFromAnotherFolder) {
 TEST_F(InstalledTree, MissingResourceLibraryStopsAtTheStartupMessage) {
   ASSERT_TRUE(QFile::remove(Path("lib/pictavo/Vardeno409.so")));
   const QString home = NewHome("home-no-resources");
-  const installed::Start run =
-      installed::StartAndEnd(Program(), home + "/elsewhere", installed::UserEnvironment(home, "C.UTF-8"), 2000);
+  const testenv::ProgramRun run =
+      testenv::StartAndEnd(Program(), {}, home + "/elsewhere", installed::UserEnvironment(home, "C.UTF-8"), 2000);
   ASSERT_TRUE(run.started);
   EXPECT_TRUE(run.stillRunning);
   EXPECT_TRUE(run.endedNormally);

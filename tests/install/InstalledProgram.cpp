@@ -2,13 +2,10 @@
 
 #include "tests/support/TestEnvironment.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
-#include <csignal>
 #include <cstdio>
 
 namespace installed {
@@ -16,21 +13,6 @@ namespace installed {
 namespace {
 
 constexpr int kToolTimeoutMs = 180000;
-constexpr int kStartTimeoutMs = 60000;
-constexpr int kSignalRepeatMs = 500;
-
-// Whether process `pid` has installed its own handler for SIGTERM (the SigCgt mask of /proc).
-bool CatchesTermination(qint64 pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (!line.startsWith("SigCgt:")) continue;
-    bool ok = false;
-    const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-    return ok && (mask & (1ULL << (SIGTERM - 1))) != 0;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -81,42 +63,5 @@ QProcessEnvironment UserEnvironment(const QString& home, const QString& locale) 
 }
 
 QString SettingsFile(const QString& home) { return home + "/.local/share/Temp/Vardeno/iniFile/Vardeno.ini"; }
-
-Start StartAndEnd(const QString& program, const QString& workingFolder, const QProcessEnvironment& environment,
-                  int linger) {
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.setWorkingDirectory(workingFolder);
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start(program, {});
-  Start start;
-  if (!process.waitForStarted(kStartTimeoutMs)) return start;
-  const QDeadlineTimer deadline(kStartTimeoutMs);
-  while (process.state() == QProcess::Running && !CatchesTermination(process.processId()) && !deadline.hasExpired())
-    QThread::msleep(10);
-  start.started = process.state() == QProcess::Running && CatchesTermination(process.processId());
-  if (!start.started) {
-    process.kill();
-    process.waitForFinished();
-    return start;
-  }
-  if (linger > 0) process.waitForFinished(linger);
-  start.stillRunning = process.state() == QProcess::Running;
-  // Asked again until it ends: a signal that arrives while start-up still runs is taken by the
-  // first event loop, which may be one before the window or the message.
-  const QDeadlineTimer endDeadline(kStartTimeoutMs);
-  while (process.state() == QProcess::Running && !endDeadline.hasExpired()) {
-    ::kill(pid_t(process.processId()), SIGTERM);
-    process.waitForFinished(kSignalRepeatMs);
-  }
-  if (process.state() != QProcess::NotRunning) {
-    process.kill();
-    process.waitForFinished();
-    return start;
-  }
-  start.endedNormally = process.exitStatus() == QProcess::NormalExit;
-  start.exitCode = process.exitCode();
-  return start;
-}
 
 }  // namespace installed

@@ -1,11 +1,16 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/instance/InstanceMessage.h"
+
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,9 @@
 #include <unistd.h>
 
 namespace {
+
+// A safety net only: each wait ends as soon as its condition holds.
+constexpr int kDeadlineMs = 30000;
 
 // Each test gets its own temporary and cache folders and no runtime folder, so that the
 // fallbacks are the ones in use.
@@ -127,6 +135,64 @@ TEST_F(SingleInstanceTest, TheLockIsNeverOpenedThroughASymbolicLink) {
   SingleInstance instance(name);
   EXPECT_EQ(instance.Acquire(), SingleInstance::Outcome::Unavailable);
   EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A later start's file reaches the first instance as the very name it was started with.
+TEST_F(SingleInstanceTest, ALaterStartHandsItsFileOverByteForByte) {
+  SingleInstance first(name);
+  ASSERT_EQ(first.Acquire(), SingleInstance::Outcome::First);
+  QSignalSpy handed(&first, &SingleInstance::fileHandedOver);
+  QSignalSpy activated(&first, &SingleInstance::activationRequested);
+  const QString paths[] = {"/photos/line\nbreak.jpg", "/photos/\"quoted\" $(touch x); ls.jpg", "/fotos/größe ä.jpg"};
+  for (const QString& path : paths) {
+    SingleInstance later(name);
+    ASSERT_EQ(later.Acquire(path), SingleInstance::Outcome::Activated);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 3; }, kDeadlineMs));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(handed[i][0].toString(), paths[i]);
+  EXPECT_EQ(activated.size(), 0);
+
+  SingleInstance withoutFile(name);
+  ASSERT_EQ(withoutFile.Acquire(), SingleInstance::Outcome::Activated);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return activated.size() == 1; }, kDeadlineMs));
+  EXPECT_EQ(handed.size(), 3);
+}
+
+// Whoever else reaches the socket can neither make the instance act on a malformed message
+// nor stop it from taking the next good one.
+TEST_F(SingleInstanceTest, MessagesThatAreNotOursAreDroppedAndTheNextGoodOneIsTaken) {
+  SingleInstance first(name);
+  ASSERT_EQ(first.Acquire(), SingleInstance::Outcome::First);
+  QSignalSpy handed(&first, &SingleInstance::fileHandedOver);
+  QSignalSpy activated(&first, &SingleInstance::activationRequested);
+  // A message announcing the longest path, followed by far more than that.
+  const QByteArray endless = QByteArray("O\0\0\x10\0", 5) + QByteArray(64 * 1024, 'p');
+  const QByteArray bad[] = {"activate\n", QByteArray("X\0\0\0\0", 5), QByteArray("O\0\0\0\x08/a\0b.jpg", 13), endless};
+  for (const QByteArray& bytes : bad) {
+    QLocalSocket peer;
+    peer.connectToServer(TemporaryFolder() + '/' + name + ".socket");
+    ASSERT_TRUE(peer.waitForConnected(kDeadlineMs));
+    peer.write(bytes);
+    // The instance hangs up on a message it will not take.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, kDeadlineMs));
+  }
+  SingleInstance later(name);
+  ASSERT_EQ(later.Acquire("/photos/a.jpg"), SingleInstance::Outcome::Activated);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, kDeadlineMs));
+  EXPECT_EQ(handed[0][0].toString(), "/photos/a.jpg");
+  EXPECT_EQ(activated.size(), 0);
+}
+
+// Only this user can reach the instance: the socket is theirs and nobody else's to open.
+TEST_F(SingleInstanceTest, TheSocketIsPrivateToTheUser) {
+  SingleInstance first(name);
+  ASSERT_EQ(first.Acquire(), SingleInstance::Outcome::First);
+  struct stat info {};
+  ASSERT_EQ(::lstat(QFile::encodeName(TemporaryFolder() + '/' + name + ".socket").constData(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_EQ(info.st_uid, ::geteuid());
+  EXPECT_EQ(info.st_mode & 077, 0u);
+  EXPECT_EQ(Mode(TemporaryFolder()), 0700);
 }
 
 }  // namespace

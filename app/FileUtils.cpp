@@ -1,5 +1,6 @@
 #include "app/FileUtils.h"
 
+#include "platform/base/RegularFile.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/Volumes.h"
 
@@ -28,7 +29,21 @@ BOOL CreateFolderPath(const QString& path) {
 
 BOOL CopyFileNoReplace(const QString& source, const QString& target) {
   if (FileExists(target)) return FALSE;
-  return QFile::copy(source, target);
+  // Read as every outside file is: a FIFO or device in its place answers at once.
+  QFile in, out(target);
+  if (!regular_file::OpenInto(in, regular_file::Open(source))) return FALSE;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return FALSE;
+  QByteArray chunk(1 << 16, Qt::Uninitialized);
+  bool copied = true;
+  for (qint64 got; copied && (got = in.read(chunk.data(), chunk.size())) != 0;)
+    copied = got > 0 && out.write(chunk.constData(), got) == got;
+  copied = copied && out.flush() && out.setPermissions(QFile::permissions(source));
+  out.close();
+  if (!copied || out.error() != QFile::NoError) {
+    out.remove();
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // A symbolic link is deleted as the link: its target, and the target's permissions, stay.

@@ -5,11 +5,10 @@
 #include "imaging/Orientation.h"
 #include "imaging/PhysicalSize.h"
 #include "imaging/PropertyValues.h"
+#include "platform/base/RegularFile.h"
 #include "platform/gdiplus/EmbeddedThumbnail.h"
 #include "platform/gdiplus/GpBitmap.h"
 #include "platform/gdiplus/GpGraphics.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -173,9 +172,7 @@ BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
 
 bool GdiplusDecoder::PassesTiffLayoutTest(const QString& path) {
   return NoThrow(false, [&] {
-    QFile file(path);
-    const uint64_t length = file.open(QIODevice::ReadOnly) ? uint64_t(file.size()) : 0;
-    file.close();
+    const uint64_t length = uint64_t(std::max<qint64>(0, regular_file::SizeOf(regular_file::Open(path))));
     const auto bitmap = GpBitmap::FromFile(path, false);
     if (!bitmap) return false;
     const uint64_t width = FirstShort(*bitmap, 256).value_or(0), height = FirstShort(*bitmap, 257).value_or(0);

@@ -2,14 +2,15 @@
 
 #include "imaging/DecoderCodes.h"
 #include "imaging/NoThrow.h"
-
-#include <QFileInfo>
+#include "platform/base/RegularFile.h"
 
 #include <vector>
 
 namespace {
 
-bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+// A regular file (a link to one counts): a FIFO, socket, device or folder reaches no decoder.
+// Each decoder opens the file as platform/base/PictureFile.h says, checking again.
+bool FileExists(const QString& path) { return regular_file::IsRegular(path); }
 
 }  // namespace
 

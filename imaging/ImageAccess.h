@@ -5,8 +5,9 @@
 //   codes 1, 5, 8     the camera RAW decoder
 //   codes 2, 4, 7, 10 the built-in decoder (code 2 thumbnails through the camera decoder)
 //   codes 3, 6, 9, 11 the second engine's decoder
-// Any other code fails. Every operation answers 0 or an empty rectangle for a missing file
-// without calling a decoder, and lets no exception escape.
+// Any other code fails. Every operation answers 0 or an empty rectangle for a missing file, or
+// one that is no regular file (a FIFO, socket, device or folder), without calling a decoder,
+// and lets no exception escape. Each decoder opens files as platform/base/PictureFile.h says.
 
 #include "imaging/CameraDecoder.h"
 #include "imaging/CameraRawDecoder.h"

@@ -3,6 +3,7 @@
 #include "imaging/ImageCorrection.h"
 #include "imaging/NoThrow.h"
 #include "imaging/PhysicalSize.h"
+#include "platform/base/PictureFile.h"
 #include "platform/lead/LBitmapBase.h"
 #include "platform/lead/LFile.h"
 #include "platform/lead/LPaint.h"
@@ -20,6 +21,10 @@ std::optional<FILEINFO> FileInfoOf(const QString& path) {
   if (file.GetInfo(&info, sizeof info, 1) != SUCCESS) return std::nullopt;
   return info;
 }
+
+// Whether the picture's pixels may be decoded: a JPEG's every segment, through all its scans,
+// within the budget (platform/base/PictureFile.h). Opening and measuring read its headers only.
+bool MayDecode(const QString& path) { return picture_file::MayDecode(picture_file::Open(path)); }
 
 L_INT RotationFor(int32_t quarterTurns) { return ((quarterTurns % 4 + 4) % 4) * 9000; }
 
@@ -78,7 +83,7 @@ BOOL LeadDecoder::Render(const DrawRequest& request, bool printing) {
   const L_INT rotation = RotationFor(request.quarterTurns);
   if (printing) ReportPrintProgress(0);
   const auto info = FileInfoOf(request.path);
-  if (!info) return FALSE;
+  if (!info || !MayDecode(request.path)) return FALSE;
   if (printing) ReportPrintProgress(25);
   LBitmapBase bitmap;
   const RECT& target = printing ? request.printRect : request.drawRect;
@@ -109,7 +114,7 @@ BOOL LeadDecoder::Render(const DrawRequest& request, bool printing) {
 
 BOOL LeadDecoder::DrawThumbnail(DrawRequest request) {
   return NoThrow<BOOL>(FALSE, [&] {
-    if (!request.dc || !FileInfoOf(request.path)) return FALSE;
+    if (!request.dc || !FileInfoOf(request.path) || !MayDecode(request.path)) return FALSE;
     LBitmapBase bitmap;
     bitmap.SetDstRect(ToLRect(request.drawRect));
     const QSize box(request.drawRect.Width(), request.drawRect.Height());

@@ -3,6 +3,7 @@
 #include "imaging/SaveParameters.h"
 #include "imaging/UniquePath.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/RegularFile.h"
 #include "platform/gdiplus/Encoders.h"
 #include "platform/gdiplus/GpBitmap.h"
 #include "platform/gdiplus/PropertyWriting.h"
@@ -18,11 +19,13 @@ namespace {
 
 inline constexpr uint32_t kOrientationTag = 274;
 
-// Copies `source` into a new file at `target` (created exclusively, writable, 0666 less the
+// Copies `sourcePath` into a new file at `target` (created exclusively, writable, 0666 less the
 // umask). 0 or an errno value; a partial copy is removed.
-int CopyIntoNewFile(const QString& source, const QString& target) {
-  const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno;
+int CopyIntoNewFile(const QString& sourcePath, const QString& target) {
+  // The source as every outside file is opened: a FIFO or device in its place answers at once.
+  regular_file::Descriptor source = regular_file::Open(sourcePath);
+  if (!source) return errno;
+  const int in = source.Release();
   const int out =
       ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (out < 0) {

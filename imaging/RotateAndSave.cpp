@@ -4,6 +4,7 @@
 #include "imaging/ImageCorrection.h"
 #include "imaging/SaveFailure.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/PictureFile.h"
 #include "platform/lead/LBitmapBase.h"
 
 #include <QFile>
@@ -32,8 +33,10 @@ bool SameFile(const QString& first, const QString& second) {
 BOOL RotateAndSave(int32_t format, const QString& source, const QString& target, uint32_t flags, int32_t quarterTurns,
                    int32_t qualityFactor, int32_t bitsPerPixel, QString* reason) {
   LBitmapBase bitmap;
-  // A deep TIFF keeps its 16-bit samples; everything else is turned at 8 bits.
-  if (bitmap.Load(source, bitsPerPixel == 48 ? 0 : 24, ORDER_BGRORGRAY, 1) != SUCCESS) {
+  // A deep TIFF keeps its 16-bit samples; everything else is turned at 8 bits. A JPEG past the
+  // segment budget (platform/base/PictureFile.h) is not decoded.
+  if (!picture_file::MayDecode(picture_file::Open(source)) ||
+      bitmap.Load(source, bitsPerPixel == 48 ? 0 : 24, ORDER_BGRORGRAY, 1) != SUCCESS) {
     if (reason) *reason = UnreadableReason(source);
     return FALSE;
   }

@@ -1,5 +1,7 @@
 #include "launcher/ProgramIcon.h"
 
+#include "platform/base/RegularFile.h"
+
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/DesktopEntry.h"
@@ -13,6 +15,10 @@ constexpr int kOwnPictureId = 129;
 QIcon IconFromSpec(const QString& spec) {
   if (spec.isEmpty()) return {};
   if (QFileInfo(spec).isAbsolute()) {
+    // Qt opens the icon file itself when it is drawn: only a regular file is handed to it, so a
+    // FIFO or device named by an entry never blocks the launcher bar (a file swapped in between
+    // is Qt's to read; the check cannot close that window, the name is all QIcon takes).
+    if (!regular_file::IsReadable(spec)) return {};
     QIcon icon(spec);
     return icon.availableSizes().isEmpty() && icon.pixmap(32).isNull() ? QIcon() : icon;
   }

@@ -4,7 +4,7 @@
 // A picture past either budget is refused before its pixels are decoded, so a decompression
 // bomb (a small file that claims a huge picture) answers at once, while a 100-megapixel
 // photograph still prints. Measuring, page counts and shooting information read headers only
-// and have no budget.
+// and have no pixel budget; the segment budget below holds for them too.
 
 #include <cstdint>
 
@@ -18,3 +18,13 @@ inline bool FitsDecodeBudget(int64_t width, int64_t height, int64_t bytesPerPixe
   const int64_t pixels = width * height;  // both below 2^31: no overflow
   return pixels <= kPixelBudget && pixels * bytesPerPixel <= kMemoryBudgetBytes;
 }
+
+// Marker segments a JPEG may hold before its end (EOI), restart markers aside. The JPEG readers
+// keep APP and COM segments in a list they walk to the end for every segment added, so their
+// time grows with the square of the count: 65,000 APP1 segments (a megabyte) cost each engine
+// about three seconds per opening. Real files stay far below: an ICC profile spans at most 255
+// APP2 chunks, extended XMP a few dozen APP1 chunks, the tables, frame and scan headers of a
+// progressive picture a few dozen more. A file past the budget is refused at once (its headers
+// when it is opened, every segment when its pixels are decoded); at the budget the walk costs a
+// millisecond or less.
+inline constexpr int kJpegSegmentBudget = 1024;

@@ -1,5 +1,6 @@
 #include "platform/camerasdk/CameraSdk.h"
 
+#include "platform/base/RegularFile.h"
 #include "platform/camerasdk/ConvertedFile.h"
 #include "platform/camerasdk/EmbeddedPicture.h"
 #include "platform/camerasdk/SdkObjects.h"
@@ -173,7 +174,7 @@ int32_t OpenFileStream(const QString& path, int32_t disposition, int32_t access,
   auto file = std::make_unique<FileStream>();
   file->path = path;
   if (disposition == kOpenExisting && access == kAccessRead) {
-    if (!QFileInfo(path).isFile()) return kSdkCannotOpen;
+    if (!regular_file::IsReadable(path)) return kSdkCannotOpen;
   } else if (disposition == kCreateNew && access == kAccessWrite) {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return kSdkCannotOpen;
     file->forWriting = true;

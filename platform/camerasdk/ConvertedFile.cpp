@@ -36,7 +36,7 @@ bool WriteExif(const QString& sourcePath, int32_t orientation, const QString& pa
   try {
     Exiv2::ExifData exif = ShotExif(sourcePath);
     exif["Exif.Image.Orientation"] = uint16_t(orientation);
-    const auto target = exiv2_file::Open(path);
+    const auto target = exiv2_file::OpenOwnFile(path);
     target->readMetadata();
     target->setExifData(exif);
     target->writeMetadata();

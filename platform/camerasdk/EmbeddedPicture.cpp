@@ -1,6 +1,9 @@
 #include "platform/camerasdk/EmbeddedPicture.h"
 
+#include "platform/base/PictureFile.h"
+
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 namespace camerasdk {
@@ -26,6 +29,7 @@ QImage Decode(QImageReader& reader, QSize size) {
 }  // namespace
 
 std::optional<QSize> EncodedPictureSize(const QByteArray& encoded) {
+  if (!jpeg_segments::WithinBudget(encoded)) return std::nullopt;
   QBuffer buffer;
   buffer.setData(encoded);
   buffer.open(QIODevice::ReadOnly);
@@ -33,13 +37,18 @@ std::optional<QSize> EncodedPictureSize(const QByteArray& encoded) {
   return ClaimedSize(reader);
 }
 
+// The picture file is opened as every engine opens one (platform/base/PictureFile.h): a FIFO,
+// device or folder, or a JPEG past the segment budget, leaves `file` closed; Qt reads the
+// checked descriptor, never the path.
 std::optional<QSize> PictureFileSize(const QString& path) {
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
+  QFile file;
+  if (!picture_file::OpenInto(file, path)) return std::nullopt;
+  QImageReader reader(&file);
   return ClaimedSize(reader);
 }
 
 QImage DecodeEncodedPicture(const QByteArray& encoded, QSize size) {
+  if (!jpeg_segments::WithinBudget(encoded)) return {};
   QBuffer buffer;
   buffer.setData(encoded);
   buffer.open(QIODevice::ReadOnly);
@@ -48,8 +57,11 @@ QImage DecodeEncodedPicture(const QByteArray& encoded, QSize size) {
 }
 
 QImage DecodePictureFile(const QString& path, QSize size) {
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
+  QFile file;
+  if (!picture_file::OpenInto(file, path) ||
+      !jpeg_segments::WithinBudget(file.handle(), jpeg_segments::Reach::WholeStream))
+    return {};
+  QImageReader reader(&file);
   return Decode(reader, size);
 }
 

@@ -1,7 +1,8 @@
 #include "platform/camerasdk/RawFile.h"
 
+#include "platform/base/PictureFile.h"
+
 #include <QBuffer>
-#include <QFile>
 
 #include <libraw/libraw.h>
 
@@ -17,15 +18,24 @@ namespace {
 constexpr unsigned kRawMemoryMegabytes = 1024;
 constexpr int kSrgb = 1;
 
-// LibRaw works on the file's bytes as they are named on disk.
-QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
+// A LibRaw processor with the file it reads, opened as every engine opens a picture file
+// (platform/base/PictureFile.h: a regular file, a JPEG within the segment budget). LibRaw opens
+// files by name only, so it is given the name of the checked descriptor, never the path again;
+// the descriptor stays open as long as the processor.
+struct OpenedRaw : LibRaw {
+  OpenedRaw() : LibRaw(LIBRAW_OPTIONS_NONE) {}
+  regular_file::Descriptor file;
+};
 
-// A LibRaw processor with the budget set and `path` identified; null when LibRaw refuses the
-// file or its sensor is beyond the budget.
-std::unique_ptr<LibRaw> OpenRaw(const QString& path) {
-  auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+// A LibRaw processor with the budget set and `path` identified; null when the file is not a
+// regular file or a JPEG past the segment budget, or LibRaw refuses it, or its sensor is beyond
+// the budget.
+std::unique_ptr<OpenedRaw> OpenRaw(const QString& path) {
+  auto raw = std::make_unique<OpenedRaw>();
+  raw->file = picture_file::Open(path);
+  if (!raw->file) return nullptr;
   raw->imgdata.params.max_raw_memory_mb = kRawMemoryMegabytes;
-  if (raw->open_file(NativePath(path).constData()) != LIBRAW_SUCCESS) return nullptr;
+  if (raw->open_file(regular_file::ProcName(raw->file).constData()) != LIBRAW_SUCCESS) return nullptr;
   const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
   if (sizes.width == 0 || sizes.height == 0) return nullptr;
   if (int64_t(sizes.raw_width) * sizes.raw_height > kMaxRawPixels) return nullptr;
@@ -85,7 +95,7 @@ QImage DevelopedPixels16(LibRaw& raw) {
 
 // A processor that has developed `path` unturned in sRGB with the camera's white balance, with
 // `bits` a sample; null when the file cannot be developed.
-std::unique_ptr<LibRaw> Developed(const QString& path, bool halfSize, int bits, const DevelopProgress& progress) {
+std::unique_ptr<OpenedRaw> Developed(const QString& path, bool halfSize, int bits, const DevelopProgress& progress) {
   auto raw = OpenRaw(path);
   if (!raw) return nullptr;
   libraw_output_params_t& params = raw->imgdata.params;
@@ -150,7 +160,7 @@ QByteArray RawPreview(const QString& path) {
     const auto raw = OpenRaw(path);
     if (!raw || raw->imgdata.thumbnail.tlength == 0) return {};
     // A preview claiming more bytes than the file holds is refused before it is read.
-    if (int64_t(raw->imgdata.thumbnail.tlength) > QFile(path).size()) return {};
+    if (int64_t(raw->imgdata.thumbnail.tlength) > regular_file::SizeOf(raw->file)) return {};
     if (raw->unpack_thumb() != LIBRAW_SUCCESS) return {};
     const libraw_thumbnail_t& thumbnail = raw->imgdata.thumbnail;
     if (thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG) return QByteArray(thumbnail.thumb, thumbnail.tlength);

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/EmbeddedThumbnail.h"
 
+#include "platform/base/JpegSegments.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -9,7 +11,7 @@ constexpr int kLargestSide = 1024;
 }  // namespace
 
 QImage DecodeEmbeddedThumbnail(QByteArray jpeg) {
-  if (jpeg.isEmpty()) return {};
+  if (jpeg.isEmpty() || !jpeg_segments::WithinBudget(jpeg)) return {};
   QBuffer buffer(&jpeg);
   QImageReader reader(&buffer);
   reader.setAutoTransform(false);

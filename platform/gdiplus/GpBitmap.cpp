@@ -1,6 +1,8 @@
 #include "platform/gdiplus/GpBitmap.h"
 
 #include "platform/base/DecodeBudget.h"
+#include "platform/base/PictureFile.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/StatedResolution.h"
 #include "platform/gdi/TurnedImage.h"
 #include "platform/gdiplus/GreyAlphaTiff.h"
@@ -31,10 +33,32 @@ std::optional<double> ResolutionFromItems(const std::optional<PropertyItem>& res
   return stated_resolution::DotsPerInch(double(numerator) / denominator, unitCode);
 }
 
+// A reader of the picture file opened as every engine opens one (platform/base/PictureFile.h):
+// a FIFO, device or folder, or a JPEG past the segment budget, leaves it closed, and Qt never
+// opens the path itself.
+class FileReader {
+ public:
+  explicit FileReader(const QString& path, const QByteArray& format = {}) {
+    if (picture_file::OpenInto(file_, path)) reader_.setDevice(&file_);
+    if (!format.isEmpty()) reader_.setFormat(format);
+  }
+  bool IsOpen() const { return file_.isOpen(); }
+  // Whether its pixels may be decoded: every segment of a JPEG within the budget.
+  bool MayDecode() const {
+    return IsOpen() && jpeg_segments::WithinBudget(file_.handle(), jpeg_segments::Reach::WholeStream);
+  }
+  QImageReader& operator*() { return reader_; }
+  QImageReader* operator->() { return &reader_; }
+
+ private:
+  QFile file_;  // outlives the reader, which does not own it
+  QImageReader reader_;
+};
+
 // The density of a JPEG's JFIF header, when it gives one in dots per inch or centimetre.
 std::optional<std::pair<double, double>> JfifDensity(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QFile file;
+  if (!regular_file::OpenInto(file, regular_file::Open(path))) return std::nullopt;
   const QByteArray head = file.read(stated_resolution::kJfifHeadBytes);
   return stated_resolution::JfifDotsPerInch(std::string_view(head.constData(), size_t(head.size())));
 }
@@ -70,11 +94,13 @@ std::unique_ptr<GpBitmap> GpBitmap::FromFile(const QString& path, bool colourMan
   std::unique_ptr<GpBitmap> bitmap(new GpBitmap);
   bitmap->path_ = path;
   bitmap->colourManaged_ = colourManaged;
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  if (!reader.canRead()) return fail(UnknownImageFormat);
-  bitmap->format_ = reader.format();
-  if (!bitmap->ReadFrameHeader(reader)) return fail(UnknownImageFormat);
+  FileReader reader(path);
+  // Not a regular file, or a JPEG past the segment budget: no decoder reads it.
+  if (!reader.IsOpen()) return fail(errno == EACCES || errno == EPERM ? Win32Error : UnknownImageFormat);
+  reader->setDecideFormatFromContent(true);
+  if (!reader->canRead()) return fail(UnknownImageFormat);
+  bitmap->format_ = reader->format();
+  if (!bitmap->ReadFrameHeader(*reader)) return fail(UnknownImageFormat);
   if (status) *status = Ok;
   return bitmap;
 }
@@ -129,23 +155,23 @@ QByteArray GpBitmap::OwnJpegBytes() const {
   if (format_ != "jpeg" || path_.isEmpty() || colourManaged_ || frame_ != 0) return {};
   // Within the budget that decoding it would have, and the file no larger than its pixels may be.
   if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), 4)) return {};
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMemoryBudgetBytes) return {};
-  return file.readAll();
+  const QByteArray bytes = regular_file::ReadAll(path_, kMemoryBudgetBytes).value_or(QByteArray());
+  // Its every segment within the budget, as for decoding it: the printer's decoder would read them.
+  return jpeg_segments::WithinBudget(bytes) ? bytes : QByteArray();
 }
 
 uint32_t GpBitmap::FrameCount() const {
-  if (!frameCount_) frameCount_ = path_.isEmpty() ? 1 : uint32_t(std::max(1, QImageReader(path_, format_).imageCount()));
+  if (!frameCount_) frameCount_ = path_.isEmpty() ? 1 : uint32_t(std::max(1, FileReader(path_, format_)->imageCount()));
   return *frameCount_;
 }
 
 GpStatus GpBitmap::SelectActiveFrame(uint32_t index) {
   if (index == frame_) return Ok;
   if (index >= FrameCount()) return InvalidParameter;
-  QImageReader reader(path_, format_);
-  if (!reader.jumpToImage(int(index))) return GenericError;
+  FileReader reader(path_, format_);
+  if (!reader.IsOpen() || !reader->jumpToImage(int(index))) return GenericError;
   const uint32_t previous = std::exchange(frame_, index);
-  if (ReadFrameHeader(reader)) return Ok;
+  if (ReadFrameHeader(*reader)) return Ok;
   frame_ = previous;
   return GenericError;
 }
@@ -188,11 +214,12 @@ QImage GpBitmap::Decode(QSize storedTarget) const {
   // reduced-resolution levels or reduced while it streams.
   if (reduce && format_ == "tiff") return ReadTiffForSize(path_, int(frame_), storedTarget);
   if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
-  QImageReader reader(path_, format_);
-  reader.setAutoTransform(false);
-  if (frame_ > 0 && !reader.jumpToImage(int(frame_))) return {};
-  if (reduce && format_ == "jpeg") reader.setScaledSize(storedTarget);
-  QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader.read();
+  FileReader reader(path_, format_);
+  if (!reader.MayDecode()) return {};
+  reader->setAutoTransform(false);
+  if (frame_ > 0 && !reader->jumpToImage(int(frame_))) return {};
+  if (reduce && format_ == "jpeg") reader->setScaledSize(storedTarget);
+  QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader->read();
   if (pixels.isNull()) return {};
   if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))
     pixels.convertToColorSpace(QColorSpace(QColorSpace::SRgb));

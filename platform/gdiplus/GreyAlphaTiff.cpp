@@ -1,5 +1,7 @@
 #include "platform/gdiplus/GreyAlphaTiff.h"
 
+#include "platform/base/RegularFile.h"
+
 #include <QFile>
 
 #include <memory>
@@ -17,8 +19,13 @@ using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 TiffFile OpenPage(const QString& path, int page) {
   TIFFSetErrorHandler(nullptr);
   TIFFSetWarningHandler(nullptr);
-  TiffFile tiff(TIFFOpen(QFile::encodeName(path).constData(), "r"));
-  if (!tiff || !TIFFSetDirectory(tiff.get(), tdir_t(page))) return nullptr;
+  // libtiff reads the descriptor checked to be a regular file, never the path again.
+  regular_file::Descriptor file = regular_file::Open(path);
+  if (!file) return nullptr;
+  TiffFile tiff(TIFFFdOpen(file.Get(), QFile::encodeName(path).constData(), "r"));
+  if (!tiff) return nullptr;
+  file.Release();  // closed by TIFFClose
+  if (!TIFFSetDirectory(tiff.get(), tdir_t(page))) return nullptr;
   return tiff;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gdiplus/PropertyWriting.h"
 
 #include "platform/base/FileRenaming.h"
+#include "platform/base/RegularFile.h"
 #include "platform/gdiplus/ExifPlacement.h"
 #include "platform/gdiplus/PropertyItems.h"
 
@@ -12,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -149,13 +152,13 @@ bool ReplaceFile(const QString& path, const Exiv2::DataBuf& bytes, QString* reas
 }  // namespace
 
 GpStatus ChangePropertyItems(const QString& path, const PropertyChanges& changes, QString* reason) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (reason) *reason = file.errorString();
-    return file.exists() ? Win32Error : FileNotFound;
+  int error = 0;
+  const std::optional<QByteArray> read = regular_file::ReadAll(path, std::numeric_limits<qint64>::max(), &error);
+  if (!read) {
+    if (reason) *reason = file_renaming::Reason(error);
+    return error == ENOENT ? FileNotFound : Win32Error;
   }
-  const QByteArray original = file.readAll();
-  file.close();
+  const QByteArray& original = *read;
   try {
     const auto image =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(original.constData()), long(original.size()));

@@ -2,12 +2,12 @@
 
 #include "platform/base/DecodeBudget.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/RegularFile.h"
 #include "platform/lead/EngineLock.h"
 #include "platform/lead/LFile.h"
 #include "platform/lead/VipsPicture.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -19,7 +19,7 @@ LBitmapBase::~LBitmapBase() = default;
 
 L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT page) {
   const EngineLock lock;
-  if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
+  if (!regular_file::IsReadable(path)) return ERROR_FILE_OPEN;
   const auto opened = lead_internal::OpenPage(path, std::max(0, page - 1));
   if (!opened) return ERROR_FILE_FORMAT;
   return Adopt(*opened, bitsPerPixel, 1, QSize(opened->width(), opened->height()));
@@ -27,7 +27,7 @@ L_INT LBitmapBase::Load(const QString& path, L_INT bitsPerPixel, L_INT, L_INT pa
 
 L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPerPixel, L_INT order, L_INT page) {
   const EngineLock lock;
-  if (!QFileInfo(path).isFile()) return ERROR_FILE_OPEN;
+  if (!regular_file::IsReadable(path)) return ERROR_FILE_OPEN;
   if (atLeast.isEmpty()) return Load(path, bitsPerPixel, order, page);
   const auto loader = lead_internal::LoaderFor(path);
   if (!loader) return ERROR_FILE_FORMAT;

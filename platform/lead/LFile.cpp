@@ -1,9 +1,8 @@
 #include "platform/lead/LFile.h"
 
+#include "platform/base/RegularFile.h"
 #include "platform/lead/EngineLock.h"
 #include "platform/lead/VipsPicture.h"
-
-#include <QFileInfo>
 
 static L_INT BitsPerSample(VipsBandFormat format) {
   return L_INT(vips_format_sizeof(format) * 8);
@@ -12,7 +11,7 @@ static L_INT BitsPerSample(VipsBandFormat format) {
 L_INT LFile::GetInfo(FILEINFO* info, L_UINT, L_UINT) const {
   const lead_internal::EngineLock lock;
   if (!info) return ERROR_INV_PARAMETER;
-  if (!QFileInfo(path_).isFile()) return ERROR_FILE_OPEN;
+  if (!regular_file::IsReadable(path_)) return ERROR_FILE_OPEN;
   const auto image = lead_internal::OpenPage(path_, 0);
   if (!image) return ERROR_FILE_FORMAT;
   FILEINFO result;

@@ -1,5 +1,6 @@
 #include "platform/lead/VipsPicture.h"
 
+#include "platform/base/PictureFile.h"
 #include "platform/base/StatedResolution.h"
 
 #include <QFile>
@@ -11,13 +12,27 @@
 
 namespace lead_internal {
 
+// The picture file opened as every engine opens one (a regular file, a JPEG within the segment
+// budget: platform/base/PictureFile.h), as a source libvips reads: it never opens the path itself.
+static std::optional<vips::VSource> SourceFor(const QString& path) {
+  const regular_file::Descriptor file = picture_file::Open(path);
+  if (!file) return std::nullopt;
+  return vips::VSource::new_from_descriptor(file.Get());  // a duplicate of the descriptor
+}
+
+static std::string SourceLoader(const std::string& operation) { return operation + "_source"; }
+
 std::optional<Loader> LoaderFor(const QString& path) {
-  const QByteArray name = path.toLocal8Bit();
-  // Only the engine's own formats: libvips's other loaders (ImageMagick among them) would take
-  // hostile files into code this program never meant to run, and ImageMagick's TIFF coder
-  // replaces libtiff's process-wide error handler with one that aborts outside its own reads.
-  for (const char* operation : {"jpegload", "tiffload"})
-    if (vips_foreign_is_a(operation, name.constData())) return Loader{operation};
+  try {
+    const auto source = SourceFor(path);
+    // Only the engine's own formats: libvips's other loaders (ImageMagick among them) would take
+    // hostile files into code this program never meant to run, and ImageMagick's TIFF coder
+    // replaces libtiff's process-wide error handler with one that aborts outside its own reads.
+    for (const char* operation : {"jpegload", "tiffload"})
+      if (source && vips_foreign_is_a_source(SourceLoader(operation).c_str(), source->get_source()))
+        return Loader{operation};
+  } catch (const vips::VError&) {
+  }
   vips_error_clear();
   return std::nullopt;
 }
@@ -25,8 +40,8 @@ std::optional<Loader> LoaderFor(const QString& path) {
 // libvips lets a JPEG's Exif resolution replace its JFIF density; the engines' rule puts a
 // JFIF density with a unit first.
 static vips::VImage WithJfifResolution(const QString& path, const vips::VImage& image) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return image;
+  QFile file;
+  if (!regular_file::OpenInto(file, regular_file::Open(path))) return image;
   const QByteArray head = file.read(stated_resolution::kJfifHeadBytes);
   const auto density = stated_resolution::JfifDotsPerInch(std::string_view(head.constData(), size_t(head.size())));
   if (!density) return image;
@@ -39,16 +54,17 @@ static vips::VImage WithJfifResolution(const QString& path, const vips::VImage& 
 std::optional<vips::VImage> OpenPage(const Loader& loader, const QString& path, int page, int jpegShrink,
                                      int subIfd, bool sequential) {
   try {
-    const QByteArray name = path.toLocal8Bit();
+    const auto source = SourceFor(path);
+    if (!source) return std::nullopt;
     vips::VImage opened;
     // Made only now: the options belong to the loading call, which alone releases them.
-    auto options = vips::VImage::option()->set("filename", name.constData())->set("out", &opened);
+    auto options = vips::VImage::option()->set("source", *source)->set("out", &opened);
     options->set("fail_on", VIPS_FAIL_ON_ERROR);
     if (page > 0) options->set("page", page);
     if (jpegShrink > 1) options->set("shrink", jpegShrink);
     if (subIfd >= 0) options->set("subifd", subIfd);
     if (sequential) options->set("access", VIPS_ACCESS_SEQUENTIAL);
-    vips::VImage::call(loader.operation.c_str(), options);
+    vips::VImage::call(SourceLoader(loader.operation).c_str(), options);
     return WithJfifResolution(path, opened);
   } catch (const vips::VError&) {
     vips_error_clear();

@@ -3,11 +3,14 @@
 
 #include "platform/shell/DesktopEntry.h"
 
+#include "platform/shell/FileSystem.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,8 +34,19 @@ bool IsRunnableFile(const QByteArray& path) {
   return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && access(path.constData(), X_OK) == 0;
 }
 
+struct KeyFileDeleter {
+  void operator()(GKeyFile* keys) const { g_key_file_unref(keys); }  // the entry keeps its own reference
+};
+
+// The entry is read here, as every outside file is (a FIFO, device or folder answers at once),
+// and handed to GIO as text: GIO never opens the path itself.
 AppInfoPtr LoadApplicationEntry(const QString& path) {
-  AppInfoPtr info(g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
+  const std::optional<QByteArray> content = ReadSmallFile(path, kConfigFileLimit);
+  if (!content) return nullptr;
+  const std::unique_ptr<GKeyFile, KeyFileDeleter> keys(g_key_file_new());
+  if (!g_key_file_load_from_data(keys.get(), content->constData(), gsize(content->size()), G_KEY_FILE_NONE, nullptr))
+    return nullptr;
+  AppInfoPtr info(g_desktop_app_info_new_from_keyfile(keys.get()));
   if (info && g_desktop_app_info_get_is_hidden(info.get())) info.reset();
   return info;
 }

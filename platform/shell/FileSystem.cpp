@@ -1,5 +1,7 @@
 #include "platform/shell/FileSystem.h"
 
+#include "platform/base/RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -66,22 +68,7 @@ bool ClearEntryReadOnly(const QByteArray& path) {
 }
 
 std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit) {
-  // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  std::optional<QByteArray> content;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= limit) {
-    QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
-    qsizetype filled = 0;
-    ssize_t got = 0;
-    while (filled < bytes.size() && (got = ::read(fd, bytes.data() + filled, bytes.size() - filled)) > 0)
-      filled += got;
-    // A file that shrank while it was read counts as unreadable, not as a shorter one.
-    if (got >= 0 && filled == bytes.size()) content = bytes;
-  }
-  ::close(fd);
-  return content;
+  return regular_file::ReadAll(path, limit);
 }
 
 bool CanCreateFilesIn(const QString& folder) {

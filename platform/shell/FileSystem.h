@@ -41,6 +41,7 @@ bool ClearEntryReadOnly(const QByteArray& path);
 
 // The whole content of a small regular file; nothing when the file is missing, unreadable, not
 // a regular file (a FIFO or a device would block or never end) or larger than `limit` bytes.
+// Opened as every reader of outside files opens one (platform/base/RegularFile.h).
 std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit);
 
 // The limit for the program's own configuration texts (settings, registry keys, user dirs).

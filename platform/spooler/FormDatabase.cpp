@@ -1,6 +1,7 @@
 #include "platform/spooler/FormDatabase.h"
 
 #include "platform/base/FileRenaming.h"
+#include "platform/base/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+
+namespace {
+// A forms file holds a few hundred short entries at most.
+constexpr qint64 kFormsFileLimit = 1 << 20;
+}  // namespace
 
 FormDatabase::FormDatabase(const QString& queue) {
   const QString folder =
@@ -22,10 +29,11 @@ FormDatabase::FormDatabase(const QString& queue) {
 
 bool FormDatabase::Load(std::vector<PaperForm>* forms) const {
   forms->clear();
-  QFile file(path_);
-  if (!file.exists()) return true;
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+  // Read as every outside file is: a FIFO, device or folder in its place answers at once.
+  int error = 0;
+  const std::optional<QByteArray> content = regular_file::ReadAll(path_, kFormsFileLimit, &error);
+  if (!content) return error == ENOENT;  // no forms file yet: no forms
+  const QJsonDocument document = QJsonDocument::fromJson(*content);
   if (!document.isObject()) return false;
   for (const QJsonValue& value : document.object().value("forms").toArray()) {
     const QJsonObject entry = value.toObject();

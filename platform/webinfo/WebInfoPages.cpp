@@ -4,6 +4,7 @@
 //
 // pictavo_webinfo_pages <output folder> <ppd>...
 #include "platform/base/FileRenaming.h"
+#include "platform/base/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,8 +114,9 @@ QString VersionText(const QString& value) {
 
 // Only PPDs of the maker make pages.
 bool ReadPpd(const QString& path, PrinterModel* model) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  // Opened as every outside file is: a FIFO or device named on the command line answers at once.
+  QFile file;
+  if (!regular_file::OpenInto(file, regular_file::Open(path))) return false;
   static const QRegularExpression line(R"(^\*([A-Za-z0-9]+)(?:\s+([^/:]+)(?:/([^:]*))?)?:\s*(.*)$)");
   bool maker = false;
   QString openOption;

@@ -41,6 +41,10 @@ const BadFile kBadFiles[] = {
     {"directory-damaged.tif", [](const QString& p) { return ValidTiff(p) && fixtures::CorruptFile(p, 0, 16); }},
     {"tiff-named.jpg", [](const QString& p) { return fixtures::WriteBytes(p, QByteArray("II*\0garbage", 11)); }},
     {"directory.jpg", [](const QString& p) { return QDir().mkpath(p); }},
+    // Tens of thousands of segments before the frame header (a megabyte of headers): refused
+    // by every engine at once; a reader that lists them would spend minutes on this table.
+    {"app1-segments.jpg", [](const QString& p) { return fixtures::WriteJpegWithManySegments(p, 65000, 0xE1); }},
+    {"com-segments.jpg", [](const QString& p) { return fixtures::WriteJpegWithManySegments(p, 65000, 0xFE); }},
 };
 
 class BadFileTest : public ::testing::TestWithParam<BadFile> {
@@ -133,6 +137,8 @@ const BadFile kBadPixelFiles[] = {
     {"progressive-bomb.jpg", [](const QString& p) { return fixtures::WriteProgressiveJpegClaiming(p, 16000, 16000); }},
     {"huge.tif", [](const QString& p) { return fixtures::WriteHugeTiffHeader(p, 100000, 100000); }},
     {"huge.jpg", [](const QString& p) { return fixtures::WriteHugeJpegHeader(p, 65000, 65000); }},
+    // Sound headers, then tens of thousands of segments between the first two scans.
+    {"scan-segments.jpg", [](const QString& p) { return fixtures::WriteJpegWithManySegments(p, 65000, 0xE1, true); }},
 };
 
 class BadPixelsTest : public BadFileTest {};

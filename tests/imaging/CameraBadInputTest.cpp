@@ -37,6 +37,7 @@ const BadCameraFile kBadCameraFiles[] = {
     {"header-mutated.kdr", [](const QString& p) { return ValidRaw(p) && CorruptFile(p, 0, 48); }},
     {"huge-sensor.kd2", [](const QString& p) { return WriteHugeTiffHeader(p, 100000, 100000); }},
     {"jpeg-named.kdr", [](const QString& p) { return WriteHugeJpegHeader(p, 65000, 65000); }},
+    {"segments-named.kd2", [](const QString& p) { return WriteJpegWithManySegments(p, 65000, 0xE1); }},
 };
 
 class CameraBadInputTest : public ::testing::TestWithParam<BadCameraFile> {

@@ -187,4 +187,28 @@ TEST_F(AddEntryTest, TheIconIsTheOneTheEntryNamesInTheIconTheme) {
   QIcon::setThemeName(oldTheme);
 }
 
+// An Icon naming a FIFO, socket, folder or device is never read (Qt would wait on the FIFO for
+// ever when the bar is drawn); a link to a picture file is read as the file.
+TEST_F(AddEntryTest, AnIconFileThatIsNoRegularFileIsNeverRead) {
+  const QString icons = testenv::MakeTempDir("icon-files");
+  QImage picture(32, 32, QImage::Format_ARGB32);
+  picture.fill(QColor(200, 10, 90));
+  ASSERT_TRUE(picture.save(icons + "/real.png"));
+  ASSERT_TRUE(QFile::link(icons + "/real.png", icons + "/linked.png"));
+  const QString tool = Program("bin/iconic");
+  std::vector<testenv::NonRegularFile> files = testenv::MakeNonRegularFiles(icons, ".png");
+  ASSERT_FALSE(files.empty());
+  files.push_back({"link to a picture", icons + "/linked.png"});
+  for (const auto& [kind, path] : files) {
+    SCOPED_TRACE(kind.toStdString());
+    QStringList names, paths;
+    LauncherEntries entries(names, paths);
+    const QString entry = Entry("iconic.desktop", "Type=Application\nName=Iconic\nIcon=" + QFile::encodeName(path) +
+                                                      "\nExec=" + QFile::encodeName(tool) + "\n");
+    ASSERT_EQ(AddEntryFromFile(entries, entry), AddOutcome::Added);
+    const QImage shown = entries.Icon(0).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown == picture, path.endsWith("linked.png"));
+  }
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 # - the peak memory once the last is also rendered with the image correction;
 # - that peak for a 100-megapixel TIFF without reduced levels, 8-bit and 16-bit, each picture
 #   in a process of its own, against vipsthumbnail's peak for the same size (the median of
-#   three runs each, taken in turns: both peaks move with the number of decoding threads).
+#   five runs each, taken in turns: both peaks move with the number of decoding threads).
 # The preview renders three pixels per millimetre: 6000 pixels at 300 dpi become 1524.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
@@ -61,15 +61,15 @@ preview_peak() { HOME="$work/home" "$bin" "$1" | awk '{ for (i = 1; i < NF; i++)
 vipsthumbnail_peak() {
   /usr/bin/time -f %M vipsthumbnail -s 3108x2072 -o "$work/vips/%s-tiff.v" "$1" 2>&1 >/dev/null | tail -1
 }
-median3() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 for depth in 8 16; do
   kind=tiff && [ "$depth" = 16 ] && kind=tiff-16bit
   make_picture "$kind" "t-100mp-$depth.tif" 12240 8160
   picture="$inputs/t-100mp-$depth.tif" ours=() theirs=()
-  for run in 1 2 3; do
+  for run in 1 2 3 4 5; do
     ours+=("$(preview_peak "$picture")")
     theirs+=("$(vipsthumbnail_peak "$picture")")
   done
-  mine=$(median3 "${ours[@]}") peer=$(median3 "${theirs[@]}")
+  mine=$(median "${ours[@]}") peer=$(median "${theirs[@]}")
   echo "preview_100mp_tiff_peak_vs_vipsthumbnail $(ratio "$mine" "$peer") ($depth-bit: $((mine / 1024)) MiB against $((peer / 1024)) MiB)"
 done

@@ -3,6 +3,7 @@
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/DecoderCodes.h"
 #include "imaging/ImageAccess.h"
+#include "tests/imaging/FacadeRefusal.h"
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
@@ -67,26 +68,7 @@ std::string CaseName(const ::testing::TestParamInfo<BadFile>& info) {
 }
 
 TEST_P(BadInputTest, EveryFacadeOperationFailsCleanly) {
-  const QString path = dir_ + "/" + GetParam().name;
-  ASSERT_TRUE(GetParam().make(path));
-  imagingtest::BackBuffer buffer(32, 32);
-  for (uint16_t code = 0; code <= 12; ++code) {
-    SCOPED_TRACE(code);
-    DrawRequest request = imagingtest::RequestFor(path, buffer.dc, code, 32, 32);
-    EXPECT_TRUE(access_.GetPhysicalSize(path, code, 0).IsEmpty());
-    EXPECT_EQ(access_.GetPhysicalSizeWithFallback(path, code), FALSE);
-    EXPECT_EQ(access_.DrawImage(request), FALSE);
-    EXPECT_EQ(access_.PrintImage(request), FALSE);
-    EXPECT_EQ(access_.DrawThumbnail(request), FALSE);
-    EXPECT_EQ(access_.GetPageCount(path, code), 0);
-    ShootingInfo info;
-    access_.ReadShootingInfo(path, code, info);  // the Exif reader answers 1 for any file
-    EXPECT_EQ(info.make, "");
-    EXPECT_EQ(access_.Lead().IsDeepColourFile(path), FALSE);
-    EXPECT_FALSE(access_.Gdiplus().PassesTiffLayoutTest(path));
-    EXPECT_TRUE(access_.Gdiplus().GetSizeAt72Dpi(path, 0).IsEmpty());
-  }
-  EXPECT_EQ(buffer.At(16, 16), qRgb(0, 0, 0));
+  imagingtest::ExpectEveryFacadeOperationRefuses(access_, MadeFile());
 }
 
 // The probe runs every operation on the file in a process of its own and still exits 0.

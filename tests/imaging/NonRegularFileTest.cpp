@@ -15,6 +15,7 @@
 #include "platform/gdiplus/PropertyWriting.h"
 #include "platform/lead/LBitmapBase.h"
 #include "platform/lead/LFile.h"
+#include "tests/imaging/FacadeRefusal.h"
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
@@ -42,24 +43,13 @@ TEST_P(NonRegularFileTest, EveryFacadeOperationFails) {
   for (const auto& [kind, path] : files_) {
     SCOPED_TRACE(kind.toStdString());
     EXPECT_EQ(ClassifyImageFile(path), 0);
-    imagingtest::BackBuffer buffer(32, 32);
+    imagingtest::ExpectEveryFacadeOperationRefuses(access_, path);
     for (uint16_t code = 0; code <= 12; ++code) {
       SCOPED_TRACE(code);
-      const DrawRequest request = imagingtest::RequestFor(path, buffer.dc, code, 32, 32);
-      EXPECT_TRUE(access_.GetPhysicalSize(path, code, 0).IsEmpty());
       EXPECT_EQ(access_.GetPixelSize(path, code, 0).cx, 0);
-      EXPECT_EQ(access_.GetPhysicalSizeWithFallback(path, code), FALSE);
-      EXPECT_EQ(access_.DrawImage(request), FALSE);
-      EXPECT_EQ(access_.PrintImage(request), FALSE);
-      EXPECT_EQ(access_.DrawThumbnail(request), FALSE);
-      EXPECT_EQ(access_.GetPageCount(path, code), 0);
       ShootingInfo info;
       EXPECT_EQ(access_.ReadShootingInfo(path, code, info), FALSE);
     }
-    EXPECT_EQ(access_.Lead().IsDeepColourFile(path), FALSE);
-    EXPECT_FALSE(access_.Gdiplus().PassesTiffLayoutTest(path));
-    EXPECT_TRUE(access_.Gdiplus().GetSizeAt72Dpi(path, 0).IsEmpty());
-    EXPECT_EQ(buffer.At(16, 16), qRgb(0, 0, 0));
   }
 }
 

@@ -86,6 +86,11 @@ class PreviewTest : public MainFrameTest {
     preview.repaint();
   }
 
+  // Waits until the render timer has run out: no rendering can come after that by itself.
+  static void WaitRenderIdle(CPreviewDlg& preview) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.RenderPending(); }, 10000));
+  }
+
   static QRgb At(const CPreviewDlg& preview, int x, int y) { return preview.BackBuffer()->pixel(x, y); }
 
   RECT View() const { return app_->m_rcZoomView; }

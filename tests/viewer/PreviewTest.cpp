@@ -178,8 +178,8 @@ TEST_F(PreviewTest, FailedCorrectedRenderingReportsAndFallsBackToTheNormalPictur
   LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
   Focus("q.tif");
   Item("q.tif")->appliedEdits = kEditCorrected;
+  renderGate_ = [](const DrawRequest& request) { return !request.WantsCorrection(); };
   WithPreview([&](CPreviewDlg& preview) {
-    preview.SetRenderGate([](const DrawRequest& request) { return !request.WantsCorrection(); });
     WaitRendered(preview);
     const QString expected = FormatResText(LoadResString(5015), {"\n" + LoadResString(5167)});
     EXPECT_EQ(presenter_.texts, QStringList{expected});
@@ -197,8 +197,8 @@ TEST_F(PreviewTest, UnrenderablePictureWithCorrectionIsTriedOncePerPathThenLeftA
   LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
   Focus("q.tif");
   Item("q.tif")->appliedEdits = kEditCorrected;
+  renderGate_ = [](const DrawRequest&) { return false; };
   WithPreview([&](CPreviewDlg& preview) {
-    preview.SetRenderGate([](const DrawRequest&) { return false; });
     WaitRenderIdle(preview);
     EXPECT_EQ(preview.RenderCount(), 2);
     EXPECT_EQ(preview.Current()->decoderCode, 0);

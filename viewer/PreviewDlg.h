@@ -51,6 +51,8 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   const QImage* BackBuffer() const { return backBuffer_.Surface(); }
   // How many times the picture has been rendered into a cache.
   int RenderCount() const { return renderCount_; }
+  // Whether a rendering is still to come: the render timer runs.
+  bool RenderPending() const { return renderTimer_.isActive(); }
   bool HasCache(bool corrected) const;
   // The pixels a cache holds; empty when it is not rendered.
   QSize CacheSize(bool corrected) const;

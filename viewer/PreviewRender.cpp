@@ -49,9 +49,10 @@ QSize CPreviewDlg::CacheSize(bool corrected) const {
 }
 
 // A rendering that failed is not tried again for this image: the timer restarts with every
-// change of the correction, and a picture that cannot be drawn would be decoded forever.
+// change of the correction, and a picture that cannot be drawn would be decoded forever. A
+// picture no decoder takes is never decoded at all.
 void CPreviewDlg::OnRenderTimer() {
-  if (!current_) return;
+  if (!current_ || current_->decoderCode == 0) return;
   if ((current_->appliedEdits & kEditCorrected) == 0) {
     if (!normal_.bitmap && !normal_.failed && !Render(normal_, false)) {
       current_->decoderCode = 0;

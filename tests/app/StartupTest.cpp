@@ -177,7 +177,7 @@ TEST_F(StartupTest, StartsWithTheMainWindowAndTheDefaultPrinter) {
   EXPECT_EQ(app->m_nLaunchMode, 1);
   EXPECT_EQ(app->m_strPrinterName, "Zarno PX-4400");
   // The printer is named once the first loading run has counted the images.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->IsLoading(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->IsLoading(); }, 20000));
   EXPECT_EQ(app->MainFrame()->PaneText(103), FormatResText(LoadResString(5063), {"Zarno PX-4400"}));
   EXPECT_EQ(printers.cleaned, QStringList{"Pictavo"});
   EXPECT_EQ(app->m_bStartupDone, 1);

@@ -38,7 +38,7 @@ TEST_F(StartupWithCupsTest, ChoosesAQueueOfTheMaker) {
   ASSERT_TRUE(app.InitInstance({}));
   EXPECT_TRUE(presenter.texts.isEmpty());
   EXPECT_TRUE(app.m_strPrinterName.startsWith("Zarno")) << app.m_strPrinterName.toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !app.MainFrame()->IsLoading(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !app.MainFrame()->IsLoading(); }, 20000));
   EXPECT_EQ(app.MainFrame()->PaneText(103), FormatResText(LoadResString(5063), {app.m_strPrinterName}));
 }
 

@@ -48,6 +48,16 @@ int LastJobId(const QString& queue) {
   return jobs.empty() ? 0 : jobs.rbegin()->first;
 }
 
+// The id of a job made on the queue and purged at once: every job after it is one the test made.
+// Ids count across all queues, including those an earlier test removed together with their jobs,
+// so the queue's own last job is no such mark.
+int MarkJobId(const QString& queue) {
+  const QByteArray name = queue.toUtf8();
+  const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), "mark", 0, nullptr);
+  if (id > 0 && cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), id, 1) != IPP_STATUS_OK) return 0;
+  return id;
+}
+
 // Presses the progress window's Cancel button as soon as that window handles events, while the
 // first picture prints.
 class CancelPresser {
@@ -122,7 +132,8 @@ class PrintJobTest : public MainFrameTest {
     snapshot_.CloseSession();
     ASSERT_TRUE(driver_.SelectPrinter(queue));
     ASSERT_TRUE(snapshot_.SelectPrinter(queue));
-    firstJob_ = LastJobId(queue);
+    firstJob_ = MarkJobId(queue);
+    ASSERT_GT(firstJob_, 0) << cupsLastErrorString();
   }
 
   PrintJobSettings Settings(int layoutMode = kLayoutFit) {

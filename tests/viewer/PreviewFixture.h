@@ -70,6 +70,8 @@ class PreviewTest : public MainFrameTest {
   int WithPreview(const std::function<void(CPreviewDlg&)>& body) {
     CPreviewDlg preview(*app_, *host_, frame_);
     preview_ = &preview;
+    // Before the window opens: its render timer may run out before `body` starts.
+    if (renderGate_) preview.SetRenderGate(renderGate_);
     QTimer::singleShot(0, &preview, [&] {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
       body(preview);
@@ -86,12 +88,19 @@ class PreviewTest : public MainFrameTest {
     preview.repaint();
   }
 
+  // Waits until the render timer has run out: no rendering can come after that by itself.
+  static void WaitRenderIdle(CPreviewDlg& preview) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.RenderPending(); }, 10000));
+  }
+
   static QRgb At(const CPreviewDlg& preview, int x, int y) { return preview.BackBuffer()->pixel(x, y); }
 
   RECT View() const { return app_->m_rcZoomView; }
 
   std::unique_ptr<CountingHost> host_;
   CPreviewDlg* preview_ = nullptr;
+  // The render gate of every preview WithPreview opens.
+  std::function<bool(const DrawRequest&)> renderGate_;
 };
 
 inline constexpr QRgb kDark = 0xFF333333;

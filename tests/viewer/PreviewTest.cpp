@@ -88,12 +88,17 @@ TEST_F(PreviewTest, FitZoomFollowsTheViewAndTheBarsMoveIt) {
   Focus("q.tif");
   WithPreview([&](CPreviewDlg& preview) {
     preview.resize(800, 600);
-    QTest::qWait(20);
+    const auto fitZoom = [&] {
+      int zoom = 0;
+      ComputeFitZoom(View(), {0, 0, 300, 150}, zoom);
+      return zoom;
+    };
+    // The new size reaches the view, and the zoom the paint after it, through the event loop.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return preview.size() == QSize(800, 600) && app_->m_nZoomPercent == fitZoom(); }, 10000))
+        << app_->m_nZoomPercent << " for a fit of " << fitZoom();
     const RECT withBars = View();
-    int expected = 0;
-    ComputeFitZoom(withBars, {0, 0, 300, 150}, expected);
-    EXPECT_EQ(app_->m_nZoomPercent, expected);
-    EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), QString("%1%").arg(expected));
+    EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), QString("%1%").arg(fitZoom()));
     preview.OnCommand(10037);
     EXPECT_EQ(View().top, withBars.top - preview.ZoomBar()->height());
     EXPECT_FALSE(preview.IsMenuChecked(10037));
@@ -120,6 +125,7 @@ TEST_F(PreviewTest, UndecodablePictureShowsTheDarkViewWithEveryImageCommandOff) 
       textShown = At(preview, x, (view.top + view.bottom) / 2) == 0xFFFFFFFF;
     EXPECT_TRUE(textShown);
     for (int id : {10002, 10003, 10004, 10005, 10006, 10014, 10039}) EXPECT_FALSE(preview.IsCommandEnabled(id)) << id;
+    WaitRenderIdle(preview);
     EXPECT_EQ(preview.RenderCount(), 0);
   });
 }
@@ -137,7 +143,9 @@ TEST_F(PreviewTest, FileDeletedWhileShownTurnsDarkAtTheNextPaintOnce) {
     const int refreshes = host_->thumbnailRefreshes;
     preview.repaint();
     preview.repaint();
-    QTest::qWait(30);
+    // The paint that finds the file gone refreshes the states after itself, from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host_->thumbnailRefreshes > refreshes; }, 10000));
+    WaitRenderIdle(preview);
     EXPECT_EQ(At(preview, centre.x(), centre.y()), kDark);
     EXPECT_EQ(preview.Current()->decoderCode, 0);
     EXPECT_EQ(host_->thumbnailRefreshes, refreshes + 1);
@@ -160,7 +168,7 @@ TEST_F(PreviewTest, CorrectionSwitchesThePicturesAndSwitchingBackRendersNothing)
     EXPECT_EQ(preview.RenderCount(), 2);
     preview.OnCommand(10039);
     EXPECT_FALSE(preview.ZoomBar()->ShowsCorrectionPictures());
-    QTest::qWait(50);
+    WaitRenderIdle(preview);
     EXPECT_EQ(preview.RenderCount(), 2);
     EXPECT_EQ(preview.Current()->appliedEdits & kEditCorrected, 0);
   });
@@ -170,8 +178,8 @@ TEST_F(PreviewTest, FailedCorrectedRenderingReportsAndFallsBackToTheNormalPictur
   LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
   Focus("q.tif");
   Item("q.tif")->appliedEdits = kEditCorrected;
+  renderGate_ = [](const DrawRequest& request) { return !request.WantsCorrection(); };
   WithPreview([&](CPreviewDlg& preview) {
-    preview.SetRenderGate([](const DrawRequest& request) { return !request.WantsCorrection(); });
     WaitRendered(preview);
     const QString expected = FormatResText(LoadResString(5015), {"\n" + LoadResString(5167)});
     EXPECT_EQ(presenter_.texts, QStringList{expected});
@@ -189,9 +197,9 @@ TEST_F(PreviewTest, UnrenderablePictureWithCorrectionIsTriedOncePerPathThenLeftA
   LoadPaths({Tiff("q.tif", fixtures::QuadrantPicture(200, 100))});
   Focus("q.tif");
   Item("q.tif")->appliedEdits = kEditCorrected;
+  renderGate_ = [](const DrawRequest&) { return false; };
   WithPreview([&](CPreviewDlg& preview) {
-    preview.SetRenderGate([](const DrawRequest&) { return false; });
-    QTest::qWait(300);
+    WaitRenderIdle(preview);
     EXPECT_EQ(preview.RenderCount(), 2);
     EXPECT_EQ(preview.Current()->decoderCode, 0);
     EXPECT_EQ(presenter_.texts.size(), 1);

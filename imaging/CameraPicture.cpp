@@ -31,6 +31,12 @@ std::optional<std::pair<int32_t, int32_t>> CameraPicture::Rational(int32_t id) c
   return std::make_pair(pair[0], pair[1]);
 }
 
+std::optional<std::pair<uint32_t, uint32_t>> CameraPicture::UnsignedRational(int32_t id) const {
+  uint32_t pair[2] = {0, 0};
+  if (!Read(id, pair, sizeof pair)) return std::nullopt;
+  return std::make_pair(pair[0], pair[1]);
+}
+
 std::optional<QString> CameraPicture::Text(int32_t id) const {
   char text[256] = {};
   if (!Read(id, text, sizeof text)) return std::nullopt;

@@ -21,6 +21,8 @@ class CameraPicture {
 
   std::optional<int32_t> Int32(int32_t id) const;
   std::optional<std::pair<int32_t, int32_t>> Rational(int32_t id) const;
+  // The same eight bytes as unsigned numbers: exposure time, aperture and focal length.
+  std::optional<std::pair<uint32_t, uint32_t>> UnsignedRational(int32_t id) const;
   // A 256-byte text property, up to its first zero byte.
   std::optional<QString> Text(int32_t id) const;
   // Year, month, day, hour, minute, second and one number not used.

@@ -7,13 +7,13 @@
 #include "imaging/ShootingInfoTables.h"
 #include "platform/gdiplus/GpBitmap.h"
 
+#include <cmath>
+
 namespace {
 
 enum ExifTag : uint32_t {
   kMake = 271,
   kModel = 272,
-  kXResolution = 282,
-  kYResolution = 283,
   kCopyright = 33432,
   kExposureTime = 33434,
   kFNumber = 33437,
@@ -36,6 +36,12 @@ void ReadTexts(const GpBitmap& bitmap, ShootingInfo& info) {
   info.dateTaken = AsciiText(bitmap, kDateTimeOriginal).value_or(QString());
 }
 
+// A coded value's text; no table holds a value beyond 16 bits, so a larger one finds none.
+QString CodedText(const GpBitmap& bitmap, uint32_t tag, const ValueTable& table) {
+  const auto value = FirstNumber(bitmap, tag);
+  return value && *value <= UINT16_MAX ? LookupText(table, int32_t(*value)) : QString();
+}
+
 void ReadExposure(const GpBitmap& bitmap, ShootingInfo& info) {
   if (const auto time = FirstRational(bitmap, kExposureTime); time && time->second != 0) {
     info.exposureTimeText = FormatExposureTime(time->first, time->second);
@@ -45,9 +51,8 @@ void ReadExposure(const GpBitmap& bitmap, ShootingInfo& info) {
     info.fNumberText = FormatAperture(aperture->first, aperture->second);
     std::tie(info.fNumberNum, info.fNumberDen) = *aperture;
   }
-  if (const auto metering = FirstShort(bitmap, kMeteringMode))
-    info.meteringModeText = LookupText(kExifMeteringModeTable, *metering);
-  if (const auto bias = FirstRational(bitmap, kExposureBias)) {
+  info.meteringModeText = CodedText(bitmap, kMeteringMode, kExifMeteringModeTable);
+  if (const auto bias = FirstSignedRational(bitmap, kExposureBias)) {
     info.exposureBiasKnown = 1;
     if (bias->second != 0) {
       info.exposureBiasText = FormatExifExposureBias(bias->first, bias->second);
@@ -57,42 +62,45 @@ void ReadExposure(const GpBitmap& bitmap, ShootingInfo& info) {
     }
   }
   if (const auto focal = FirstRational(bitmap, kFocalLength); focal && focal->second != 0) {
-    info.focalLengthText = FormatExifFocalLength(focal->first, focal->second);
+    info.focalLengthText = FormatFocalLength(focal->first, focal->second);
     std::tie(info.focalLengthNum, info.focalLengthDen) = *focal;
   }
 }
 
+// Exif gives a distance of 0 for "unknown"; a zero denominator is no distance either.
+QString SubjectDistanceText(const GpBitmap& bitmap) {
+  const auto distance = FirstRational(bitmap, kSubjectDistance);
+  if (!distance || distance->first == 0 || distance->second == 0) return ResourceString(kUnknownSubjectDistanceString);
+  return FormatSubjectDistance(distance->first, distance->second);
+}
+
 void ReadCodedFields(const GpBitmap& bitmap, ShootingInfo& info) {
-  if (const auto program = FirstShort(bitmap, kExposureProgram))
-    info.exposureProgramText = LookupText(kExifExposureProgramTable, *program);
-  const auto distance = FirstShort(bitmap, kSubjectDistance);
-  info.subjectDistanceText = distance ? FormatInteger(*distance) : ResourceString(kUnknownSubjectDistanceString);
-  if (const auto light = FirstShort(bitmap, kLightSource)) info.lightSourceText = LookupText(kExifLightSourceTable, *light);
-  if (const auto flash = FirstShort(bitmap, kFlash)) info.flashText = LookupText(kExifFlashTable, *flash);
-  if (const auto iso = FirstShort(bitmap, kIsoSpeed)) {
+  info.exposureProgramText = CodedText(bitmap, kExposureProgram, kExifExposureProgramTable);
+  info.subjectDistanceText = SubjectDistanceText(bitmap);
+  info.lightSourceText = CodedText(bitmap, kLightSource, kExifLightSourceTable);
+  info.flashText = CodedText(bitmap, kFlash, kExifFlashTable);
+  if (const auto iso = FirstNumber(bitmap, kIsoSpeed)) {
     info.isoText = FormatInteger(*iso);
     info.isoKnown = 1;
   }
 }
 
-// A tag's value when `usable` accepts it, else the picture's own value, 16 bits wide.
-QString TagOrPicture(const GpBitmap& bitmap, uint32_t tag, bool (*usable)(uint16_t), uint32_t pictureValue) {
-  QString text;
-  if (const auto value = FirstShort(bitmap, tag); value && usable(*value)) text = FormatInteger(*value);
-  text = text.trimmed();
-  return text.isEmpty() ? FormatInteger(uint16_t(pictureValue)) : text;
+// The tag's pixel count when it is not 0, else the picture's own, 16 bits wide.
+QString TagOrPicture(const GpBitmap& bitmap, uint32_t tag, uint32_t pictureValue) {
+  const auto value = FirstNumber(bitmap, tag);
+  return FormatInteger(value && *value != 0 ? *value : uint16_t(pictureValue));
 }
 
-bool NonZero(uint16_t value) { return value != 0; }
-bool PlausibleResolution(uint16_t value) { return value >= 1 && value <= 5000; }
+// The resolution the picture is measured and printed at (its JFIF density, resolution tags or
+// the 96 dpi default), rounded to whole dots per inch: the tags alone may give a bare aspect
+// ratio or a density in another unit.
+QString ResolutionText(double dotsPerInch) { return FormatInteger(std::llround(dotsPerInch)); }
 
 void ReadPictureFields(const GpBitmap& bitmap, ShootingInfo& info) {
-  info.widthText = TagOrPicture(bitmap, kPixelXDimension, NonZero, bitmap.Width());
-  info.heightText = TagOrPicture(bitmap, kPixelYDimension, NonZero, bitmap.Height());
-  info.xResolutionText =
-      TagOrPicture(bitmap, kXResolution, PlausibleResolution, uint32_t(int32_t(bitmap.HorizontalResolution())));
-  info.yResolutionText =
-      TagOrPicture(bitmap, kYResolution, PlausibleResolution, uint32_t(int32_t(bitmap.VerticalResolution())));
+  info.widthText = TagOrPicture(bitmap, kPixelXDimension, bitmap.Width());
+  info.heightText = TagOrPicture(bitmap, kPixelYDimension, bitmap.Height());
+  info.xResolutionText = ResolutionText(bitmap.HorizontalResolution());
+  info.yResolutionText = ResolutionText(bitmap.VerticalResolution());
   info.rightsNotice = AsciiText(bitmap, kCopyright).value_or(QString());
 }
 

@@ -81,7 +81,7 @@ void AddShootingItems(const ShootingInfo& info, std::vector<PropertyItem>& items
       {271, &info.make}, {272, &info.model}, {36867, &info.dateTaken}, {33432, &info.rightsNotice}};
   for (const auto& [tag, text] : texts)
     if (!text->isEmpty()) items.push_back(AsciiItem(tag, *text));
-  const std::tuple<uint32_t, int32_t, int32_t> rationals[] = {{33434, info.exposureTimeNum, info.exposureTimeDen},
+  const std::tuple<uint32_t, uint32_t, uint32_t> rationals[] = {{33434, info.exposureTimeNum, info.exposureTimeDen},
                                                               {33437, info.fNumberNum, info.fNumberDen},
                                                               {37386, info.focalLengthNum, info.focalLengthDen}};
   for (const auto& [tag, numerator, denominator] : rationals)

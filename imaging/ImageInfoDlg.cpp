@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -66,9 +68,19 @@ std::vector<QString> RowValues(const CThumbItem& item) {
           info.rightsNotice};
 }
 
-// Labels of another language or long values widen their column instead of being cut, and the
-// table grows to show both columns and every row whole.
-void FitTableToTexts(QTableWidget& table) {
+// The widest the table may grow: the dialog, with its margins and the window manager's frame
+// (as the opener's window wears it), stays within the screen's available width.
+int WidestTable(const QDialog& dialog, const QWidget* opener) {
+  const QScreen* screen = opener ? opener->screen() : dialog.screen();
+  const int frame = opener ? opener->window()->frameGeometry().width() - opener->window()->width() : 0;
+  const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+  return screen->availableGeometry().width() - frame - margins.left() - margins.right();
+}
+
+// Labels of another language or long values widen their column as far as the screen allows;
+// a value still too long is cut with an ellipsis and shows whole in its tooltip. The table
+// grows to show every row whole.
+void FitTableToTexts(QTableWidget& table, int widest) {
   int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
   for (int column = 0; column < table.columnCount(); ++column) {
     const int standard = table.columnWidth(column);
@@ -76,9 +88,19 @@ void FitTableToTexts(QTableWidget& table) {
     table.setColumnWidth(column, std::max(standard, table.columnWidth(column)));
     width += table.columnWidth(column);
   }
+  const int valueColumn = table.columnCount() - 1;
+  if (width > widest) {
+    table.setColumnWidth(valueColumn, std::max(kValueColumnWidth, table.columnWidth(valueColumn) - (width - widest)));
+    width = widest;
+  }
+  for (int row = 0; row < table.rowCount(); ++row) {
+    QTableWidgetItem* value = table.item(row, valueColumn);
+    if (table.sizeHintForIndex(table.model()->index(row, valueColumn)).width() > table.columnWidth(valueColumn))
+      value->setToolTip(value->text());
+  }
   table.setMinimumWidth(width);
   table.setMinimumHeight(2 * table.frameWidth() + table.horizontalHeader()->sizeHint().height() +
-                        table.verticalHeader()->length());
+                         table.verticalHeader()->length());
 }
 
 }  // namespace
@@ -112,6 +134,6 @@ bool CImageInfoDlg::OnInitDialog(QDialog& dialog) {
     table->setItem(row, 0, new QTableWidgetItem(LoadResString(kFirstRowLabel + row)));
     table->setItem(row, 1, new QTableWidgetItem(values[row]));
   }
-  FitTableToTexts(*table);
+  FitTableToTexts(*table, WidestTable(dialog, parent_));
   return true;
 }

@@ -64,12 +64,12 @@ class RawInfoFiller {
 
   // Exposure time and aperture are taken whenever the camera has them, gaps or not.
   void FillExposure() {
-    if (const auto time = picture_.Rational(kPropExposureTime)) {
+    if (const auto time = picture_.UnsignedRational(kPropExposureTime)) {
       info_.exposureTimeText = FormatExposureTime(time->first, time->second);
       info_.exposureTimeNum = time->first;
       info_.exposureTimeDen = time->second;
     }
-    const auto aperture = picture_.Rational(kPropFNumber);
+    const auto aperture = picture_.UnsignedRational(kPropFNumber);
     if (aperture && aperture->second != 0) {
       info_.fNumberText = FormatAperture(aperture->first, aperture->second);
       info_.fNumberNum = aperture->first;
@@ -88,9 +88,9 @@ class RawInfoFiller {
   }
 
   void FillFocalLength() {
-    const auto focal = picture_.Rational(kPropFocalLength);
+    const auto focal = picture_.UnsignedRational(kPropFocalLength);
     if (!focal || focal->second == 0) return;
-    info_.focalLengthText = FormatCameraFocalLength(focal->first, focal->second);
+    info_.focalLengthText = FormatFocalLength(focal->first, focal->second);
     info_.focalLengthNum = focal->first;
     info_.focalLengthDen = focal->second;
   }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The camera shooting information of one picture: display texts and the numbers behind them.
-// An empty text means no value was found.
+// An empty text means no value was found. Exposure time, aperture and focal length are unsigned
+// rationals, as Exif stores them; the exposure compensation is signed.
 
 #include <QString>
 
@@ -27,15 +28,15 @@ struct ShootingInfo {
   QString xResolutionText;
   QString yResolutionText;
   QString rightsNotice;
-  int32_t exposureTimeNum = 0;
-  int32_t exposureTimeDen = 0;
-  int32_t fNumberNum = 0;
-  int32_t fNumberDen = 0;
+  uint32_t exposureTimeNum = 0;
+  uint32_t exposureTimeDen = 0;
+  uint32_t fNumberNum = 0;
+  uint32_t fNumberDen = 0;
   int32_t exposureBiasKnown = 0;
   int32_t exposureBiasNum = 0;
   int32_t exposureBiasDen = 0;
-  int32_t focalLengthNum = 0;
-  int32_t focalLengthDen = 0;
+  uint32_t focalLengthNum = 0;
+  uint32_t focalLengthDen = 0;
 
   friend bool operator==(const ShootingInfo&, const ShootingInfo&) = default;
 };

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-QString FormatExposureTime(int32_t numerator, int32_t denominator) {
-  return QString::asprintf("%d/%d", numerator, denominator);
+QString FormatExposureTime(uint32_t numerator, uint32_t denominator) {
+  return QString::asprintf("%u/%u", numerator, denominator);
 }
 
-QString FormatAperture(int32_t numerator, int32_t denominator) {
+QString FormatAperture(uint32_t numerator, uint32_t denominator) {
   return QString::asprintf("F%.1f", double(numerator) / denominator);
 }
 
@@ -27,18 +27,16 @@ QString FormatCameraExposureBias(int32_t numerator, int32_t denominator) {
   return SignedBias(numerator < 0, numerator, denominator);
 }
 
-QString FormatExifFocalLength(int32_t numerator, int32_t denominator) {
-  double quotient = double(numerator) / denominator;
-  if (int64_t(numerator) % denominator != 0) quotient += 0.05;
-  return QString::asprintf("%.1f mm", quotient);
-}
-
-QString FormatCameraFocalLength(int32_t numerator, int32_t denominator) {
+QString FormatFocalLength(uint32_t numerator, uint32_t denominator) {
   return QString::asprintf("%.1f mm", double(numerator) / denominator);
 }
 
-QString FormatInteger(int32_t value) { return QString::asprintf("%d", value); }
+QString FormatSubjectDistance(uint32_t numerator, uint32_t denominator) {
+  return QString::asprintf("%.10g m", double(numerator) / denominator);
+}
+
+QString FormatInteger(int64_t value) { return QString::asprintf("%lld", static_cast<long long>(value)); }
 
 QString FormatCameraDate(int year, int month, int day, int hour, int minute, int second) {
-  return QString::asprintf("%.4d/%.2d/%.2d %.2d:%.2d:%.2d", year, month, day, hour, minute, second);
+  return QString::asprintf("%.4d:%.2d:%.2d %.2d:%.2d:%.2d", year, month, day, hour, minute, second);
 }

@@ -13,14 +13,15 @@ namespace {
 void FormatNumbers(const uint8_t* data, size_t size) {
   int32_t n[2] = {};
   std::memcpy(n, data, std::min(size, sizeof n));
-  FormatExposureTime(n[0], n[1]);
+  const uint32_t u[2] = {uint32_t(n[0]), uint32_t(n[1])};
+  FormatExposureTime(u[0], u[1]);
   FormatExifExposureBias(n[0], n[1]);
   FormatCameraExposureBias(n[0], n[1]);
   // The quotients are formatted only for a denominator the readers have checked is not 0.
   if (n[1] != 0) {
-    FormatAperture(n[0], n[1]);
-    FormatExifFocalLength(n[0], n[1]);
-    FormatCameraFocalLength(n[0], n[1]);
+    FormatAperture(u[0], u[1]);
+    FormatFocalLength(u[0], u[1]);
+    FormatSubjectDistance(u[0], u[1]);
   }
   FormatCameraDate(n[0], n[1], n[0] >> 8, n[1] >> 8, n[0] >> 16, n[1] >> 16);
 }

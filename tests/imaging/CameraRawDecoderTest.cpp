@@ -308,12 +308,12 @@ TEST_F(CameraRawTest, ReadRawInfoTakesTheShootingPropertiesAsStored) {
   ASSERT_EQ(access_.ReadShootingInfo(path, kCodeKdr, info), TRUE);
   EXPECT_EQ(info.make, "Zarno");
   EXPECT_EQ(info.model, "Zarno ZX-1");
-  EXPECT_EQ(info.dateTaken, "2026/06/21 21:14:05");
+  EXPECT_EQ(info.dateTaken, "2026:06:21 21:14:05");
   EXPECT_EQ(info.exposureTimeText, "1/125");
-  EXPECT_EQ(std::pair(info.exposureTimeNum, info.exposureTimeDen), std::pair(1, 125));
+  EXPECT_EQ(std::pair(info.exposureTimeNum, info.exposureTimeDen), std::pair(1u, 125u));
   EXPECT_EQ(info.fNumberText, "F2.8");
   EXPECT_EQ(info.focalLengthText, "17.3 mm");
-  EXPECT_EQ(std::pair(info.focalLengthNum, info.focalLengthDen), std::pair(173, 10));
+  EXPECT_EQ(std::pair(info.focalLengthNum, info.focalLengthDen), std::pair(173u, 10u));
   EXPECT_EQ(info.exposureBiasText, "EV -2/3");
   EXPECT_EQ(info.exposureBiasKnown, 1);
   EXPECT_EQ(info.exposureProgramText, "Aperture priority");

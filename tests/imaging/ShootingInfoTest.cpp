@@ -1,4 +1,7 @@
+#include "imaging/DecoderCodes.h"
 #include "imaging/GdiplusDecoder.h"
+#include "imaging/ImageAccess.h"
+#include "imaging/PhysicalSize.h"
 #include "imaging/ShootingInfoFormat.h"
 #include "imaging/ShootingInfoTables.h"
 #include "tests/imaging/ImagingTestSupport.h"
@@ -40,12 +43,14 @@ TEST(ShootingInfoFormat, TextsFollowTheExifAndCameraRules) {
       {FormatCameraExposureBias(2, -3), "EV 2/3"},
       {FormatCameraExposureBias(-1, 3), "EV -1/3"},
       {FormatCameraExposureBias(0, 0), "EV 0.0"},
-      {FormatExifFocalLength(173, 10), "17.4 mm"},
-      {FormatExifFocalLength(50, 1), "50.0 mm"},
-      {FormatExifFocalLength(55, 1), "55.0 mm"},
-      {FormatCameraFocalLength(173, 10), "17.3 mm"},
+      {FormatFocalLength(173, 10), "17.3 mm"},
+      {FormatFocalLength(50, 1), "50.0 mm"},
+      {FormatFocalLength(1, 1000000), "0.0 mm"},
+      {FormatSubjectDistance(35, 10), "3.5 m"},
+      {FormatSubjectDistance(1, 3), "0.3333333333 m"},
       {FormatInteger(-5), "-5"},
-      {FormatCameraDate(2024, 5, 1, 9, 7, 3), "2024/05/01 09:07:03"},
+      {FormatInteger(4294967295), "4294967295"},
+      {FormatCameraDate(2024, 5, 1, 9, 7, 3), "2024:05:01 09:07:03"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
 }
@@ -89,12 +94,15 @@ class ExifReaderTest : public ::testing::Test {
 };
 
 TEST_F(ExifReaderTest, FillsEveryFieldFromItsTag) {
+  PictureOptions options;
+  options.xDpi = options.yDpi = 300;
   const ShootingInfo info =
       Read({Ascii(271, "Zarno"), Ascii(272, "Z-9"), Ascii(36867, "2024:05:01 10:11:12"), Rational(33434, 1, 250),
             Rational(33437, 56, 10), Short(37383, 5), SRational(37380, -2, 3), Rational(37386, 173, 10),
             Short(34850, 3), Rational(37382, 12, 1), Short(37384, 1), Short(37385, 16), Short(34855, 400),
             Long(40962, 4000), Long(40963, 3000), Rational(282, 300, 1), Rational(283, 300, 1),
-            Ascii(33432, "(c) Photographer")});
+            Ascii(33432, "(c) Photographer")},
+           options);
   const ShootingInfo expected{.make = "Zarno",
                               .model = "Z-9",
                               .dateTaken = "2024:05:01 10:11:12",
@@ -102,9 +110,9 @@ TEST_F(ExifReaderTest, FillsEveryFieldFromItsTag) {
                               .fNumberText = "F5.6",
                               .meteringModeText = "Multi-segment",
                               .exposureBiasText = "EV -2/3",
-                              .focalLengthText = "17.4 mm",
+                              .focalLengthText = "17.3 mm",
                               .exposureProgramText = "Aperture priority",
-                              .subjectDistanceText = "12",
+                              .subjectDistanceText = "12 m",
                               .lightSourceText = "Daylight",
                               .flashText = "Off, did not fire",
                               .isoKnown = 1,
@@ -169,6 +177,120 @@ TEST_F(ExifReaderTest, WidthBeyondSixteenBitsWrapsAndUnreadableFilesStayEmpty) {
   ShootingInfo expected;
   expected.subjectDistanceText = "Unknown";
   EXPECT_EQ(info, expected);
+}
+
+// The shooting-information path of the program (the facade, by decoder code) over a JPEG's Exif
+// and a RAW's; each case one tag, with the value exiftool reads from it.
+class ShootingValuesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { imagingtest::UseEnglishResources(); }
+  ShootingInfo ReadJpeg(const std::vector<ExifTag>& tags) {
+    const QString path = dir_ + QString("/values%1.jpg").arg(++count_);
+    PictureOptions options;
+    options.exif = tags;
+    EXPECT_TRUE(WriteJpeg(path, QuadrantPicture(40, 30), options));
+    return ReadThrough(path, kCodeJpeg);
+  }
+  ShootingInfo ReadRaw(const std::vector<ExifTag>& tags) {
+    const QString path = dir_ + QString("/values%1.kdr").arg(++count_);
+    RawOptions options;
+    options.exif = tags;
+    EXPECT_TRUE(WriteRaw(path, QuadrantPicture(64, 48), options));
+    return ReadThrough(path, kCodeRawKdr);
+  }
+  ShootingInfo ReadThrough(const QString& path, uint16_t code) {
+    ShootingInfo info;
+    EXPECT_EQ(access_.ReadShootingInfo(path, code, info), TRUE) << path.toStdString();
+    return info;
+  }
+  QString dir_ = testenv::MakeTempDir("shooting-values");
+  int count_ = 0;
+  ImageAccess access_;
+};
+
+TEST_F(ShootingValuesTest, EachValueShowsAsExiftoolReadsIt) {
+  enum Source { kJpegOnly, kJpegAndRaw };
+  struct Case {
+    ExifTag tag;
+    QString ShootingInfo::*field;
+    QString text;
+    Source sources;
+  } cases[] = {
+      // RATIONAL is unsigned: the top bit is a digit, not a sign.
+      {Rational(33434, 1, 4294967295u), &ShootingInfo::exposureTimeText, "1/4294967295", kJpegAndRaw},
+      {Rational(33437, 4294967295u, 100), &ShootingInfo::fNumberText, "F42949673.0", kJpegAndRaw},
+      {Rational(37386, 4294967295u, 1), &ShootingInfo::focalLengthText, "4294967295.0 mm", kJpegAndRaw},
+      // The nearest tenth, never moved up.
+      {Rational(37386, 1, 1000000), &ShootingInfo::focalLengthText, "0.0 mm", kJpegAndRaw},
+      {Rational(37386, 173, 10), &ShootingInfo::focalLengthText, "17.3 mm", kJpegAndRaw},
+      {Rational(37386, 1049, 20), &ShootingInfo::focalLengthText, "52.5 mm", kJpegAndRaw},
+      // ISO and pixel counts at the width their type gives them.
+      {Long(34855, 102400), &ShootingInfo::isoText, "102400", kJpegAndRaw},
+      {Short(34855, 64000), &ShootingInfo::isoText, "64000", kJpegAndRaw},
+      {Long(40962, 70000), &ShootingInfo::widthText, "70000", kJpegOnly},
+      {Long(37385, 65536 + 16), &ShootingInfo::flashText, "", kJpegOnly},
+      // A distance is a quotient, in metres; 0 is Exif's "unknown".
+      {Rational(37382, 35, 10), &ShootingInfo::subjectDistanceText, "3.5 m", kJpegOnly},
+      {Rational(37382, 4294967295u, 1000), &ShootingInfo::subjectDistanceText, "4294967.295 m", kJpegOnly},
+      {Rational(37382, 0, 1), &ShootingInfo::subjectDistanceText, "Unknown", kJpegOnly},
+      {Rational(37382, 3, 0), &ShootingInfo::subjectDistanceText, "Unknown", kJpegOnly},
+      // Dates in the form Exif stores, whatever the container.
+      {Ascii(36867, "2026:09:14 08:15:02"), &ShootingInfo::dateTaken, "2026:09:14 08:15:02", kJpegAndRaw},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tag " << c.tag.tag << " " << c.tag.numerator << "/" << c.tag.denominator);
+    EXPECT_EQ(ReadJpeg({c.tag}).*c.field, c.text) << "JPEG";
+    if (c.sources == kJpegAndRaw) {
+      EXPECT_EQ(ReadRaw({c.tag}).*c.field, c.text) << "RAW";
+    }
+  }
+}
+
+TEST_F(ShootingValuesTest, UnsignedNumbersAreKeptForTheCopiesAsStored) {
+  const std::vector<ExifTag> tags = {Rational(33434, 1, 4294967295u), Rational(33437, 4294967295u, 100),
+                                     Rational(37386, 4294967295u, 1)};
+  for (const ShootingInfo& info : {ReadJpeg(tags), ReadRaw(tags)}) {
+    EXPECT_EQ(uint32_t(info.exposureTimeDen), 4294967295u);
+    EXPECT_EQ(uint32_t(info.fNumberNum), 4294967295u);
+    EXPECT_EQ(uint32_t(info.focalLengthNum), 4294967295u);
+    EXPECT_EQ(std::to_string(info.focalLengthNum), "4294967295");
+  }
+}
+
+// The resolution shown is the one the picture is measured (and printed) at, whatever its JFIF
+// header and resolution tags say.
+TEST_F(ShootingValuesTest, TheResolutionShownIsTheOneThePictureIsMeasuredAt) {
+  constexpr uint8_t kAspectRatio = 0, kPerInch = 1, kPerCentimetre = 2;
+  struct Case {
+    const char* what;
+    uint8_t jfifUnit;
+    uint16_t jfifX, jfifY;
+    std::vector<ExifTag> tags;
+    QString x, y;
+  } cases[] = {
+      {"a bare aspect ratio", kAspectRatio, 1, 1, {}, "96", "96"},
+      {"an aspect ratio and unitless tags", kAspectRatio, 1, 1,
+       {Rational(282, 1, 1), Rational(283, 1, 1), Short(296, 1)}, "96", "96"},
+      {"an aspect ratio and tags in inches", kAspectRatio, 1, 1,
+       {Rational(282, 300, 1), Rational(283, 200, 1), Short(296, 2)}, "300", "200"},
+      {"a density that outranks the tags", kPerInch, 240, 180,
+       {Rational(282, 72, 1), Rational(283, 72, 1), Short(296, 2)}, "240", "180"},
+      {"a density per centimetre", kPerCentimetre, 100, 100, {}, "254", "254"},
+      {"tags beyond 5000 dpi", kAspectRatio, 1, 1, {Rational(282, 7200, 1), Rational(283, 7200, 1), Short(296, 2)},
+       "7200", "7200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir_ + QString("/resolution%1.jpg").arg(++count_);
+    PictureOptions options;
+    options.exif = c.tags;
+    ASSERT_TRUE(WriteJpeg(path, QuadrantPicture(960, 480), options));
+    ASSERT_TRUE(SetJfifDensity(path, c.jfifUnit, c.jfifX, c.jfifY));
+    const ShootingInfo info = ReadThrough(path, kCodeJpeg);
+    EXPECT_EQ(info.xResolutionText, c.x);
+    EXPECT_EQ(info.yResolutionText, c.y);
+    EXPECT_EQ(access_.GetPhysicalSize(path, kCodeJpeg, 0), PhysicalSizeOf(960, 480, c.x.toDouble(), c.y.toDouble()));
+  }
 }
 
 }  // namespace

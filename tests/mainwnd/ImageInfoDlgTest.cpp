@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -121,4 +122,38 @@ TEST_F(ImageInfoDialogTest, WithoutADocumentOrACurrentImageTheDialogOpensEmpty) 
   EXPECT_TRUE(withoutItem.labels.isEmpty());
   EXPECT_TRUE(withoutItem.headers.isEmpty());
   EXPECT_TRUE(withoutDocument.labels.isEmpty());
+}
+
+TEST_F(ImageInfoDialogTest, ALongValueKeepsTheDialogOnTheScreenAndShowsWholeInItsTooltip) {
+  LoadWorkList({"a.jpg"});
+  CThumbItem* item = Images().WorkList().Head();
+  const QString make(259, QChar('W'));
+  item->shootingInfo.make = make;
+  item->shootingInfo.model = "Z-9";
+
+  struct Seen {
+    QRect screen, dialog, ok, cancel;
+    QString makeTip, modelTip;
+  } seen;
+  const auto onScreen = [](const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); };
+  ModalDialogDriver driver("ImageInfoDialog", {[&](QDialog& dialog) {
+                             seen.screen = dialog.screen()->availableGeometry();
+                             seen.dialog = dialog.frameGeometry();
+                             auto* ok = qobject_cast<QAbstractButton*>(FindControl(&dialog, 1));
+                             seen.ok = onScreen(*ok);
+                             seen.cancel = onScreen(*qobject_cast<QWidget*>(FindControl(&dialog, 2)));
+                             auto* table = qobject_cast<QTableWidget*>(FindControl(&dialog, 2180));
+                             seen.makeTip = table->item(3, 1)->toolTip();
+                             seen.modelTip = table->item(4, 1)->toolTip();
+                             QTest::mouseClick(ok, Qt::LeftButton);
+                           }});
+  CImageInfoDlg dialog(app_->Document(), frame_);
+  dialog.SetItem(item);
+  EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+  ASSERT_EQ(driver.windowsSeen, 1);
+  EXPECT_LE(seen.dialog.width(), seen.screen.width());
+  EXPECT_TRUE(seen.screen.contains(seen.ok)) << seen.ok.x() << " " << seen.ok.width();
+  EXPECT_TRUE(seen.screen.contains(seen.cancel)) << seen.cancel.x() << " " << seen.cancel.width();
+  EXPECT_EQ(seen.makeTip, make);
+  EXPECT_EQ(seen.modelTip, "");  // a value that fits shows whole in its cell
 }

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -72,14 +73,24 @@ std::vector<QString> RowValues(const CThumbItem& item) {
 // (as the opener's window wears it), stays within the screen's available width.
 int WidestTable(const QDialog& dialog, const QWidget* opener) {
   const QScreen* screen = opener ? opener->screen() : dialog.screen();
+  if (!screen) return std::numeric_limits<int>::max();
   const int frame = opener ? opener->window()->frameGeometry().width() - opener->window()->width() : 0;
   const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
   return screen->availableGeometry().width() - frame - margins.left() - margins.right();
 }
 
-// Labels of another language or long values widen their column as far as the screen allows;
-// a value still too long is cut with an ellipsis and shows whole in its tooltip. The table
-// grows to show every row whole.
+// A value cut to its column shows whole in its tooltip.
+void ShowCutValuesInTooltips(QTableWidget& table, int column) {
+  for (int row = 0; row < table.rowCount(); ++row) {
+    QTableWidgetItem* value = table.item(row, column);
+    if (table.sizeHintForIndex(table.model()->index(row, column)).width() > table.columnWidth(column))
+      value->setToolTip(value->text());
+  }
+}
+
+// Labels of another language or long values widen their column as far as `widest` allows; the
+// value column gives up what is too much, and a value still too long is cut with an ellipsis.
+// The table grows to show every row whole.
 void FitTableToTexts(QTableWidget& table, int widest) {
   int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
   for (int column = 0; column < table.columnCount(); ++column) {
@@ -90,14 +101,11 @@ void FitTableToTexts(QTableWidget& table, int widest) {
   }
   const int valueColumn = table.columnCount() - 1;
   if (width > widest) {
-    table.setColumnWidth(valueColumn, std::max(kValueColumnWidth, table.columnWidth(valueColumn) - (width - widest)));
-    width = widest;
+    const int shrunk = std::max(kValueColumnWidth, table.columnWidth(valueColumn) - (width - widest));
+    width -= table.columnWidth(valueColumn) - shrunk;
+    table.setColumnWidth(valueColumn, shrunk);
   }
-  for (int row = 0; row < table.rowCount(); ++row) {
-    QTableWidgetItem* value = table.item(row, valueColumn);
-    if (table.sizeHintForIndex(table.model()->index(row, valueColumn)).width() > table.columnWidth(valueColumn))
-      value->setToolTip(value->text());
-  }
+  ShowCutValuesInTooltips(table, valueColumn);
   table.setMinimumWidth(width);
   table.setMinimumHeight(2 * table.frameWidth() + table.horizontalHeader()->sizeHint().height() +
                          table.verticalHeader()->length());

@@ -184,19 +184,20 @@ TEST_F(ExifReaderTest, WidthBeyondSixteenBitsWrapsAndUnreadableFilesStayEmpty) {
 class ShootingValuesTest : public ::testing::Test {
  protected:
   void SetUp() override { imagingtest::UseEnglishResources(); }
-  ShootingInfo ReadJpeg(const std::vector<ExifTag>& tags) {
-    const QString path = dir_ + QString("/values%1.jpg").arg(++count_);
-    PictureOptions options;
-    options.exif = tags;
-    EXPECT_TRUE(WriteJpeg(path, QuadrantPicture(40, 30), options));
-    return ReadThrough(path, kCodeJpeg);
-  }
-  ShootingInfo ReadRaw(const std::vector<ExifTag>& tags) {
-    const QString path = dir_ + QString("/values%1.kdr").arg(++count_);
-    RawOptions options;
-    options.exif = tags;
-    EXPECT_TRUE(WriteRaw(path, QuadrantPicture(64, 48), options));
-    return ReadThrough(path, kCodeRawKdr);
+  enum Source { kJpeg, kRaw };
+  // A small JPEG or RAW holding `tags`, read back.
+  ShootingInfo Read(Source source, const std::vector<ExifTag>& tags) {
+    const QString path = dir_ + QString("/values%1.%2").arg(++count_).arg(source == kRaw ? "kdr" : "jpg");
+    if (source == kRaw) {
+      RawOptions options;
+      options.exif = tags;
+      EXPECT_TRUE(WriteRaw(path, QuadrantPicture(64, 48), options));
+    } else {
+      PictureOptions options;
+      options.exif = tags;
+      EXPECT_TRUE(WriteJpeg(path, QuadrantPicture(40, 30), options));
+    }
+    return ReadThrough(path, source == kRaw ? kCodeRawKdr : kCodeJpeg);
   }
   ShootingInfo ReadThrough(const QString& path, uint16_t code) {
     ShootingInfo info;
@@ -209,12 +210,12 @@ class ShootingValuesTest : public ::testing::Test {
 };
 
 TEST_F(ShootingValuesTest, EachValueShowsAsExiftoolReadsIt) {
-  enum Source { kJpegOnly, kJpegAndRaw };
+  enum Sources { kJpegOnly, kJpegAndRaw };
   struct Case {
     ExifTag tag;
     QString ShootingInfo::*field;
     QString text;
-    Source sources;
+    Sources sources;
   } cases[] = {
       // RATIONAL is unsigned: the top bit is a digit, not a sign.
       {Rational(33434, 1, 4294967295u), &ShootingInfo::exposureTimeText, "1/4294967295", kJpegAndRaw},
@@ -239,9 +240,9 @@ TEST_F(ShootingValuesTest, EachValueShowsAsExiftoolReadsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tag " << c.tag.tag << " " << c.tag.numerator << "/" << c.tag.denominator);
-    EXPECT_EQ(ReadJpeg({c.tag}).*c.field, c.text) << "JPEG";
+    EXPECT_EQ(Read(kJpeg, {c.tag}).*c.field, c.text) << "JPEG";
     if (c.sources == kJpegAndRaw) {
-      EXPECT_EQ(ReadRaw({c.tag}).*c.field, c.text) << "RAW";
+      EXPECT_EQ(Read(kRaw, {c.tag}).*c.field, c.text) << "RAW";
     }
   }
 }
@@ -249,7 +250,7 @@ TEST_F(ShootingValuesTest, EachValueShowsAsExiftoolReadsIt) {
 TEST_F(ShootingValuesTest, UnsignedNumbersAreKeptForTheCopiesAsStored) {
   const std::vector<ExifTag> tags = {Rational(33434, 1, 4294967295u), Rational(33437, 4294967295u, 100),
                                      Rational(37386, 4294967295u, 1)};
-  for (const ShootingInfo& info : {ReadJpeg(tags), ReadRaw(tags)}) {
+  for (const ShootingInfo& info : {Read(kJpeg, tags), Read(kRaw, tags)}) {
     EXPECT_EQ(uint32_t(info.exposureTimeDen), 4294967295u);
     EXPECT_EQ(uint32_t(info.fNumberNum), 4294967295u);
     EXPECT_EQ(uint32_t(info.focalLengthNum), 4294967295u);

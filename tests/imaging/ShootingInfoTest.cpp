@@ -8,6 +8,8 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 // Failures show the record field by field (beside ShootingInfo, where gtest looks for it).
@@ -185,8 +187,8 @@ class ShootingValuesTest : public ::testing::Test {
  protected:
   void SetUp() override { imagingtest::UseEnglishResources(); }
   enum Source { kJpeg, kRaw };
-  // A small JPEG or RAW holding `tags`, read back.
-  ShootingInfo Read(Source source, const std::vector<ExifTag>& tags) {
+  // A small JPEG or RAW holding `tags`.
+  QString Write(Source source, const std::vector<ExifTag>& tags) {
     const QString path = dir_ + QString("/values%1.%2").arg(++count_).arg(source == kRaw ? "kdr" : "jpg");
     if (source == kRaw) {
       RawOptions options;
@@ -197,7 +199,10 @@ class ShootingValuesTest : public ::testing::Test {
       options.exif = tags;
       EXPECT_TRUE(WriteJpeg(path, QuadrantPicture(40, 30), options));
     }
-    return ReadThrough(path, source == kRaw ? kCodeRawKdr : kCodeJpeg);
+    return path;
+  }
+  ShootingInfo Read(Source source, const std::vector<ExifTag>& tags) {
+    return ReadThrough(Write(source, tags), source == kRaw ? kCodeRawKdr : kCodeJpeg);
   }
   ShootingInfo ReadThrough(const QString& path, uint16_t code) {
     ShootingInfo info;
@@ -209,6 +214,19 @@ class ShootingValuesTest : public ::testing::Test {
   ImageAccess access_;
 };
 
+// exiftool's texts of `tags` for each of `paths`, one row a file in their order.
+std::vector<QStringList> ExifToolTexts(const QStringList& tags, const QStringList& paths) {
+  QStringList arguments = {"-T"};
+  for (const QString& tag : tags) arguments << "-" + tag;
+  QProcess exiftool;
+  exiftool.start("exiftool", arguments + paths);
+  if (!exiftool.waitForFinished(60000)) return {};
+  std::vector<QStringList> rows;
+  for (const QString& line : QString::fromUtf8(exiftool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    rows.push_back(line.split('\t'));
+  return rows;
+}
+
 TEST_F(ShootingValuesTest, EachValueShowsAsExiftoolReadsIt) {
   enum Sources { kJpegOnly, kJpegAndRaw };
   struct Case {
@@ -216,35 +234,51 @@ TEST_F(ShootingValuesTest, EachValueShowsAsExiftoolReadsIt) {
     QString ShootingInfo::*field;
     QString text;
     Sources sources;
+    QString exiftoolTag, exiftoolText;
   } cases[] = {
       // RATIONAL is unsigned: the top bit is a digit, not a sign.
-      {Rational(33434, 1, 4294967295u), &ShootingInfo::exposureTimeText, "1/4294967295", kJpegAndRaw},
-      {Rational(33437, 4294967295u, 100), &ShootingInfo::fNumberText, "F42949673.0", kJpegAndRaw},
-      {Rational(37386, 4294967295u, 1), &ShootingInfo::focalLengthText, "4294967295.0 mm", kJpegAndRaw},
+      {Rational(33434, 1, 4294967295u), &ShootingInfo::exposureTimeText, "1/4294967295", kJpegAndRaw, "ExposureTime",
+       "1/4294967295"},
+      {Rational(33437, 4294967295u, 100), &ShootingInfo::fNumberText, "F42949673.0", kJpegAndRaw, "FNumber",
+       "42949673.0"},
+      {Rational(37386, 4294967295u, 1), &ShootingInfo::focalLengthText, "4294967295.0 mm", kJpegAndRaw, "FocalLength",
+       "4294967295.0 mm"},
       // The nearest tenth, never moved up.
-      {Rational(37386, 1, 1000000), &ShootingInfo::focalLengthText, "0.0 mm", kJpegAndRaw},
-      {Rational(37386, 173, 10), &ShootingInfo::focalLengthText, "17.3 mm", kJpegAndRaw},
-      {Rational(37386, 1049, 20), &ShootingInfo::focalLengthText, "52.5 mm", kJpegAndRaw},
+      {Rational(37386, 1, 1000000), &ShootingInfo::focalLengthText, "0.0 mm", kJpegAndRaw, "FocalLength", "0.0 mm"},
+      {Rational(37386, 173, 10), &ShootingInfo::focalLengthText, "17.3 mm", kJpegAndRaw, "FocalLength", "17.3 mm"},
+      {Rational(37386, 1049, 20), &ShootingInfo::focalLengthText, "52.5 mm", kJpegAndRaw, "FocalLength", "52.5 mm"},
       // ISO and pixel counts at the width their type gives them.
-      {Long(34855, 102400), &ShootingInfo::isoText, "102400", kJpegAndRaw},
-      {Short(34855, 64000), &ShootingInfo::isoText, "64000", kJpegAndRaw},
-      {Long(40962, 70000), &ShootingInfo::widthText, "70000", kJpegOnly},
-      {Long(37385, 65536 + 16), &ShootingInfo::flashText, "", kJpegOnly},
-      // A distance is a quotient, in metres; 0 is Exif's "unknown".
-      {Rational(37382, 35, 10), &ShootingInfo::subjectDistanceText, "3.5 m", kJpegOnly},
-      {Rational(37382, 4294967295u, 1000), &ShootingInfo::subjectDistanceText, "4294967.295 m", kJpegOnly},
-      {Rational(37382, 0, 1), &ShootingInfo::subjectDistanceText, "Unknown", kJpegOnly},
-      {Rational(37382, 3, 0), &ShootingInfo::subjectDistanceText, "Unknown", kJpegOnly},
+      {Long(34855, 102400), &ShootingInfo::isoText, "102400", kJpegAndRaw, "ISO", "102400"},
+      {Short(34855, 64000), &ShootingInfo::isoText, "64000", kJpegAndRaw, "ISO", "64000"},
+      {Long(40962, 70000), &ShootingInfo::widthText, "70000", kJpegOnly, "ExifImageWidth", "70000"},
+      // No flash code is beyond 16 bits: none shows rather than the low half's.
+      {Long(37385, 65536 + 16), &ShootingInfo::flashText, "", kJpegOnly, "Flash", "Unknown (0x10010)"},
+      // A distance is a quotient, in metres; 0 is Exif's "unknown", and so is a zero denominator.
+      {Rational(37382, 35, 10), &ShootingInfo::subjectDistanceText, "3.5 m", kJpegOnly, "SubjectDistance", "3.5 m"},
+      {Rational(37382, 4294967295u, 1000), &ShootingInfo::subjectDistanceText, "4294967.295 m", kJpegOnly,
+       "SubjectDistance", "4294967.295 m"},
+      {Rational(37382, 0, 1), &ShootingInfo::subjectDistanceText, "Unknown", kJpegOnly, "SubjectDistance", "0 m"},
+      {Rational(37382, 3, 0), &ShootingInfo::subjectDistanceText, "Unknown", kJpegOnly, "SubjectDistance", "inf"},
       // Dates in the form Exif stores, whatever the container.
-      {Ascii(36867, "2026:09:14 08:15:02"), &ShootingInfo::dateTaken, "2026:09:14 08:15:02", kJpegAndRaw},
+      {Ascii(36867, "2026:09:14 08:15:02"), &ShootingInfo::dateTaken, "2026:09:14 08:15:02", kJpegAndRaw,
+       "DateTimeOriginal", "2026:09:14 08:15:02"},
   };
+  QStringList exiftoolTags, jpegs;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tag " << c.tag.tag << " " << c.tag.numerator << "/" << c.tag.denominator);
-    EXPECT_EQ(Read(kJpeg, {c.tag}).*c.field, c.text) << "JPEG";
+    jpegs << Write(kJpeg, {c.tag});
+    EXPECT_EQ(ReadThrough(jpegs.back(), kCodeJpeg).*c.field, c.text) << "JPEG";
     if (c.sources == kJpegAndRaw) {
       EXPECT_EQ(Read(kRaw, {c.tag}).*c.field, c.text) << "RAW";
     }
+    if (!exiftoolTags.contains(c.exiftoolTag)) exiftoolTags << c.exiftoolTag;
   }
+  // The reference the table follows, read from the same files.
+  const std::vector<QStringList> exiftool = ExifToolTexts(exiftoolTags, jpegs);
+  ASSERT_EQ(exiftool.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(exiftool[i].value(int(exiftoolTags.indexOf(cases[i].exiftoolTag))), cases[i].exiftoolText)
+        << jpegs[int(i)].toStdString();
 }
 
 TEST_F(ShootingValuesTest, UnsignedNumbersAreKeptForTheCopiesAsStored) {

@@ -194,6 +194,12 @@ class RewriteExifTest : public SavingTest {
     EXPECT_EQ(RotateAndSave(kSaveFormatJpeg, source, target, 0, 0, 4, 0), TRUE);
     return target;
   }
+  // The same, given `source`'s Exif refreshed from `info`.
+  QString Rewritten(const QString& source, const QString& name, const ShootingInfo& info) {
+    const QString target = Saved(source, name);
+    EXPECT_EQ(RewriteExif(kSaveFormatJpeg, source, target, info, TargetPixels::AsSourceStores), TRUE);
+    return target;
+  }
 };
 
 TEST_F(RewriteExifTest, PrivateExposureProgramIsWrittenAsItsValueAndReadsBackAsItsText) {
@@ -242,11 +248,10 @@ TEST_F(RewriteExifTest, IsoIsTheLeadingNumberOnlyWhenKnownAndStopsAt65535) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const QString target = Saved(source, QString("iso-%1.jpg").arg(index++));
     ShootingInfo info;
     info.isoKnown = c.known;
     info.isoText = c.text;
-    ASSERT_EQ(RewriteExif(kSaveFormatJpeg, source, target, info, TargetPixels::AsSourceStores), TRUE);
+    const QString target = Rewritten(source, QString("iso-%1.jpg").arg(index++), info);
     EXPECT_EQ(ShortTag(target, 34855), c.written);  // 200: the source's own value carried over
   }
 }
@@ -265,11 +270,9 @@ TEST_F(RewriteExifTest, TheDateTakenIsWrittenInTheExifFormOrNotAtAll) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
-    const QString target = Saved(source, QString("date-%1.jpg").arg(index++));
     ShootingInfo info;
     info.dateTaken = c.shown;
-    ASSERT_EQ(RewriteExif(kSaveFormatJpeg, source, target, info, TargetPixels::AsSourceStores), TRUE);
-    const auto items = ReadPropertyItems(target);
+    const auto items = ReadPropertyItems(Rewritten(source, QString("date-%1.jpg").arg(index++), info));
     ASSERT_EQ(items.count(36867), 1u);
     EXPECT_EQ(items.at(36867).value, QByteArray(c.written).append('\0'));
   }

@@ -26,6 +26,8 @@ constexpr ErrorTableRow kErrorTable[] = {
     {25, 5230, MB_OK, MB_ICONEXCLAMATION},
     // Desktop entries a launcher button cannot start as they ask: in a terminal, one file a start.
     {26, 5233, MB_OK, MB_ICONEXCLAMATION},  {27, 5234, MB_OK, MB_ICONEXCLAMATION},
+    // A conversion's folder that exists but takes no files.
+    {28, 5235, MB_OK, MB_ICONHAND},
 };
 
 // A message shown without details still goes through the formatter, so that a place meant for a

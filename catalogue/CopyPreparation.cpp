@@ -19,12 +19,14 @@
 namespace {
 
 // Develops a RAW file into a JPEG at `copy`, turns it by the development's turns plus
-// `extraTurns` and corrects it by `flags`. A failed turn removes the copy.
+// `extraTurns` and corrects it by `flags`; a development needing neither is kept as it came,
+// not encoded twice. A failed turn removes the copy.
 bool DevelopedCopy(CameraRawDecoder& camera, const QString& raw, const QString& copy, uint32_t flags,
                    int32_t extraTurns) {
   int32_t developedTurns = 0;
   if (!camera.ConvertRaw(raw, copy, &developedTurns, 0, kDefaultSdkQuality)) return false;
   const int32_t turns = (developedTurns + extraTurns) % 4;
+  if (turns == 0 && (flags & kDrawWithCorrection) == 0) return true;
   if (RotateAndSave(kSaveFormatJpeg, copy, copy, flags, turns, kDefaultQualityFactor, 0)) return true;
   DeleteFileForced(copy);
   return false;
@@ -97,27 +99,18 @@ QString CKestoDoc::MakeHandOffCopy(CThumbItem& item) {
   return camera_ ? HandOffDevelopedRaw(item) : UnreadableReason(item.path);
 }
 
-// An unedited RAW file is still turned upright as the grid shows it (its orientation and the
-// user's turns), with its Exif put back, so no portrait is handed off lying on its side.
+// A RAW file goes upright as the grid shows it (its orientation and the user's turns), corrected
+// when asked, with its Exif put back: no portrait is handed off lying on its side, nor turned a
+// second time by the program it goes to.
 QString CKestoDoc::HandOffDevelopedRaw(const CThumbItem& item) {
-  if (item.appliedEdits != 0) {
-    errno = 0;
-    if (DevelopedCopy(*camera_, item.path, item.handOffPath, uint32_t(item.appliedEdits), item.quarterTurns)) return {};
-    return DevelopmentFailure(item.path);
-  }
-  int32_t developedTurns = 0;
   errno = 0;
-  if (!camera_->ConvertRaw(item.path, item.handOffPath, &developedTurns, 0, kDefaultSdkQuality))
+  if (!DevelopedCopy(*camera_, item.path, item.handOffPath, uint32_t(item.appliedEdits), item.quarterTurns))
     return DevelopmentFailure(item.path);
-  const int32_t turns = (developedTurns + item.quarterTurns) % 4;
-  if (turns == 0) return {};
   QString reason;
-  if (!RotateAndSave(kSaveFormatJpeg, item.handOffPath, item.handOffPath, 0, turns, kDefaultQualityFactor, 0, &reason) ||
-      !RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, &reason)) {
-    DeleteFileForced(item.handOffPath);
-    return reason;
-  }
-  return {};
+  if (RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, TargetPixels::Upright, &reason))
+    return {};
+  DeleteFileForced(item.handOffPath);
+  return reason;
 }
 
 // Turned and corrected from an orientation-free copy, then given the source's Exif (whose
@@ -130,7 +123,8 @@ QString CKestoDoc::HandOffEditedPicture(CThumbItem& item) {
   if (!copied) return reason;
   const bool written = RotateAndSave(kSaveFormatJpeg, intermediate, item.handOffPath, uint32_t(item.appliedEdits),
                                      item.quarterTurns, kDefaultQualityFactor, 0, &reason) &&
-                       RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, &reason);
+                       RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo,
+                                   TargetPixels::AsSourceStores, &reason);
   if (!written) DeleteFileForced(item.handOffPath);
   DeleteFileForced(intermediate);
   return written ? QString() : reason;

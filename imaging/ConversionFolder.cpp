@@ -1,6 +1,7 @@
 #include "imaging/ConversionFolder.h"
 
 #include "app/FileUtils.h"
+#include "platform/base/FileRenaming.h"
 #include "platform/shell/FileSystem.h"
 
 #include <QDir>
@@ -13,8 +14,8 @@ QString ResolveTargetFolder(const QString& text) {
   return QDir::homePath() + "/" + text;
 }
 
-bool PrepareTargetFolder(const QString& folder) {
-  if (folder.isEmpty()) return false;
-  if (!IsFolderPath(folder) && !CreateFolderPath(folder)) return false;
-  return CanCreateFilesIn(folder);
+TargetFolderCheck PrepareTargetFolder(const QString& folder) {
+  if (folder.isEmpty() || (!IsFolderPath(folder) && !CreateFolderPath(folder))) return {TargetFolderState::NotCreated, {}};
+  if (const int error = FileCreationError(folder)) return {TargetFolderState::NotWritable, file_renaming::Reason(error)};
+  return {};
 }

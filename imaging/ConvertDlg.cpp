@@ -39,6 +39,7 @@ constexpr int kQualityControls[] = {2306, 2308, 2309, 2310};
 constexpr uint32_t kFormatTexts[] = {5180, 5181, 5182};
 constexpr uint32_t kBrowseTitle = 5188;
 constexpr uint16_t kErrorTargetFolder = 20;
+constexpr uint16_t kErrorTargetFolderNotWritable = 28;
 constexpr uint16_t kErrorConversion = 21;
 
 // The developed 16-bit TIFF comes straight from the RAW file, so it is offered only when every
@@ -121,13 +122,17 @@ void CConvertDlg::OnOK() {
   options.qualityPosition = qualitySlider_->value();
   options.folder = ResolveTargetFolder(folderEdit_->text());
   options.workDir = workDir_;
-  bool folderReady = false;
+  TargetFolderCheck folder;
   {
     WaitCursor wait;
-    folderReady = PrepareTargetFolder(options.folder);
+    folder = PrepareTargetFolder(options.folder);
   }
-  if (!folderReady) {
+  if (folder.state == TargetFolderState::NotCreated) {
     ReportError(ErrorCode(kErrorTargetFolder));
+    return;
+  }
+  if (folder.state == TargetFolderState::NotWritable) {
+    ReportError(ErrorCode(kErrorTargetFolderNotWritable), options.folder, folder.reason);
     return;
   }
   const std::vector<CThumbItem*> items = SelectedImages();

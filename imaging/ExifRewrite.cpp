@@ -1,10 +1,12 @@
 #include "imaging/ExifRewrite.h"
 
+#include "imaging/ExifDateText.h"
 #include "imaging/SaveParameters.h"
 #include "imaging/ShootingInfoTables.h"
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/gdiplus/PropertyWriting.h"
 
+#include <QColorSpace>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -15,7 +17,12 @@
 
 namespace {
 
+inline constexpr uint32_t kOrientationTag = 274;
 inline constexpr uint32_t kSoftwareTag = 305;
+inline constexpr uint32_t kDateTakenTag = 36867;
+inline constexpr uint32_t kColourSpaceTag = 40961;
+inline constexpr uint16_t kUprightOrientation = 1;
+inline constexpr uint16_t kSrgbColourSpace = 1, kUncalibratedColourSpace = 0xFFFF;
 inline constexpr uint32_t kProgramNameString = 5046;
 inline constexpr QSize kThumbnailSourceSize(320, 240);
 
@@ -29,6 +36,10 @@ bool DescribesStoredData(uint32_t tag) {
   return kSingles.count(tag) || (tag >= 254 && tag <= 259) || (tag >= 277 && tag <= 279) ||
          (tag >= 322 && tag <= 325) || (tag >= 512 && tag <= 521);
 }
+
+// Tags of a compressed picture's Exif (components, compressed bits per pixel, pixel
+// dimensions): a TIFF holds none of them.
+bool DescribesCompressedData(uint32_t tag) { return tag == 37121 || tag == 37122 || tag == 40962 || tag == 40963; }
 
 // The imaging engine's own items (thumbnail description and the like): no JPEG or TIFF file
 // holds them, and a thumbnail is made afresh instead.
@@ -44,6 +55,8 @@ PropertyItem RationalItem(uint32_t tag, uint16_t type, int32_t numerator, int32_
   qToLittleEndian<int32_t>(denominator, value.data() + 4);
   return {tag, type, value};
 }
+
+PropertyItem UndefinedItem(uint32_t tag, const QByteArray& bytes) { return {tag, PropertyTagTypeUndefined, bytes}; }
 
 PropertyItem ShortItem(uint32_t tag, uint16_t number) {
   QByteArray value(2, '\0');
@@ -67,20 +80,62 @@ std::optional<uint16_t> LeadingIso(const QString& text) {
   return uint16_t(number);
 }
 
-void CarrySourceItems(const std::map<uint32_t, PropertyItem>& source, std::vector<PropertyItem>& items) {
+// What the target is and how its pixels lie.
+struct Target {
+  const QString& path;
+  bool jpeg;
+  TargetPixels pixels;
+};
+
+bool BelongsInTarget(uint32_t tag, const Target& target) {
+  if (DescribesStoredData(tag) || IsEngineOnlyTag(tag)) return false;
+  if (!target.jpeg && DescribesCompressedData(tag)) return false;
+  return tag != kOrientationTag || target.pixels == TargetPixels::AsSourceStores;
+}
+
+void CarrySourceItems(const std::map<uint32_t, PropertyItem>& source, const Target& target,
+                      std::vector<PropertyItem>& items) {
   const QString programName = ResourceString(kProgramNameString);
   for (uint32_t tag : ExifCarriedTags()) {
     const auto found = source.find(tag);
-    if (found == source.end() || DescribesStoredData(tag) || IsEngineOnlyTag(tag)) continue;
+    if (found == source.end() || !BelongsInTarget(tag, target)) continue;
     items.push_back(tag == kSoftwareTag && !programName.isEmpty() ? AsciiItem(tag, programName) : found->second);
   }
+  if (target.pixels == TargetPixels::Upright) items.push_back(ShortItem(kOrientationTag, kUprightOrientation));
+}
+
+bool Holds(const std::vector<PropertyItem>& items, uint32_t tag) {
+  return std::any_of(items.begin(), items.end(), [tag](const PropertyItem& item) { return item.id == tag; });
+}
+
+// sRGB for a picture without a colour profile or with the sRGB one, else "uncalibrated".
+uint16_t ColourSpaceOf(const QString& path) {
+  const auto items = ReadPropertyItems(path);
+  const auto profile = items.find(kIccProfileTag);
+  if (profile == items.end()) return kSrgbColourSpace;
+  return QColorSpace::fromIccProfile(profile->second.value) == QColorSpace(QColorSpace::SRgb) ? kSrgbColourSpace
+                                                                                               : kUncalibratedColourSpace;
+}
+
+// The items a valid Exif directory holds, where the source gave none.
+void AddRequiredExifItems(const Target& target, std::vector<PropertyItem>& items) {
+  const std::pair<uint32_t, QByteArray> versions[] = {
+      {36864, QByteArrayLiteral("0230")},  // Exif version
+      {40960, QByteArrayLiteral("0100")},  // Flashpix version
+  };
+  for (const auto& [tag, version] : versions)
+    if (!Holds(items, tag)) items.push_back(UndefinedItem(tag, version));
+  if (!Holds(items, kColourSpaceTag)) items.push_back(ShortItem(kColourSpaceTag, ColourSpaceOf(target.path)));
+  // A JPEG's pixels are Y, Cb, Cr.
+  if (target.jpeg && !Holds(items, 37121)) items.push_back(UndefinedItem(37121, QByteArray("\1\2\3\0", 4)));
 }
 
 void AddShootingItems(const ShootingInfo& info, std::vector<PropertyItem>& items) {
   const std::pair<uint32_t, const QString*> texts[] = {
-      {271, &info.make}, {272, &info.model}, {36867, &info.dateTaken}, {33432, &info.rightsNotice}};
+      {271, &info.make}, {272, &info.model}, {33432, &info.rightsNotice}};
   for (const auto& [tag, text] : texts)
     if (!text->isEmpty()) items.push_back(AsciiItem(tag, *text));
+  if (const auto date = ExifDateText(info.dateTaken)) items.push_back(AsciiItem(kDateTakenTag, *date));
   const std::tuple<uint32_t, uint32_t, uint32_t> rationals[] = {{33434, info.exposureTimeNum, info.exposureTimeDen},
                                                               {33437, info.fNumberNum, info.fNumberDen},
                                                               {37386, info.focalLengthNum, info.focalLengthDen}};
@@ -118,8 +173,9 @@ const std::vector<uint32_t>& ExifCarriedTags() {
   return tags;
 }
 
-BOOL RewriteExif(int32_t, const QString& exifSource, const QString& target, const ShootingInfo& info,
-                 QString* reason) {
+BOOL RewriteExif(int32_t format, const QString& exifSource, const QString& target, const ShootingInfo& info,
+                 TargetPixels pixels, QString* reason) {
+  const Target written{target, format == kSaveFormatJpeg, pixels};
   QImageReader reader(target);
   const QSize size = reader.size();
   if (!size.isValid()) {
@@ -128,10 +184,13 @@ BOOL RewriteExif(int32_t, const QString& exifSource, const QString& target, cons
   }
   const FileMetadata source = ReadFileMetadata(exifSource);
   PropertyChanges changes;
-  CarrySourceItems(source.items, changes.items);
+  CarrySourceItems(source.items, written, changes.items);
   AddShootingItems(info, changes.items);
-  changes.items.push_back(LongItem(40962, uint32_t(size.width())));
-  changes.items.push_back(LongItem(40963, uint32_t(size.height())));
+  if (written.jpeg) {
+    changes.items.push_back(LongItem(40962, uint32_t(size.width())));
+    changes.items.push_back(LongItem(40963, uint32_t(size.height())));
+  }
+  AddRequiredExifItems(written, changes.items);
   changes.dropThumbnail = true;
   if (!source.exifThumbnail.isEmpty()) {
     // The thumbnail shows the picture as written (turned, corrected), not the source's.

@@ -11,11 +11,24 @@
 // The tags carried from a picture's Exif source to its saved copy, in order.
 const std::vector<uint32_t>& ExifCarriedTags();
 
+// How the target's pixels lie.
+enum class TargetPixels {
+  // As the Exif source stores its picture, turned only by the user's quarter turns (which
+  // commute with the source's own turn): the source's orientation tag still shows them right.
+  AsSourceStores,
+  // Upright already (a development turned them): the orientation is 1 whatever the source says.
+  Upright,
+};
+
 // Puts `exifSource`'s metadata, refreshed from `info`, into `target` (a file just written by
 // RotateAndSave) without re-encoding its pixels:
 // - every carried tag the source has, except those describing the stored data, which stay the
-//   target's own; Software becomes the program's name; 40962/40963 give the target's size;
-// - from `info`: make, model, date taken, copyright (ASCII as UTF-8), exposure time, f-number,
+//   target's own, and the orientation when the pixels are upright; Software becomes the
+//   program's name; in a JPEG 40962/40963 give the target's size (a TIFF has no such tags);
+// - the Exif version, Flashpix version and colour space (and in a JPEG the components) a valid
+//   Exif directory holds, when the source has none;
+// - from `info`: make, model, date taken (in the Exif form, only when the text holds a whole
+//   date and time), copyright (ASCII as UTF-8), exposure time, f-number,
 //   focal length (when both numbers are non-zero), exposure bias (when known), metering mode,
 //   exposure program, light source, flash (only when their text names a table value) and the
 //   ISO (the number leading its text, at most 65535, only when known);
@@ -24,4 +37,4 @@ const std::vector<uint32_t>& ExifCarriedTags();
 // or cannot be read. 1 when the target was rewritten; 0 with `target` byte for byte as before
 // and the reason in `reason`.
 BOOL RewriteExif(int32_t format, const QString& exifSource, const QString& target, const ShootingInfo& info,
-                 QString* reason = nullptr);
+                 TargetPixels pixels, QString* reason = nullptr);

@@ -35,6 +35,19 @@ struct Step {
   QString& reason;
 };
 
+// Turns and corrects the development in place as the user sees the picture.
+bool TurnDevelopment(const Step& step, int32_t saveFormat, int32_t turns) {
+  if (step.format == ExportFormat::DeepTiff) {
+    // The 16-bit development lies as stored: it is turned upright like the others, at its depth.
+    return turns == 0 || RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor,
+                                       kDeepTiffBitsPerPixel, &step.reason);
+  }
+  const bool jpeg = step.format == ExportFormat::Jpeg;
+  const int32_t factor = jpeg ? QualityFactorOfPosition(step.qualityPosition) : kDefaultQualityFactor;
+  return RotateAndSave(saveFormat, step.staged, step.staged, uint32_t(step.source.appliedEdits), turns, factor,
+                       jpeg ? 0 : kTiffBitsPerPixel, &step.reason);
+}
+
 bool DevelopRaw(const Step& step, CameraRawDecoder& camera) {
   const bool jpeg = step.format == ExportFormat::Jpeg;
   int32_t developedTurns = 0;
@@ -45,17 +58,9 @@ bool DevelopRaw(const Step& step, CameraRawDecoder& camera) {
   }
   const int32_t turns = (developedTurns + step.source.quarterTurns) % 4;
   const int32_t saveFormat = jpeg ? kSaveFormatJpeg : kSaveFormatTiff;
-  if (step.format == ExportFormat::DeepTiff) {
-    // The 16-bit development lies as stored: it is turned upright like the others, at its depth.
-    if (turns != 0 && !RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor,
-                                     kDeepTiffBitsPerPixel, &step.reason))
-      return false;
-    return RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
-  }
-  const int32_t factor = jpeg ? QualityFactorOfPosition(step.qualityPosition) : kDefaultQualityFactor;
-  return RotateAndSave(saveFormat, step.staged, step.staged, uint32_t(step.source.appliedEdits), turns, factor,
-                       jpeg ? 0 : kTiffBitsPerPixel, &step.reason) &&
-         RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
+  // Upright now, whatever the RAW file's orientation tag says.
+  return TurnDevelopment(step, saveFormat, turns) &&
+         RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, TargetPixels::Upright, &step.reason);
 }
 
 bool SaveTurnedCopy(const Step& step, const QString& workDir) {
@@ -68,7 +73,8 @@ bool SaveTurnedCopy(const Step& step, const QString& workDir) {
                     jpeg ? QualityFactorOfPosition(step.qualityPosition) : kDefaultQualityFactor,
                     jpeg ? 0 : kTiffBitsPerPixel, &step.reason);
   RemoveFile(copy);
-  return saved && RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
+  return saved && RewriteExif(saveFormat, step.source.path, step.staged, step.source.info,
+                              TargetPixels::AsSourceStores, &step.reason);
 }
 
 // Moves the finished file to `target`, or when that name was taken meanwhile to the next free

@@ -10,8 +10,9 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <cstdio>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace camerasdk {
 
@@ -32,10 +33,26 @@ Exiv2::ExifData ShotExif(const QString& sourcePath) {
   return kept;
 }
 
-bool WriteExif(const QString& sourcePath, int32_t orientation, const QString& path) {
+// The resolution the pixels were written with, in whole dots per inch.
+Exiv2::URational DotsPerInch(int dotsPerMeter) {
+  return {uint32_t(std::max(1L, std::lround(dotsPerMeter * 0.0254))), 1};
+}
+
+// What a JPEG's main directory holds besides: its resolution (otherwise only in its JFIF header)
+// and how its colour samples sit. A TIFF's own tags say the same already.
+void AddJpegDirectoryItems(const QImage& pixels, Exiv2::ExifData& exif) {
+  exif["Exif.Image.XResolution"] = DotsPerInch(pixels.dotsPerMeterX());
+  exif["Exif.Image.YResolution"] = DotsPerInch(pixels.dotsPerMeterY());
+  exif["Exif.Image.ResolutionUnit"] = uint16_t(2);     // inches
+  exif["Exif.Image.YCbCrPositioning"] = uint16_t(1);  // centred
+}
+
+bool WriteExif(const QString& sourcePath, const QImage& pixels, ConvertedFormat format, int32_t orientation,
+               const QString& path) {
   try {
     Exiv2::ExifData exif = ShotExif(sourcePath);
     exif["Exif.Image.Orientation"] = uint16_t(orientation);
+    if (format == ConvertedFormat::Jpeg) AddJpegDirectoryItems(pixels, exif);
     const auto target = exiv2_file::OpenOwnFile(path);
     target->readMetadata();
     target->setExifData(exif);
@@ -63,7 +80,7 @@ int32_t WriteConvertedFile(const QImage& pixels, ConvertedFormat format, int32_t
   if (!temporary.open()) return kSdkWriteFailed;
   if (!WritePixels(pixels, format, quality, temporary) || !temporary.flush()) return kSdkWriteFailed;
   temporary.close();
-  if (!WriteExif(sourcePath, orientation, temporary.fileName())) return kSdkWriteFailed;
+  if (!WriteExif(sourcePath, pixels, format, orientation, temporary.fileName())) return kSdkWriteFailed;
   temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(targetPath).constData()) != 0)
     return kSdkWriteFailed;

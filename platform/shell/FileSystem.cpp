@@ -71,7 +71,9 @@ std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit) {
   return regular_file::ReadAll(path, limit);
 }
 
-bool CanCreateFilesIn(const QString& folder) {
+int FileCreationError(const QString& folder) {
   const QByteArray name = QFile::encodeName(folder);
-  return !name.isEmpty() && IsDirectory(name) && ::access(name.constData(), W_OK | X_OK) == 0;
+  if (name.isEmpty()) return ENOENT;
+  if (!IsDirectory(name)) return ENOTDIR;
+  return ::access(name.constData(), W_OK | X_OK) == 0 ? 0 : errno;
 }

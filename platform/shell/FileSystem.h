@@ -47,6 +47,7 @@ std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit);
 // The limit for the program's own configuration texts (settings, registry keys, user dirs).
 inline constexpr qint64 kConfigFileLimit = 1 << 20;
 
-// Whether this process may create files in the folder: it is a folder, writable and searchable
-// for this user, and not on a read-only mount (which stops even the superuser).
-bool CanCreateFilesIn(const QString& folder);
+// Why this process may not create files in the folder, as an errno value (EROFS on a read-only
+// mount, which stops even the superuser; EACCES without write or search permission; ENOTDIR
+// for anything but a folder); 0 when it may.
+int FileCreationError(const QString& folder);

@@ -79,6 +79,7 @@ TEST_F(ErrorReportTest, EveryRowShowsItsStringButtonsAndIcon) {
       {20, 5186, MB_OK | MB_ICONHAND},       {21, 5187, MB_OK | MB_ICONHAND},
       {24, 5045, MB_OK | MB_ICONEXCLAMATION}, {25, 5230, MB_OK | MB_ICONEXCLAMATION},
       {26, 5233, MB_OK | MB_ICONEXCLAMATION}, {27, 5234, MB_OK | MB_ICONEXCLAMATION},
+      {28, 5235, MB_OK | MB_ICONHAND},
   };
   for (const Row& row : rows) {
     presenter.shown.clear();

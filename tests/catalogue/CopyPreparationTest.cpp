@@ -3,8 +3,10 @@
 
 #include "catalogue/KestoDoc.h"
 #include "imaging/ImageAccess.h"
+#include "imaging/ImageExport.h"
 #include "platform/gdiplus/PropertyItems.h"
 #include "tests/catalogue/CatalogueFixture.h"
+#include "tests/support/OtherPrograms.h"
 #include "tools/fixtures/Fixtures.h"
 
 #include <QDir>
@@ -36,9 +38,18 @@ class CopyPreparationTest : public CatalogueTest {
     EXPECT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(kWidth, kHeight), options));
     return path;
   }
+  QString Tiff(const QString& name, int orientation) {
+    fixtures::PictureOptions options;
+    options.orientation = orientation;
+    options.exif = {fixtures::Ascii(271, "Zarno"), fixtures::Ascii(36867, "2024:05:06 07:08:09")};
+    const QString path = folder_ + "/" + name;
+    EXPECT_TRUE(fixtures::WriteTiff(path, {fixtures::QuadrantPicture(kWidth, kHeight)}, options));
+    return path;
+  }
   QString Raw(const QString& name, int orientation) {
     fixtures::RawOptions options;
     options.orientation = orientation;
+    options.exif = {fixtures::Ascii(36867, "2026:09:14 08:15:02")};
     const QString path = folder_ + "/" + name;
     EXPECT_TRUE(fixtures::WriteRaw(path, fixtures::QuadrantPicture(kWidth, kHeight), options));
     return path;
@@ -143,6 +154,63 @@ TEST_F(CopyPreparationTest, CorrectedCopyForDrawingIsAnUprightJpegOfCode4AndOnly
   EXPECT_EQ(request.decoderCode, 4);
   EXPECT_EQ(request.quarterTurns, 3);  // the request's own turns stay with it
   EXPECT_EQ(StoredQuadrants(request.path), kTurnedOnce);
+}
+
+// Every copy handed to another program or printed, read by other programs: exiftool finds
+// nothing to complain about, and ImageMagick, turning it by its orientation tag, shows it as the
+// grid does (the file's orientation, then the user's turns). JPEG, TIFF and RAW sources ×
+// orientations × turns × correction, RAW files developed with RAWTOJPEG.
+TEST_F(CopyPreparationTest, HandOffAndPrintCopiesValidateAndTurnByTheirTagAsTheGridShowsThem) {
+  struct Case {
+    QString path;
+    fixtures::QuadrantOrder shown;
+  };
+  // Each orientation with the clockwise quarter turns that show its stored picture upright.
+  const std::pair<int, int> kOrientations[] = {{1, 0}, {6, 1}, {8, 3}};
+  std::vector<Item> items;
+  std::vector<Case> cases;
+  for (const QString& kind : QStringList{"jpg", "tif", "kd2"})
+    for (const auto& [orientation, uprightTurns] : kOrientations)
+      for (const bool corrected : {false, true})
+        for (int turns = 0; turns < 4; ++turns) {
+          const QString name = QString("%1-%2-%3%4.%1").arg(kind).arg(orientation).arg(turns).arg(corrected ? "c" : "");
+          const QString path = kind == "jpg" ? Jpeg(name, orientation) : kind == "tif" ? Tiff(name, orientation)
+                                                                                       : Raw(name, orientation);
+          const int32_t edits = (turns ? kEditTurned : 0) | (corrected ? kEditCorrected : 0);
+          items.push_back({path, 1, turns, edits});
+          cases.push_back({path, fixtures::kQuadrantsAfterTurns[(uprightTurns + turns) % 4]});
+        }
+  Fill(items);
+  for (CThumbItem* item = doc_.m_images.FirstCurrent(); item; item = item->next)
+    access_.ReadShootingInfo(item->path, item->decoderCode, item->shootingInfo);
+
+  settings_.rawConversion = 1;
+  doc_.PrepareHandOffCopies();
+  std::vector<std::pair<std::string, Case>> copies;
+  std::vector<CThumbItem*> printed;
+  for (const Case& source : cases) {
+    CThumbItem& item = ItemFor(source.path);
+    if (item.handOffPath != item.path)
+      copies.push_back({"hand-off copy of " + item.fileName.toStdString(), {item.handOffPath, source.shown}});
+    if (IsCameraRawCode(item.decoderCode) && item.appliedEdits & kEditCorrected) printed.push_back(&item);
+  }
+  doc_.PreparePrintCopies(printed);
+  for (const Case& source : cases) {
+    const CThumbItem& item = ItemFor(source.path);
+    if (!item.handOffPath.isEmpty())
+      copies.push_back({"print copy of " + item.fileName.toStdString(), {item.handOffPath, source.shown}});
+  }
+  // Every RAW file and every edited JPEG and TIFF is handed off as a copy; corrected RAW files print from one.
+  ASSERT_EQ(copies.size(), 24u + 2 * 21u + 12u);
+
+  QStringList paths;
+  for (const auto& [what, copy] : copies) paths << copy.path;
+  const QStringList verdicts = otherprograms::ExifToolVerdicts(paths);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    SCOPED_TRACE(copies[i].first);
+    EXPECT_EQ(verdicts[qsizetype(i)], "OK") << verdicts[qsizetype(i)].toStdString();
+    EXPECT_EQ(fixtures::QuadrantsOf(otherprograms::AutoOriented(copies[i].second.path)), copies[i].second.shown);
+  }
 }
 
 }  // namespace

@@ -194,6 +194,12 @@ class RewriteExifTest : public SavingTest {
     EXPECT_EQ(RotateAndSave(kSaveFormatJpeg, source, target, 0, 0, 4, 0), TRUE);
     return target;
   }
+  // The same, given `source`'s Exif refreshed from `info`.
+  QString Rewritten(const QString& source, const QString& name, const ShootingInfo& info) {
+    const QString target = Saved(source, name);
+    EXPECT_EQ(RewriteExif(kSaveFormatJpeg, source, target, info, TargetPixels::AsSourceStores), TRUE);
+    return target;
+  }
 };
 
 TEST_F(RewriteExifTest, PrivateExposureProgramIsWrittenAsItsValueAndReadsBackAsItsText) {
@@ -202,7 +208,7 @@ TEST_F(RewriteExifTest, PrivateExposureProgramIsWrittenAsItsValueAndReadsBackAsI
   info.exposureProgramText = LookupText(kExifExposureProgramTable, 100);
   ASSERT_FALSE(info.exposureProgramText.isEmpty());
   info.meteringModeText = "no such text";
-  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, dir_ + "/a.jpg", target, info), TRUE);
+  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, dir_ + "/a.jpg", target, info, TargetPixels::AsSourceStores), TRUE);
   EXPECT_EQ(ShortTag(target, 34850), 100);
   EXPECT_FALSE(ShortTag(target, 37383).has_value());  // only a matching text is written
   EXPECT_EQ(LookupText(kExifExposureProgramTable, *ShortTag(target, 34850)), info.exposureProgramText);
@@ -221,7 +227,7 @@ TEST_F(RewriteExifTest, WithoutSourceExifTheInformationIsStillWritten) {
   info.exposureBiasKnown = 1;
   info.exposureBiasNum = -1;
   info.exposureBiasDen = 3;
-  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, plain, target, info), TRUE);
+  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, plain, target, info, TargetPixels::AsSourceStores), TRUE);
   const QJsonObject tags = ExifTool(target);
   EXPECT_EQ(tags["Make"].toString(), "Zarno");
   EXPECT_EQ(tags["Model"].toString(), "Zarno ZX-1");
@@ -242,12 +248,33 @@ TEST_F(RewriteExifTest, IsoIsTheLeadingNumberOnlyWhenKnownAndStopsAt65535) {
   int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const QString target = Saved(source, QString("iso-%1.jpg").arg(index++));
     ShootingInfo info;
     info.isoKnown = c.known;
     info.isoText = c.text;
-    ASSERT_EQ(RewriteExif(kSaveFormatJpeg, source, target, info), TRUE);
+    const QString target = Rewritten(source, QString("iso-%1.jpg").arg(index++), info);
     EXPECT_EQ(ShortTag(target, 34855), c.written);  // 200: the source's own value carried over
+  }
+}
+
+// The camera reader shows "2026/09/14 08:15:02"; Exif has one form only.
+TEST_F(RewriteExifTest, TheDateTakenIsWrittenInTheExifFormOrNotAtAll) {
+  const QString source = Camera("dated.jpg");  // taken 2024:05:06 07:08:09
+  const struct {
+    const char* shown;
+    const char* written;
+  } cases[] = {{"2026/09/14 08:15:02", "2026:09:14 08:15:02"}, {"2026:09:14 08:15:02", "2026:09:14 08:15:02"},
+               {"2026-09-14T08:15:02", "2026:09:14 08:15:02"}, {"2026/9/4 8:05:02", "2026:09:04 08:05:02"},
+               // No whole date and time: the source's own stays.
+               {"2026/09/14", "2024:05:06 07:08:09"},          {"2026/13/14 08:15:02", "2024:05:06 07:08:09"},
+               {"2026/09/14 24:00:00", "2024:05:06 07:08:09"}, {"", "2024:05:06 07:08:09"}};
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ShootingInfo info;
+    info.dateTaken = c.shown;
+    const auto items = ReadPropertyItems(Rewritten(source, QString("date-%1.jpg").arg(index++), info));
+    ASSERT_EQ(items.count(36867), 1u);
+    EXPECT_EQ(items.at(36867).value, QByteArray(c.written).append('\0'));
   }
 }
 
@@ -259,7 +286,7 @@ TEST_F(RewriteExifTest, AFailedWriteLeavesTheTargetByteForByte) {
   ShootingInfo info;
   info.make = "Zarno";
   QString reason;
-  EXPECT_EQ(RewriteExif(kSaveFormatJpeg, Camera("a.jpg"), target, info, &reason), FALSE);
+  EXPECT_EQ(RewriteExif(kSaveFormatJpeg, Camera("a.jpg"), target, info, TargetPixels::AsSourceStores, &reason), FALSE);
   EXPECT_FALSE(reason.isEmpty());
   EXPECT_EQ(testenv::ReadTextFile(target), bytes);
 }

@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 
 #include <cmath>
 
@@ -32,13 +31,6 @@ bool WriteCameraPicture(const QString& path, int orientation) {
   return fixtures::WriteCameraJpeg(path, picture, fixtures::QuadrantPicture(kWidth / 4, kHeight / 4), options);
 }
 
-QByteArray RunProgram(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return process.readAllStandardOutput();
-}
-
 QJsonObject ExifTool(const QString& path) {
   const QJsonArray files = QJsonDocument::fromJson(RunProgram("exiftool", {"-j", "-n", "--", path})).array();
   const QJsonObject tags = files.isEmpty() ? QJsonObject() : files.first().toObject();
@@ -47,16 +39,7 @@ QJsonObject ExifTool(const QString& path) {
   return tags;
 }
 
-QString ExifToolValidation(const QString& path) {
-  const QJsonArray files =
-      QJsonDocument::fromJson(RunProgram("exiftool", {"-j", "-validate", "-warning", "-a", "--", path})).array();
-  if (files.isEmpty()) return "no reading";
-  const QJsonObject tags = files.first().toObject();
-  QString verdict = tags["Validate"].toString();
-  for (const QString& key : tags.keys())
-    if (key.startsWith("Warning")) verdict += "; " + tags[key].toString();
-  return verdict;
-}
+QString ExifToolValidation(const QString& path) { return otherprograms::ExifToolVerdicts({path}).first(); }
 
 QByteArray ExifToolBinary(const QString& path, const QString& tag) {
   return RunProgram("exiftool", {"-b", "-" + tag, "--", path});

@@ -3,6 +3,8 @@
 // Pictures and outside readers for the saving tests: camera-like JPEGs with every kind of
 // metadata, and exiftool and ImageMagick as independent judges of what was written.
 
+#include "tests/support/OtherPrograms.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QJsonObject>
@@ -26,8 +28,7 @@ bool WriteCameraPicture(const QString& path, int orientation);
 // The profile WriteCameraPicture embeds.
 QByteArray CameraProfile();
 
-// A program's standard output, run from an argument vector; empty when it fails to start.
-QByteArray RunProgram(const QString& program, const QStringList& arguments);
+using otherprograms::RunProgram;
 // exiftool's reading of a file's tags, numbers unformatted (-n).
 QJsonObject ExifTool(const QString& path);
 // exiftool's verdict on the file's structure: "OK", or the warnings it found.

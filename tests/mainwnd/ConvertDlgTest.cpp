@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -323,13 +324,18 @@ class ConvertDialogOnMountsTest : public ConvertDialogTest {
   }
 };
 
-TEST_F(ConvertDialogOnMountsTest, AReadOnlyParentOrFolderShowsMessage20) {
+// A read-only mount stops even the superuser, who runs these tests in CI.
+TEST_F(ConvertDialogOnMountsTest, AReadOnlyFolderSaysSoWithTheSystemsReasonAndOneThatCannotBeMadeShowsMessage20) {
   WorkOn({{Picture("a.jpg"), 0, 0}});
   const QString readOnly = Mount("readonly", 64, true);
-  for (const QString& text : {readOnly, readOnly + "/new"}) {
+  const struct {
+    QString folder, message;
+  } cases[] = {{readOnly, FormatResText(LoadResString(5235), {readOnly, QString::fromLocal8Bit(strerror(EROFS))})},
+               {readOnly + "/new", LoadResString(5186)}};
+  for (const auto& c : cases) {
     presenter_.texts.clear();
-    EXPECT_TRUE(OkLeavesOpen(text));
-    EXPECT_EQ(presenter_.texts, QStringList{LoadResString(5186)}) << text.toStdString();
+    EXPECT_TRUE(OkLeavesOpen(c.folder));
+    EXPECT_EQ(presenter_.texts, QStringList{c.message}) << c.folder.toStdString();
   }
   EXPECT_TRUE(Entries(readOnly).isEmpty());
 }

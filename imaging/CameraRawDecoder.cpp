@@ -3,6 +3,7 @@
 #include "imaging/CameraPicture.h"
 #include "imaging/LeadDecoder.h"
 #include "imaging/NoThrow.h"
+#include "imaging/Orientation.h"
 #include "imaging/RawCanvas.h"
 
 #include <QFile>
@@ -84,7 +85,7 @@ RECT CameraRawDecoder::GetRawSize(const QString& path, uint16_t decoderCode) {
     const auto orientation = picture.Int32(kPropOrientation);
     if (!info || !orientation) return {};
     uint32_t width = uint32_t(info->width) * 254u / 72u, height = uint32_t(info->height) * 254u / 72u;
-    if (*orientation != 1 && *orientation != 3) std::swap(width, height);
+    if (OrientationTransform(*orientation).SwapsSides()) std::swap(width, height);
     return {0, 0, int32_t(width), int32_t(height)};
   });
 }
@@ -113,7 +114,7 @@ BOOL CameraRawDecoder::Render(const DrawRequest& request, bool printing) {
   if (!picture.Open(request.path)) return FALSE;
   const auto info = picture.Info(source);
   if (!info) return FALSE;
-  const int32_t turns = picture.QuarterTurns(request.quarterTurns);
+  const PictureTransform turns = picture.Transform(request.quarterTurns);
   // The screen shows a half-size development; the printer gets every pixel.
   RawCanvas canvas = RawCanvas::ForRendering(printing ? info->width : info->width / 2,
                                              printing ? info->height : info->height / 2);
@@ -143,14 +144,14 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
     if (!picture.Open(request.path)) return FALSE;
     const auto info = picture.Info(source);
     if (!info || info->rectRight <= 0 || info->rectBottom <= 0) return FALSE;
-    int32_t turns = 0;
+    PictureTransform turns;
     if (source == kSourceThumbnail) {
       if (!LiesLikeTheCell(*info, request.drawRect)) return FALSE;
     } else {
-      turns = picture.QuarterTurns(request.quarterTurns);
+      turns = picture.Transform(request.quarterTurns);
     }
     const RECT& cell = request.drawRect;
-    const bool sideways = turns % 2 == 1;
+    const bool sideways = turns.SwapsSides();
     RawCanvas canvas(sideways ? cell.Height() : cell.Width(), sideways ? cell.Width() : cell.Height());
     if (!canvas.IsValid()) return FALSE;
     canvas.Fill(0);
@@ -160,7 +161,7 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
   });
 }
 
-BOOL CameraRawDecoder::ConvertRaw(const QString& source, const QString& target, int32_t* quarterTurns,
+BOOL CameraRawDecoder::ConvertRaw(const QString& source, const QString& target, PictureTransform* transform,
                                   int32_t selector, int32_t quality) {
   return NoThrow<BOOL>(FALSE, [&] {
     if (selector < 0 || selector > 2) return FALSE;
@@ -169,11 +170,7 @@ BOOL CameraRawDecoder::ConvertRaw(const QString& source, const QString& target, 
     SdkHandle targetStream;
     if (OpenFileStream(target, kCreateNew, kAccessWrite, targetStream.Out()) != kSdkOk) return FALSE;
     if (const auto orientation = picture.Int32(kPropOrientation)) {
-      if (quarterTurns) {
-        if (*orientation == 3) *quarterTurns = 2;
-        else if (*orientation == 6) *quarterTurns = 1;
-        else if (*orientation == 8) *quarterTurns = 3;
-      }
+      if (transform) *transform = OrientationTransform(*orientation);
       const int32_t upright = 1;
       SetProperty(picture.Image(), kPropOrientation, 0, sizeof upright, &upright);
     }

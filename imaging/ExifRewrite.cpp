@@ -24,8 +24,9 @@ void AddRange(std::vector<uint32_t>& tags, uint32_t first, uint32_t last) {
 }
 
 // Tags that describe how the file stores its picture: only the file's own writer knows them.
+// The orientation (274) is among them: a saved copy stores its pixels upright.
 bool DescribesStoredData(uint32_t tag) {
-  static const std::set<uint32_t> kSingles = {262, 273, 284, 288, 289, 338, 339, 530, 40965};
+  static const std::set<uint32_t> kSingles = {262, 273, 274, 284, 288, 289, 338, 339, 530, 40965};
   return kSingles.count(tag) || (tag >= 254 && tag <= 259) || (tag >= 277 && tag <= 279) ||
          (tag >= 322 && tag <= 325) || (tag >= 512 && tag <= 521);
 }

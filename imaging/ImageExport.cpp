@@ -3,6 +3,7 @@
 #include "imaging/CameraRawDecoder.h"
 #include "imaging/DecoderCodes.h"
 #include "imaging/ExifRewrite.h"
+#include "imaging/Orientation.h"
 #include "imaging/OrientationFreeCopy.h"
 #include "imaging/RotateAndSave.h"
 #include "imaging/SaveFailure.h"
@@ -37,17 +38,17 @@ struct Step {
 
 bool DevelopRaw(const Step& step, CameraRawDecoder& camera) {
   const bool jpeg = step.format == ExportFormat::Jpeg;
-  int32_t developedTurns = 0;
+  PictureTransform developed;
   const int32_t quality = jpeg ? SdkQualityOfPosition(step.qualityPosition) : kDefaultSdkQuality;
-  if (!camera.ConvertRaw(step.source.path, step.staged, &developedTurns, SelectorOf(step.format), quality)) {
+  if (!camera.ConvertRaw(step.source.path, step.staged, &developed, SelectorOf(step.format), quality)) {
     step.reason = UnreadableReason(step.source.path);
     return false;
   }
-  const int32_t turns = (developedTurns + step.source.quarterTurns) % 4;
+  const PictureTransform turns = developed.Then(step.source.quarterTurns);
   const int32_t saveFormat = jpeg ? kSaveFormatJpeg : kSaveFormatTiff;
   if (step.format == ExportFormat::DeepTiff) {
     // The 16-bit development lies as stored: it is turned upright like the others, at its depth.
-    if (turns != 0 && !RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor,
+    if (!turns.IsIdentity() && !RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor,
                                      kDeepTiffBitsPerPixel, &step.reason))
       return false;
     return RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
@@ -64,7 +65,8 @@ bool SaveTurnedCopy(const Step& step, const QString& workDir) {
   QString copy;
   if (!SaveCopyWithoutOrientation(saveFormat, step.source.path, workDir, copy, &step.reason)) return false;
   const bool saved =
-      RotateAndSave(saveFormat, copy, step.staged, uint32_t(step.source.appliedEdits), step.source.quarterTurns % 4,
+      RotateAndSave(saveFormat, copy, step.staged, uint32_t(step.source.appliedEdits),
+                    OrientationTransformOf(step.source.path).Then(step.source.quarterTurns),
                     jpeg ? QualityFactorOfPosition(step.qualityPosition) : kDefaultQualityFactor,
                     jpeg ? 0 : kTiffBitsPerPixel, &step.reason);
   RemoveFile(copy);

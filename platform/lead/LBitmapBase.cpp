@@ -90,11 +90,21 @@ L_INT LBitmapBase::LoadShrunkTiff(const lead_internal::Loader& loader, const QSt
   }
 }
 
+// Orientations 5 to 8 show the stored columns as rows.
+static bool OrientationSwapsSides(const vips::VImage& image) {
+  return image.get_typeof(VIPS_META_ORIENTATION) != 0 && image.get_int(VIPS_META_ORIENTATION) >= 5 &&
+         image.get_int(VIPS_META_ORIENTATION) <= 8;
+}
+
+// The picture is held as its Exif orientation shows it, mirrors included: every use of the
+// bitmap (measuring, painting, printing, saving) sees it upright.
 L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded) {
   try {
-    vips::VImage image = bitsPerPixel == 24 ? AsRgb8(opened) : opened;
+    const vips::VImage upright = opened.autorot();
+    vips::VImage image = bitsPerPixel == 24 ? AsRgb8(upright) : upright;
     xDpi_ = L_INT(lead_internal::DotsPerInchX(opened) * scale + 0.5);
     yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) * scale + 0.5);
+    if (OrientationSwapsSides(opened)) std::swap(xDpi_, yDpi_);
     image_ = std::make_unique<vips::VImage>(image);
     decoded_ = decoded;
     damaged_ = false;
@@ -135,6 +145,19 @@ L_INT LBitmapBase::Rotate(L_INT angle, L_UINT, uint32_t) {
     // orientation its source carried.
     image_->set(VIPS_META_ORIENTATION, 1);
     if (turn != VIPS_ANGLE_D180) std::swap(xDpi_, yDpi_);
+    return SUCCESS;
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return ERROR_NO_MEMORY;
+  }
+}
+
+L_INT LBitmapBase::Reverse() {
+  const EngineLock lock;
+  if (!image_) return ERROR_NO_BITMAP;
+  try {
+    *image_ = image_->flip(VIPS_DIRECTION_HORIZONTAL);
+    image_->set(VIPS_META_ORIENTATION, 1);
     return SUCCESS;
   } catch (const vips::VError&) {
     vips_error_clear();

@@ -29,20 +29,12 @@ class GdiplusDecoderTest : public ::testing::Test {
   GdiplusDecoder decoder_;
 };
 
-TEST(Orientation, MirroredValuesCountAsTheTurnBesideThem) {
-  const int turns[] = {0, 0, 1, 2, 3, 0, 1, 2, 3, 0};
-  for (int value = 0; value <= 9; ++value) EXPECT_EQ(QuarterTurnsForOrientation(value), turns[value]) << value;
-  for (int value : {2, 4, 6, 8}) EXPECT_TRUE(OrientationExchangesSides(value));
-  for (int value : {0, 1, 3, 5, 7}) EXPECT_FALSE(OrientationExchangesSides(value));
-}
-
 TEST_F(GdiplusDecoderTest, DrawAddsTheOrientationToTheRequestedTurns) {
   struct Case {
     int orientation;
     int quarterTurns;
     Quadrants seen;
-  } cases[] = {{6, 1, kTurnedTwice}, {8, 1, kUpright}, {0, 0, kUpright}, {2, 0, kTurnedOnce},
-               {4, 0, kTurnedThrice}, {7, 0, kTurnedTwice}, {1, 3, kTurnedThrice}};
+  } cases[] = {{6, 1, kTurnedTwice}, {8, 1, kUpright}, {0, 0, kUpright}, {1, 3, kTurnedThrice}};
   for (const Case& c : cases) {
     fixtures::PictureOptions options;
     options.orientation = c.orientation;

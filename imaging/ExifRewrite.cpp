@@ -16,6 +16,8 @@
 namespace {
 
 inline constexpr uint32_t kSoftwareTag = 305;
+inline constexpr uint32_t kOrientationTag = 274;
+inline constexpr uint16_t kUpright = 1;
 inline constexpr uint32_t kProgramNameString = 5046;
 inline constexpr QSize kThumbnailSourceSize(320, 240);
 
@@ -24,7 +26,7 @@ void AddRange(std::vector<uint32_t>& tags, uint32_t first, uint32_t last) {
 }
 
 // Tags that describe how the file stores its picture: only the file's own writer knows them.
-// The orientation (274) is among them: a saved copy stores its pixels upright.
+// The orientation (274) is among them: a saved copy stores its pixels upright, orientation 1.
 bool DescribesStoredData(uint32_t tag) {
   static const std::set<uint32_t> kSingles = {262, 273, 274, 284, 288, 289, 338, 339, 530, 40965};
   return kSingles.count(tag) || (tag >= 254 && tag <= 259) || (tag >= 277 && tag <= 279) ||
@@ -131,6 +133,7 @@ BOOL RewriteExif(int32_t, const QString& exifSource, const QString& target, cons
   PropertyChanges changes;
   CarrySourceItems(source.items, changes.items);
   AddShootingItems(info, changes.items);
+  changes.items.push_back(ShortItem(kOrientationTag, kUpright));
   changes.items.push_back(LongItem(40962, uint32_t(size.width())));
   changes.items.push_back(LongItem(40963, uint32_t(size.height())));
   changes.dropThumbnail = true;

@@ -15,6 +15,7 @@ const std::vector<uint32_t>& ExifCarriedTags();
 // RotateAndSave) without re-encoding its pixels:
 // - every carried tag the source has, except those describing the stored data, which stay the
 //   target's own; Software becomes the program's name; 40962/40963 give the target's size;
+//   the orientation is 1, the target's pixels being upright;
 // - from `info`: make, model, date taken, copyright (ASCII as UTF-8), exposure time, f-number,
 //   focal length (when both numbers are non-zero), exposure bias (when known), metering mode,
 //   exposure program, light source, flash (only when their text names a table value) and the

@@ -90,12 +90,6 @@ L_INT LBitmapBase::LoadShrunkTiff(const lead_internal::Loader& loader, const QSt
   }
 }
 
-// Orientations 5 to 8 show the stored columns as rows.
-static bool OrientationSwapsSides(const vips::VImage& image) {
-  return image.get_typeof(VIPS_META_ORIENTATION) != 0 && image.get_int(VIPS_META_ORIENTATION) >= 5 &&
-         image.get_int(VIPS_META_ORIENTATION) <= 8;
-}
-
 // The picture is held as its Exif orientation shows it, mirrors included: every use of the
 // bitmap (measuring, painting, printing, saving) sees it upright.
 L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded) {
@@ -104,7 +98,7 @@ L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double 
     vips::VImage image = bitsPerPixel == 24 ? AsRgb8(upright) : upright;
     xDpi_ = L_INT(lead_internal::DotsPerInchX(opened) * scale + 0.5);
     yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) * scale + 0.5);
-    if (OrientationSwapsSides(opened)) std::swap(xDpi_, yDpi_);
+    if (lead_internal::OrientationSwapsSides(opened)) std::swap(xDpi_, yDpi_);
     image_ = std::make_unique<vips::VImage>(image);
     decoded_ = decoded;
     damaged_ = false;

@@ -122,6 +122,8 @@ TEST_F(OrientationTest, EveryEngineAndOperationShowsThePictureAsItsOrientationAn
         const RECT size = access_.GetPhysicalSize(path, engine.decoderCode, 0);
         EXPECT_EQ(size, c.sidesSwapped ? (RECT{0, 0, kStoredHeightMm10, kStoredWidthMm10})
                                        : (RECT{0, 0, kStoredWidthMm10, kStoredHeightMm10}));
+        EXPECT_EQ(access_.GetPixelSize(path, engine.decoderCode, 0),
+                  c.sidesSwapped ? (SIZE{kStoredHeight, kStoredWidth}) : (SIZE{kStoredWidth, kStoredHeight}));
         EXPECT_EQ(Drawn(&ImageAccess::DrawThumbnail, path, engine, 0), c.shown) << "thumbnail";
       }
       EXPECT_EQ(Drawn(&ImageAccess::DrawImage, path, engine, c.userTurns), c.shown) << "drawn";

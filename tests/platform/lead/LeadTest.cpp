@@ -82,9 +82,12 @@ TEST_F(LeadTest, APictureTurnedAndSavedIsNotTurnedAgainByItsSourceOrientation) {
   options.orientation = 6;
   ASSERT_TRUE(fixtures::WriteJpeg(source, fixtures::QuadrantPicture(40, 20), options));
   ASSERT_EQ(QImageReader(source).transformation(), QImageIOHandler::TransformationRotate90);
+  // Loaded upright by its orientation (20 x 40, the top-left quadrant at the top right), then
+  // half a turn: the top-left quadrant stands at the bottom left.
   LBitmapBase bitmap;
   ASSERT_EQ(bitmap.Load(source), SUCCESS);
-  ASSERT_EQ(bitmap.Rotate(9000), SUCCESS);
+  ASSERT_EQ(QSize(bitmap.GetWidth(), bitmap.GetHeight()), QSize(20, 40));
+  ASSERT_EQ(bitmap.Rotate(18000), SUCCESS);
   for (const auto& [name, format] : {std::pair{"upright.jpg", FILE_JPEG}, std::pair{"upright.tif", FILE_TIF}}) {
     const QString saved = dir_ + "/" + name;
     ASSERT_EQ(bitmap.Save(saved, format, 24, 2), SUCCESS);
@@ -93,7 +96,7 @@ TEST_F(LeadTest, APictureTurnedAndSavedIsNotTurnedAgainByItsSourceOrientation) {
     reader.setAutoTransform(true);
     const QImage seen = reader.read();
     ASSERT_EQ(seen.size(), QSize(20, 40)) << name;
-    EXPECT_GT(qRed(seen.pixel(15, 5)), 200) << name;  // the top-left quadrant stands at the top right
+    EXPECT_GT(qRed(seen.pixel(5, 35)), 200) << name;
   }
 }
 

@@ -231,20 +231,10 @@ TEST(PrinterPage, MirroredAndTurnedPicturesLieOnThePageAsTheirTransformSays) {
     // At 60 dpi one page pixel is ten device pixels; the printable area starts at 7.1.
     const QImage rendered = vprinter::RenderPdf(pdf, 60);
     ASSERT_FALSE(rendered.isNull());
-    const auto quadrantAt = [&](int x, int y) {
-      const QColor seen(rendered.pixel(7 + x / 10, 7 + y / 10));
-      for (int quadrant = 0; quadrant < 4; ++quadrant) {
-        const QColor expected = fixtures::QuadrantColour(quadrant);
-        if (std::abs(seen.red() - expected.red()) < 40 && std::abs(seen.green() - expected.green()) < 40 &&
-            std::abs(seen.blue() - expected.blue()) < 40)
-          return quadrant;
-      }
-      return -1;
-    };
     for (size_t i = 0; i < std::size(cases); ++i) {
       const RECT cell = cellOf(int(i));
-      const std::array<int, 4> seen{quadrantAt(cell.left + 150, cell.top + 150), quadrantAt(cell.left + 450, cell.top + 150),
-                                    quadrantAt(cell.left + 150, cell.top + 450), quadrantAt(cell.left + 450, cell.top + 450)};
+      const QImage drawn = rendered.copy(7 + cell.left / 10, 7 + cell.top / 10, cell.Width() / 10, cell.Height() / 10);
+      const std::array<int, 4> seen = fixtures::QuadrantsOf(drawn);
       EXPECT_EQ(seen, cases[i].quadrants) << "mirrored " << cases[i].transform.mirrored << ", "
                                           << cases[i].transform.quarterTurns << " turns";
     }

@@ -153,10 +153,13 @@ TEST_F(GdiplusDecoderTest, ThumbnailUsesTheCamerasOwnWhenItIsTheSameFrameAndLarg
     QSize embedded;
     QSize cell;
     bool embeddedUsed;
-  } cases[] = {{"fits", 1, {160, 120}, {80, 60}, true},
-               {"turned by orientation", 6, {160, 120}, {60, 80}, true},
-               {"cell larger than it", 1, {160, 120}, {200, 150}, false},
-               {"another frame (letterboxed)", 1, {160, 160}, {80, 60}, false}};
+    Quadrants seen;  // when used
+  } cases[] = {{"fits", 1, {160, 120}, {80, 60}, true, kUpright},
+               {"turned by orientation", 6, {160, 120}, {60, 80}, true, kTurnedOnce},
+               {"mirrored by orientation", 2, {160, 120}, {80, 60}, true, {1, 0, 3, 2}},
+               {"transposed by orientation", 5, {160, 120}, {60, 80}, true, {0, 2, 1, 3}},
+               {"cell larger than it", 1, {160, 120}, {200, 150}, false, {}},
+               {"another frame (letterboxed)", 1, {160, 160}, {80, 60}, false, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fixtures::PictureOptions options;
@@ -169,7 +172,7 @@ TEST_F(GdiplusDecoderTest, ThumbnailUsesTheCamerasOwnWhenItIsTheSameFrameAndLarg
     request.drawRect = {1, 1, c.cell.width() + 1, c.cell.height() + 1};
     ASSERT_EQ(decoder_.DrawThumbnail(request), TRUE);
     if (c.embeddedUsed)
-      EXPECT_EQ(buffer.QuadrantsIn({0, 0, c.cell.width(), c.cell.height()}), c.orientation == 6 ? kTurnedOnce : kUpright);
+      EXPECT_EQ(buffer.QuadrantsIn({0, 0, c.cell.width(), c.cell.height()}), c.seen);
     else
       EXPECT_EQ(QColor(buffer.At(c.cell.width() / 2, c.cell.height() / 2)).red(), QColor(Qt::gray).red());
   }

@@ -77,7 +77,9 @@ class LBitmapBase {
  private:
   // `scale`: the opened picture's size against the file's (its resolution follows); `decoded`:
   // the pixels the decoder works through to produce it.
-  L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded);
+  // `page`, when given, is the page whose orientation applies (a reduced level carries none).
+  L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded,
+              const vips::VImage* page = nullptr);
   L_INT LoadReducedTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,
                         L_INT bitsPerPixel);
   L_INT LoadShrunkTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,

@@ -4,6 +4,7 @@
 #include "platform/lead/LPaint.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+#include "tools/fixtures/LargePictures.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -200,6 +201,42 @@ TEST_F(LeadTest, ReducesATiffWithoutLevelsToTheSizeThatCoversTheTarget) {
     EXPECT_EQ(fixtures::QuadrantsOf(bitmap.Render()), fixtures::kUpright);
     ASSERT_EQ(bitmap.LoadForSize(path, QSize(1000, 100), c.bitsPerPixel), SUCCESS);
     EXPECT_EQ(bitmap.GetWidth(), 1600);  // more than half the picture: read as it is
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every way of reading a picture for a smaller target holds it upright by the orientation of
+// its page, and reads no less than the upright target needs: a JPEG at a reduced scale, a TIFF
+// reduced as it streams, and a TIFF's reduced level (which carries no orientation of its own).
+TEST_F(LeadTest, AReducedReadStandsUprightByThePagesOrientationAndCoversTheTarget) {
+  fixtures::PictureOptions options;
+  options.orientation = 6;
+  const QString jpeg = dir_ + "/turned.jpg", streamed = dir_ + "/turned-strips.tif", levels = dir_ + "/turned-levels.tif";
+  ASSERT_TRUE(fixtures::WriteJpeg(jpeg, fixtures::QuadrantPicture(1600, 1200), options));
+  options.tiffRowsPerStrip = 64;
+  ASSERT_TRUE(fixtures::WriteTiff(streamed, {fixtures::QuadrantPicture(1600, 1200)}, options));
+  fixtures::FlatTiff flat;
+  flat.width = 3000;
+  flat.height = 1000;
+  flat.reducedLevels = true;
+  flat.orientation = 6;
+  ASSERT_TRUE(fixtures::WriteFlatTiff(levels, flat));
+  struct Case {
+    QString path;
+    QSize target, expected;
+  };
+  for (const Case& c : {Case{jpeg, {150, 180}, {150, 200}}, Case{streamed, {150, 180}, {150, 200}},
+                        Case{levels, {100, 300}, {125, 375}}}) {
+    SCOPED_TRACE(c.path.toStdString());
+    LBitmapBase bitmap;
+    ASSERT_EQ(bitmap.LoadForSize(c.path, c.target), SUCCESS);
+    EXPECT_EQ(QSize(bitmap.GetWidth(), bitmap.GetHeight()), c.expected);
+    if (c.path != levels) {  // a flat colour shows no turn
+      EXPECT_EQ(fixtures::QuadrantsOf(bitmap.Render()), fixtures::kTurnedOnce);
+    }
   }
 }
 

@@ -57,11 +57,13 @@ bool RenderStraightInto(RawCanvas& canvas, const CameraPicture& picture, int32_t
                           progressContext);
 }
 
-// A thumbnail must lie the way the cell lies: a wide cell needs a picture at least as wide as
-// high, any other cell one at most as wide as high.
-bool LiesLikeTheCell(const ImageInfo& thumbnail, const RECT& cell) {
+// A thumbnail, shown upright by `transform`, must lie the way the cell lies: a wide cell needs
+// a picture at least as wide as high, any other cell one at most as wide as high.
+bool LiesLikeTheCell(const ImageInfo& thumbnail, PictureTransform transform, const RECT& cell) {
   const bool wideCell = cell.Width() > cell.Height();
-  return wideCell ? thumbnail.width >= thumbnail.height : thumbnail.width <= thumbnail.height;
+  const int32_t width = transform.SwapsSides() ? thumbnail.height : thumbnail.width;
+  const int32_t height = transform.SwapsSides() ? thumbnail.width : thumbnail.height;
+  return wideCell ? width >= height : width <= height;
 }
 
 }  // namespace
@@ -144,12 +146,9 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
     if (!picture.Open(request.path)) return FALSE;
     const auto info = picture.Info(source);
     if (!info || info->rectRight <= 0 || info->rectBottom <= 0) return FALSE;
-    PictureTransform turns;
-    if (source == kSourceThumbnail) {
-      if (!LiesLikeTheCell(*info, request.drawRect)) return FALSE;
-    } else {
-      turns = picture.Transform(request.quarterTurns);
-    }
+    // A JPEG's own thumbnail is shown upright by its orientation alone.
+    const PictureTransform turns = picture.Transform(source == kSourceThumbnail ? 0 : request.quarterTurns);
+    if (source == kSourceThumbnail && !LiesLikeTheCell(*info, turns, request.drawRect)) return FALSE;
     const RECT& cell = request.drawRect;
     const bool sideways = turns.SwapsSides();
     RawCanvas canvas(sideways ? cell.Height() : cell.Width(), sideways ? cell.Width() : cell.Height());

@@ -30,8 +30,8 @@ class CameraRawDecoder : public CameraDecoder {
   // Full size, with the SDK's progress; 0 when the picture cannot be developed.
   BOOL Print(DrawRequest request) override;
   RECT GetRawSize(const QString& path, uint16_t decoderCode) override;
-  // Code 2: the Exif thumbnail, only when it lies the same way as the cell; other codes: the
-  // largest preview, turned.
+  // Code 2: the Exif thumbnail upright by the orientation, only when it then lies the same way
+  // as the cell; other codes: the largest preview, upright and turned by the request's turns.
   BOOL DrawThumbnail(DrawRequest request) override;
   BOOL ReadRawInfo(const QString& path, ShootingInfo& info) override;
   BOOL FillInfoGapsFromRaw(const QString& path, ShootingInfo& info) override;

@@ -27,7 +27,10 @@ struct Engine {
   uint16_t decoderCode;
   const char* extension;
 };
-constexpr Engine kEngines[] = {{"built-in", 4, "jpg"}, {"second", 6, "tif"}, {"camera RAW", 1, "kd2"}};
+// A camera JPEG (code 2) is drawn by the built-in engine and thumbnailed from its own Exif
+// thumbnail by the camera engine.
+constexpr Engine kEngines[] = {
+    {"built-in", 4, "jpg"}, {"second", 6, "tif"}, {"camera RAW", 1, "kd2"}, {"camera JPEG", 2, "jpeg"}};
 
 struct Case {
   int orientation;
@@ -69,6 +72,7 @@ class OrientationTest : public ::testing::Test {
     options.orientation = orientation;
     bool written = false;
     if (engine.decoderCode == 4) written = fixtures::WriteJpeg(path, picture, options);
+    if (engine.decoderCode == 2) written = fixtures::WriteCameraJpeg(path, picture, picture, options);
     if (engine.decoderCode == 6) written = fixtures::WriteTiff(path, {picture}, options);
     if (engine.decoderCode == 1) {
       fixtures::RawOptions raw;
@@ -80,12 +84,13 @@ class OrientationTest : public ::testing::Test {
   }
 
   using Operation = BOOL (ImageAccess::*)(DrawRequest);
-  QuadrantOrder Drawn(Operation operation, const QString& path, const Engine& engine, int userTurns) {
-    imagingtest::BackBuffer buffer(80, 80);
-    DrawRequest request = imagingtest::RequestFor(path, buffer.dc, engine.decoderCode, 80, 80);
+  QuadrantOrder Drawn(Operation operation, const QString& path, const Engine& engine, int userTurns,
+                      QSize cell = {80, 80}) {
+    imagingtest::BackBuffer buffer(cell.width(), cell.height());
+    DrawRequest request = imagingtest::RequestFor(path, buffer.dc, engine.decoderCode, cell.width(), cell.height());
     request.quarterTurns = userTurns;
     EXPECT_EQ((access_.*operation)(request), TRUE);
-    return buffer.QuadrantsIn({0, 0, 80, 80});
+    return buffer.QuadrantsIn({0, 0, cell.width(), cell.height()});
   }
 
   // The converted copy's pixels as stored, which must already be upright: it carries no
@@ -117,14 +122,15 @@ TEST_F(OrientationTest, EveryEngineAndOperationShowsThePictureAsItsOrientationAn
                                       << c.userTurns << " user turns");
       const QString path = Write(engine, c.orientation);
       // Sizes and thumbnails are the file's own: the grid turns a thumbnail by the user's turns
-      // as it places it.
+      // as it places it. A thumbnail's cell lies as the picture is shown.
       if (c.userTurns == 0) {
         const RECT size = access_.GetPhysicalSize(path, engine.decoderCode, 0);
         EXPECT_EQ(size, c.sidesSwapped ? (RECT{0, 0, kStoredHeightMm10, kStoredWidthMm10})
                                        : (RECT{0, 0, kStoredWidthMm10, kStoredHeightMm10}));
         EXPECT_EQ(access_.GetPixelSize(path, engine.decoderCode, 0),
                   c.sidesSwapped ? (SIZE{kStoredHeight, kStoredWidth}) : (SIZE{kStoredWidth, kStoredHeight}));
-        EXPECT_EQ(Drawn(&ImageAccess::DrawThumbnail, path, engine, 0), c.shown) << "thumbnail";
+        const QSize cell = c.sidesSwapped ? QSize(60, 80) : QSize(80, 60);
+        EXPECT_EQ(Drawn(&ImageAccess::DrawThumbnail, path, engine, 0, cell), c.shown) << "thumbnail";
       }
       EXPECT_EQ(Drawn(&ImageAccess::DrawImage, path, engine, c.userTurns), c.shown) << "drawn";
       EXPECT_EQ(Drawn(&ImageAccess::PrintImage, path, engine, c.userTurns), c.shown) << "printed";

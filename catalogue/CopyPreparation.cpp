@@ -8,6 +8,7 @@
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ExifRewrite.h"
 #include "imaging/ImageExport.h"
+#include "imaging/Orientation.h"
 #include "imaging/OrientationFreeCopy.h"
 #include "imaging/RotateAndSave.h"
 #include "imaging/SaveFailure.h"
@@ -18,15 +19,15 @@
 
 namespace {
 
-// Develops a RAW file into a JPEG at `copy`, turns it by the development's turns plus
-// `extraTurns` and corrects it by `flags`; a development needing neither is kept as it came,
+// Develops a RAW file into a JPEG at `copy`, turns it upright by its orientation, then by
+// `extraTurns`, and corrects it by `flags`; a development needing neither is kept as it came,
 // not encoded twice. A failed turn removes the copy.
 bool DevelopedCopy(CameraRawDecoder& camera, const QString& raw, const QString& copy, uint32_t flags,
                    int32_t extraTurns) {
-  int32_t developedTurns = 0;
-  if (!camera.ConvertRaw(raw, copy, &developedTurns, 0, kDefaultSdkQuality)) return false;
-  const int32_t turns = (developedTurns + extraTurns) % 4;
-  if (turns == 0 && (flags & kDrawWithCorrection) == 0) return true;
+  PictureTransform developed;
+  if (!camera.ConvertRaw(raw, copy, &developed, 0, kDefaultSdkQuality)) return false;
+  const PictureTransform turns = developed.Then(extraTurns);
+  if (turns.IsIdentity() && (flags & kDrawWithCorrection) == 0) return true;
   if (RotateAndSave(kSaveFormatJpeg, copy, copy, flags, turns, kDefaultQualityFactor, 0)) return true;
   DeleteFileForced(copy);
   return false;
@@ -107,14 +108,15 @@ QString CKestoDoc::HandOffDevelopedRaw(const CThumbItem& item) {
   if (!DevelopedCopy(*camera_, item.path, item.handOffPath, uint32_t(item.appliedEdits), item.quarterTurns))
     return DevelopmentFailure(item.path);
   QString reason;
-  if (RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, TargetPixels::Upright, &reason))
+  if (RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, &reason))
     return {};
   DeleteFileForced(item.handOffPath);
   return reason;
 }
 
-// Turned and corrected from an orientation-free copy, then given the source's Exif (whose
-// orientation makes it show as the grid shows it); a copy that misses a step is removed.
+// Turned upright by the source's orientation and the user's turns and corrected, from an
+// orientation-free copy, then given the source's Exif (with orientation 1); a copy that misses
+// a step is removed.
 QString CKestoDoc::HandOffEditedPicture(CThumbItem& item) {
   QString intermediate, reason;
   const bool copied = SaveCopyWithoutOrientation(kSaveFormatJpeg, item.path, *context_.workDir, intermediate, &reason);
@@ -122,9 +124,9 @@ QString CKestoDoc::HandOffEditedPicture(CThumbItem& item) {
   item.handOffPath = MakeWorkCopyName(item.path);
   if (!copied) return reason;
   const bool written = RotateAndSave(kSaveFormatJpeg, intermediate, item.handOffPath, uint32_t(item.appliedEdits),
-                                     item.quarterTurns, kDefaultQualityFactor, 0, &reason) &&
-                       RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo,
-                                   TargetPixels::AsSourceStores, &reason);
+                                     OrientationTransformOf(item.path).Then(item.quarterTurns), kDefaultQualityFactor,
+                                     0, &reason) &&
+                       RewriteExif(kSaveFormatJpeg, item.path, item.handOffPath, item.shootingInfo, &reason);
   if (!written) DeleteFileForced(item.handOffPath);
   DeleteFileForced(intermediate);
   return written ? QString() : reason;

@@ -1,5 +1,7 @@
 #include "imaging/CameraPicture.h"
 
+#include "imaging/Orientation.h"
+
 #include <QByteArray>
 
 using namespace camerasdk;
@@ -49,14 +51,6 @@ std::optional<std::array<int32_t, 7>> CameraPicture::Date() const {
   return parts;
 }
 
-int32_t CameraPicture::QuarterTurns(int32_t requested) const {
-  int32_t added = 0;
-  switch (Int32(kPropOrientation).value_or(0)) {
-    case 1: added = 0; break;
-    case 3: added = 2; break;
-    case 6: added = 1; break;
-    case 8: added = 3; break;
-    default: return 0;
-  }
-  return ((requested + added) % 4 + 4) % 4;
+PictureTransform CameraPicture::Transform(int32_t requested) const {
+  return OrientationTransform(Int32(kPropOrientation).value_or(0)).Then(requested);
 }

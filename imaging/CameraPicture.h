@@ -4,6 +4,7 @@
 // image reference (released in reverse order when it goes), and typed property reads.
 
 #include "platform/camerasdk/SdkHandle.h"
+#include "platform/gdi/TurnedImage.h"
 
 #include <QString>
 
@@ -28,9 +29,9 @@ class CameraPicture {
   // Year, month, day, hour, minute, second and one number not used.
   std::optional<std::array<int32_t, 7>> Date() const;
 
-  // Clockwise turns from the orientation property and the user's turns: orientation 1 keeps
-  // them, 3 adds 2, 6 adds 1, 8 adds 3; any other value or none gives 0.
-  int32_t QuarterTurns(int32_t requested) const;
+  // The orientation property's transform followed by the user's turns; without a property
+  // (or with a value outside 1 to 8) the user's turns alone.
+  PictureTransform Transform(int32_t requested) const;
 
  private:
   bool Read(int32_t id, void* buffer, uint32_t size) const;

@@ -3,6 +3,7 @@
 #include "imaging/CameraPicture.h"
 #include "imaging/LeadDecoder.h"
 #include "imaging/NoThrow.h"
+#include "imaging/Orientation.h"
 #include "imaging/RawCanvas.h"
 
 #include <QFile>
@@ -56,11 +57,13 @@ bool RenderStraightInto(RawCanvas& canvas, const CameraPicture& picture, int32_t
                           progressContext);
 }
 
-// A thumbnail must lie the way the cell lies: a wide cell needs a picture at least as wide as
-// high, any other cell one at most as wide as high.
-bool LiesLikeTheCell(const ImageInfo& thumbnail, const RECT& cell) {
+// A thumbnail, shown upright by `transform`, must lie the way the cell lies: a wide cell needs
+// a picture at least as wide as high, any other cell one at most as wide as high.
+bool LiesLikeTheCell(const ImageInfo& thumbnail, PictureTransform transform, const RECT& cell) {
   const bool wideCell = cell.Width() > cell.Height();
-  return wideCell ? thumbnail.width >= thumbnail.height : thumbnail.width <= thumbnail.height;
+  const int32_t width = transform.SwapsSides() ? thumbnail.height : thumbnail.width;
+  const int32_t height = transform.SwapsSides() ? thumbnail.width : thumbnail.height;
+  return wideCell ? width >= height : width <= height;
 }
 
 }  // namespace
@@ -84,7 +87,7 @@ RECT CameraRawDecoder::GetRawSize(const QString& path, uint16_t decoderCode) {
     const auto orientation = picture.Int32(kPropOrientation);
     if (!info || !orientation) return {};
     uint32_t width = uint32_t(info->width) * 254u / 72u, height = uint32_t(info->height) * 254u / 72u;
-    if (*orientation != 1 && *orientation != 3) std::swap(width, height);
+    if (OrientationTransform(*orientation).SwapsSides()) std::swap(width, height);
     return {0, 0, int32_t(width), int32_t(height)};
   });
 }
@@ -113,7 +116,7 @@ BOOL CameraRawDecoder::Render(const DrawRequest& request, bool printing) {
   if (!picture.Open(request.path)) return FALSE;
   const auto info = picture.Info(source);
   if (!info) return FALSE;
-  const int32_t turns = picture.QuarterTurns(request.quarterTurns);
+  const PictureTransform turns = picture.Transform(request.quarterTurns);
   // The screen shows a half-size development; the printer gets every pixel.
   RawCanvas canvas = RawCanvas::ForRendering(printing ? info->width : info->width / 2,
                                              printing ? info->height : info->height / 2);
@@ -143,14 +146,11 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
     if (!picture.Open(request.path)) return FALSE;
     const auto info = picture.Info(source);
     if (!info || info->rectRight <= 0 || info->rectBottom <= 0) return FALSE;
-    int32_t turns = 0;
-    if (source == kSourceThumbnail) {
-      if (!LiesLikeTheCell(*info, request.drawRect)) return FALSE;
-    } else {
-      turns = picture.QuarterTurns(request.quarterTurns);
-    }
+    // A JPEG's own thumbnail is shown upright by its orientation alone.
+    const PictureTransform turns = picture.Transform(source == kSourceThumbnail ? 0 : request.quarterTurns);
+    if (source == kSourceThumbnail && !LiesLikeTheCell(*info, turns, request.drawRect)) return FALSE;
     const RECT& cell = request.drawRect;
-    const bool sideways = turns % 2 == 1;
+    const bool sideways = turns.SwapsSides();
     RawCanvas canvas(sideways ? cell.Height() : cell.Width(), sideways ? cell.Width() : cell.Height());
     if (!canvas.IsValid()) return FALSE;
     canvas.Fill(0);
@@ -160,7 +160,7 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
   });
 }
 
-BOOL CameraRawDecoder::ConvertRaw(const QString& source, const QString& target, int32_t* quarterTurns,
+BOOL CameraRawDecoder::ConvertRaw(const QString& source, const QString& target, PictureTransform* transform,
                                   int32_t selector, int32_t quality) {
   return NoThrow<BOOL>(FALSE, [&] {
     if (selector < 0 || selector > 2) return FALSE;
@@ -169,11 +169,7 @@ BOOL CameraRawDecoder::ConvertRaw(const QString& source, const QString& target, 
     SdkHandle targetStream;
     if (OpenFileStream(target, kCreateNew, kAccessWrite, targetStream.Out()) != kSdkOk) return FALSE;
     if (const auto orientation = picture.Int32(kPropOrientation)) {
-      if (quarterTurns) {
-        if (*orientation == 3) *quarterTurns = 2;
-        else if (*orientation == 6) *quarterTurns = 1;
-        else if (*orientation == 8) *quarterTurns = 3;
-      }
+      if (transform) *transform = OrientationTransform(*orientation);
       const int32_t upright = 1;
       SetProperty(picture.Image(), kPropOrientation, 0, sizeof upright, &upright);
     }

@@ -5,6 +5,7 @@
 // copied into a RawCanvas and drawn turned by the file's orientation and the user's turns.
 
 #include "imaging/CameraDecoder.h"
+#include "platform/gdi/TurnedImage.h"
 
 #include <functional>
 
@@ -29,15 +30,15 @@ class CameraRawDecoder : public CameraDecoder {
   // Full size, with the SDK's progress; 0 when the picture cannot be developed.
   BOOL Print(DrawRequest request) override;
   RECT GetRawSize(const QString& path, uint16_t decoderCode) override;
-  // Code 2: the Exif thumbnail, only when it lies the same way as the cell; other codes: the
-  // largest preview, turned.
+  // Code 2: the Exif thumbnail upright by the orientation, only when it then lies the same way
+  // as the cell; other codes: the largest preview, upright and turned by the request's turns.
   BOOL DrawThumbnail(DrawRequest request) override;
   BOOL ReadRawInfo(const QString& path, ShootingInfo& info) override;
   BOOL FillInfoGapsFromRaw(const QString& path, ShootingInfo& info) override;
 
   // Writes `source` as a JPEG (selector 0), TIFF (1) or 16-bit TIFF (2) unturned, with
-  // orientation 1; the turns the orientation asked for go to `quarterTurns` when given.
-  BOOL ConvertRaw(const QString& source, const QString& target, int32_t* quarterTurns, int32_t selector,
+  // orientation 1; the transform the orientation asked for goes to `transform` when given.
+  BOOL ConvertRaw(const QString& source, const QString& target, PictureTransform* transform, int32_t selector,
                   int32_t quality);
 
   void SetCorrectedCopyMaker(CorrectedCopyMaker maker) { correctedCopyMaker_ = std::move(maker); }

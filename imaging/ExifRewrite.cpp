@@ -31,8 +31,9 @@ void AddRange(std::vector<uint32_t>& tags, uint32_t first, uint32_t last) {
 }
 
 // Tags that describe how the file stores its picture: only the file's own writer knows them.
+// The orientation (274) is among them: a saved copy stores its pixels upright, orientation 1.
 bool DescribesStoredData(uint32_t tag) {
-  static const std::set<uint32_t> kSingles = {262, 273, 284, 288, 289, 338, 339, 530, 40965};
+  static const std::set<uint32_t> kSingles = {262, 273, 274, 284, 288, 289, 338, 339, 530, 40965};
   return kSingles.count(tag) || (tag >= 254 && tag <= 259) || (tag >= 277 && tag <= 279) ||
          (tag >= 322 && tag <= 325) || (tag >= 512 && tag <= 521);
 }
@@ -80,17 +81,16 @@ std::optional<uint16_t> LeadingIso(const QString& text) {
   return uint16_t(number);
 }
 
-// What the target is and how its pixels lie.
+// What the target is.
 struct Target {
   const QString& path;
   bool jpeg;
-  TargetPixels pixels;
 };
 
 bool BelongsInTarget(uint32_t tag, const Target& target) {
   if (DescribesStoredData(tag) || IsEngineOnlyTag(tag)) return false;
   if (!target.jpeg && DescribesCompressedData(tag)) return false;
-  return tag != kOrientationTag || target.pixels == TargetPixels::AsSourceStores;
+  return tag != kOrientationTag;  // every copy is written upright
 }
 
 void CarrySourceItems(const std::map<uint32_t, PropertyItem>& source, const Target& target,
@@ -101,7 +101,7 @@ void CarrySourceItems(const std::map<uint32_t, PropertyItem>& source, const Targ
     if (found == source.end() || !BelongsInTarget(tag, target)) continue;
     items.push_back(tag == kSoftwareTag && !programName.isEmpty() ? AsciiItem(tag, programName) : found->second);
   }
-  if (target.pixels == TargetPixels::Upright) items.push_back(ShortItem(kOrientationTag, kUprightOrientation));
+  items.push_back(ShortItem(kOrientationTag, kUprightOrientation));
 }
 
 bool Holds(const std::vector<PropertyItem>& items, uint32_t tag) {
@@ -174,8 +174,8 @@ const std::vector<uint32_t>& ExifCarriedTags() {
 }
 
 BOOL RewriteExif(int32_t format, const QString& exifSource, const QString& target, const ShootingInfo& info,
-                 TargetPixels pixels, QString* reason) {
-  const Target written{target, format == kSaveFormatJpeg, pixels};
+                 QString* reason) {
+  const Target written{target, format == kSaveFormatJpeg};
   QImageReader reader(target);
   const QSize size = reader.size();
   if (!size.isValid()) {

@@ -11,19 +11,10 @@
 // The tags carried from a picture's Exif source to its saved copy, in order.
 const std::vector<uint32_t>& ExifCarriedTags();
 
-// How the target's pixels lie.
-enum class TargetPixels {
-  // As the Exif source stores its picture, turned only by the user's quarter turns (which
-  // commute with the source's own turn): the source's orientation tag still shows them right.
-  AsSourceStores,
-  // Upright already (a development turned them): the orientation is 1 whatever the source says.
-  Upright,
-};
-
 // Puts `exifSource`'s metadata, refreshed from `info`, into `target` (a file just written by
 // RotateAndSave) without re-encoding its pixels:
 // - every carried tag the source has, except those describing the stored data, which stay the
-//   target's own, and the orientation when the pixels are upright; Software becomes the
+//   target's own, and the orientation, which is 1 (every copy is written upright); Software becomes the
 //   program's name; in a JPEG 40962/40963 give the target's size (a TIFF has no such tags);
 // - the Exif version, Flashpix version and colour space (and in a JPEG the components) a valid
 //   Exif directory holds, when the source has none;
@@ -37,4 +28,4 @@ enum class TargetPixels {
 // or cannot be read. 1 when the target was rewritten; 0 with `target` byte for byte as before
 // and the reason in `reason`.
 BOOL RewriteExif(int32_t format, const QString& exifSource, const QString& target, const ShootingInfo& info,
-                 TargetPixels pixels, QString* reason = nullptr);
+                 QString* reason = nullptr);

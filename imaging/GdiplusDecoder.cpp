@@ -22,9 +22,12 @@ QRect PictureRect(const RECT& draw) {
   return QRect(draw.left - 1, draw.top - 1, draw.Width() + 1, draw.Height() + 1);
 }
 
+// The file's orientation, then the user's turns, as one rotate-flip: a mirror before turning
+// by k is the flip after turning by -k.
 RotateFlipType TurnsFor(const GpBitmap& bitmap, int32_t requestedTurns) {
-  const int total = (requestedTurns + QuarterTurnsForOrientation(OrientationOf(bitmap))) % 4;
-  return RotateFlipType((total + 4) % 4);
+  const PictureTransform total = OrientationTransform(OrientationOf(bitmap)).Then(requestedTurns);
+  if (!total.mirrored) return RotateFlipType(total.quarterTurns);
+  return RotateFlipType(RotateNoneFlipX + (4 - total.quarterTurns) % 4);
 }
 
 // The pixels the correction works on. The screen shows the picture at the target's size, so
@@ -47,7 +50,7 @@ std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const Dr
   const int64_t pictureWidth = picture.Width(), pictureHeight = picture.Height();
   // The same frame: the sides' ratio agrees to within one thumbnail pixel.
   if (std::abs(width * pictureHeight - height * pictureWidth) > std::max(pictureWidth, pictureHeight)) return nullptr;
-  const bool sideways = turns == Rotate90FlipNone || turns == Rotate270FlipNone;
+  const bool sideways = turns % 2 != 0;
   const QRect target = PictureRect(request.drawRect);
   const int64_t wantedWidth = sideways ? target.height() : target.width();
   const int64_t wantedHeight = sideways ? target.width() : target.height();
@@ -73,7 +76,7 @@ RECT GdiplusDecoder::GetPhysicalSize(const QString& path, int32_t frameIndex) {
     if (!bitmap || bitmap->FrameDimensionsCount() == 0) return {};
     bitmap->SelectActiveFrame(uint32_t(frameIndex));
     double width = bitmap->Width(), height = bitmap->Height();
-    if (OrientationExchangesSides(OrientationOf(*bitmap))) std::swap(width, height);
+    if (OrientationTransform(OrientationOf(*bitmap)).SwapsSides()) std::swap(width, height);
     return PhysicalSizeOf(width, height, bitmap->HorizontalResolution(), bitmap->VerticalResolution());
   });
 }
@@ -84,7 +87,7 @@ SIZE GdiplusDecoder::GetPixelSize(const QString& path, int32_t frameIndex) {
     if (!bitmap || bitmap->FrameDimensionsCount() == 0) return {};
     bitmap->SelectActiveFrame(uint32_t(frameIndex));
     SIZE size{int32_t(bitmap->Width()), int32_t(bitmap->Height())};
-    if (OrientationExchangesSides(OrientationOf(*bitmap))) std::swap(size.cx, size.cy);
+    if (OrientationTransform(OrientationOf(*bitmap)).SwapsSides()) std::swap(size.cx, size.cy);
     return size;
   });
 }
@@ -128,7 +131,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   const QRect target = PictureRect(draw);
   // An unedited JPEG goes to the printer as its own bytes, turned by the page, never decoded.
   if (printing && !request.WantsCorrection() && request.frameIndex == 0 &&
-      request.dc->PlaceJpeg(bitmap->OwnJpegBytes(), turns,
+      request.dc->PlaceJpeg(bitmap->OwnJpegBytes(), bitmap->Transform(),
                             {target.left(), target.top(), target.right() + 1, target.bottom() + 1})) {
     ProgressIfPrinting(printing, 75);
     ProgressIfPrinting(printing, 100);

@@ -3,6 +3,7 @@
 #include "imaging/CameraRawDecoder.h"
 #include "imaging/DecoderCodes.h"
 #include "imaging/ExifRewrite.h"
+#include "imaging/Orientation.h"
 #include "imaging/OrientationFreeCopy.h"
 #include "imaging/RotateAndSave.h"
 #include "imaging/SaveFailure.h"
@@ -36,10 +37,10 @@ struct Step {
 };
 
 // Turns and corrects the development in place as the user sees the picture.
-bool TurnDevelopment(const Step& step, int32_t saveFormat, int32_t turns) {
+bool TurnDevelopment(const Step& step, int32_t saveFormat, const PictureTransform& turns) {
   if (step.format == ExportFormat::DeepTiff) {
     // The 16-bit development lies as stored: it is turned upright like the others, at its depth.
-    return turns == 0 || RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor,
+    return turns.IsIdentity() || RotateAndSave(saveFormat, step.staged, step.staged, 0, turns, kDefaultQualityFactor,
                                        kDeepTiffBitsPerPixel, &step.reason);
   }
   const bool jpeg = step.format == ExportFormat::Jpeg;
@@ -50,17 +51,17 @@ bool TurnDevelopment(const Step& step, int32_t saveFormat, int32_t turns) {
 
 bool DevelopRaw(const Step& step, CameraRawDecoder& camera) {
   const bool jpeg = step.format == ExportFormat::Jpeg;
-  int32_t developedTurns = 0;
+  PictureTransform developed;
   const int32_t quality = jpeg ? SdkQualityOfPosition(step.qualityPosition) : kDefaultSdkQuality;
-  if (!camera.ConvertRaw(step.source.path, step.staged, &developedTurns, SelectorOf(step.format), quality)) {
+  if (!camera.ConvertRaw(step.source.path, step.staged, &developed, SelectorOf(step.format), quality)) {
     step.reason = UnreadableReason(step.source.path);
     return false;
   }
-  const int32_t turns = (developedTurns + step.source.quarterTurns) % 4;
+  const PictureTransform turns = developed.Then(step.source.quarterTurns);
   const int32_t saveFormat = jpeg ? kSaveFormatJpeg : kSaveFormatTiff;
   // Upright now, whatever the RAW file's orientation tag says.
   return TurnDevelopment(step, saveFormat, turns) &&
-         RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, TargetPixels::Upright, &step.reason);
+         RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
 }
 
 bool SaveTurnedCopy(const Step& step, const QString& workDir) {
@@ -69,12 +70,12 @@ bool SaveTurnedCopy(const Step& step, const QString& workDir) {
   QString copy;
   if (!SaveCopyWithoutOrientation(saveFormat, step.source.path, workDir, copy, &step.reason)) return false;
   const bool saved =
-      RotateAndSave(saveFormat, copy, step.staged, uint32_t(step.source.appliedEdits), step.source.quarterTurns % 4,
+      RotateAndSave(saveFormat, copy, step.staged, uint32_t(step.source.appliedEdits),
+                    OrientationTransformOf(step.source.path).Then(step.source.quarterTurns),
                     jpeg ? QualityFactorOfPosition(step.qualityPosition) : kDefaultQualityFactor,
                     jpeg ? 0 : kTiffBitsPerPixel, &step.reason);
   RemoveFile(copy);
-  return saved && RewriteExif(saveFormat, step.source.path, step.staged, step.source.info,
-                              TargetPixels::AsSourceStores, &step.reason);
+  return saved && RewriteExif(saveFormat, step.source.path, step.staged, step.source.info, &step.reason);
 }
 
 // Moves the finished file to `target`, or when that name was taken meanwhile to the next free

@@ -44,9 +44,9 @@ bool IsCameraRawCode(uint16_t decoderCode);
 // hidden file beside the target, which appears only at the end, under a name no file, folder
 // or link holds at that moment (the next free one when the chosen name was taken meanwhile):
 // a failing or cancelled image leaves nothing in `folder`, and nothing is written through or
-// replaced. The picture comes out upright as the user sees it (the orientation the
-// development reports plus the user's turns), corrected when asked, with the source's Exif
-// refreshed from `info`. A failed Exif rewrite fails the image. `workDir` holds the
+// replaced. The picture comes out upright as the user sees it (the file's orientation, mirrors
+// included, then the user's turns) at orientation 1, corrected when asked, with the source's
+// Exif refreshed from `info`. A failed Exif rewrite fails the image. `workDir` holds the
 // intermediate copies, which are removed; `source` is never changed. `cancel`, when given, is
 // checked before the finished file is published.
 ExportOutcome ExportImage(const ExportSource& source, const QString& folder, ExportFormat format, int qualityPosition,

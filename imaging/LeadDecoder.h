@@ -1,7 +1,8 @@
 #pragma once
 
-// The decoder over the second imaging engine. It turns pictures only by the quarter turns the
-// user asked for (the file's orientation is not consulted) and carries the deep-colour test.
+// The decoder over the second imaging engine. Its bitmaps load upright by the file's Exif
+// orientation; it turns them further by the quarter turns the user asked for, and carries the
+// deep-colour test.
 
 #include "imaging/ImageDecoder.h"
 
@@ -20,11 +21,12 @@ class LeadDecoder : public ImageDecoder {
   BOOL Draw(DrawRequest request) override;
   // As Draw, into the print rectangle at the picture's own pixel size, with progress reports.
   BOOL Print(DrawRequest request) override;
-  // From the pixel size and resolution of the chosen page, without orientation.
+  // From the pixel size and resolution of the chosen page, upright by its orientation.
   RECT GetPhysicalSize(const QString& path, int32_t frameIndex) override;
   // The first page's, from the file's information alone; empty for any other page.
   SIZE GetPixelSize(const QString& path, int32_t frameIndex) override;
-  // The first page at 24 bits stretched into the draw rectangle; no turn, no correction.
+  // The first page at 24 bits, upright by its orientation, stretched into the draw rectangle;
+  // no turn of the user's, no correction.
   virtual BOOL DrawThumbnail(DrawRequest request);
 
   // 1 for 48 or 64 bits per pixel, or 16-bit greyscale.

@@ -1,9 +1,14 @@
 #pragma once
 
-// The Exif orientation (tag 274) as clockwise quarter turns. Mirrored orientations count as
-// the turn next to them: no picture is ever mirrored.
+#include "platform/gdi/TurnedImage.h"
 
-// 2 and 6: one turn; 3 and 7: two; 4 and 8: three; anything else (1, 5, missing): none.
-int QuarterTurnsForOrientation(int orientation);
-// Whether the stored width and height are exchanged for display (2, 4, 6, 8).
-bool OrientationExchangesSides(int orientation);
+#include <QString>
+
+// The Exif orientation (tag 274) as the transform that shows the stored pixels upright, as the
+// Exif standard defines it: 2 mirrors, 3 turns twice, 4 mirrors top to bottom, 5 transposes,
+// 6 turns once, 7 transposes across the other diagonal, 8 turns three times. Any other value
+// (1, a missing tag) leaves the pixels as stored.
+PictureTransform OrientationTransform(int orientation);
+// The orientation transform of the picture file at `path`; the identity when it has no tag or
+// cannot be read.
+PictureTransform OrientationTransformOf(const QString& path);

@@ -95,24 +95,25 @@ void RawCanvas::CopyRgbRows(int width, int height, const uint8_t* rows) {
   }
 }
 
-QImage RawCanvas::Turned(int quarterTurns) const {
-  if (quarterTurns == 0) return pixels_;
-  // Whole quarter turns are exact pixel rotations; the turned copy keeps the B, G, R rows.
-  return pixels_.transformed(QTransform().rotate(90.0 * quarterTurns)).convertToFormat(QImage::Format_BGR888);
+QImage RawCanvas::Turned(PictureTransform transform) const {
+  if (transform.IsIdentity()) return pixels_;
+  // Whole quarter turns and mirrors are exact pixel moves; the copy keeps the B, G, R rows.
+  return TurnedImage(pixels_, transform).convertToFormat(QImage::Format_BGR888);
 }
 
-bool RawCanvas::BlitRotated(DeviceContext& dc, int x, int y, int quarterTurns) const {
-  if (!IsValid() || !IsQuarterTurn(quarterTurns)) return false;
-  const QImage turned = Turned(quarterTurns);
+bool RawCanvas::BlitRotated(DeviceContext& dc, int x, int y, PictureTransform transform) const {
+  if (!IsValid() || !IsQuarterTurn(transform.quarterTurns)) return false;
+  const QImage turned = Turned(transform);
   if (turned.isNull()) return false;
   const RECT whole{0, 0, turned.width(), turned.height()};
   dc.StretchImage(turned, whole, {x, y, x + turned.width(), y + turned.height()}, COLORONCOLOR);
   return true;
 }
 
-bool RawCanvas::StretchRotated(DeviceContext& dc, int left, int top, int right, int bottom, int quarterTurns) const {
-  if (!IsValid() || !IsQuarterTurn(quarterTurns) || right <= left || bottom <= top) return false;
-  const QImage turned = Turned(quarterTurns);
+bool RawCanvas::StretchRotated(DeviceContext& dc, int left, int top, int right, int bottom,
+                               PictureTransform transform) const {
+  if (!IsValid() || !IsQuarterTurn(transform.quarterTurns) || right <= left || bottom <= top) return false;
+  const QImage turned = Turned(transform);
   if (turned.isNull()) return false;
   const RECT whole{0, 0, turned.width(), turned.height()};
   // At its own size every quadrant would land on its own place: the canvas goes in one piece.

@@ -34,17 +34,17 @@ class RawCanvas {
   // Packed R, G, B source rows of `width` pixels stored as B, G, R; what lies outside the
   // canvas is left out.
   void CopyRgbRows(int width, int height, const uint8_t* rows);
-  // The canvas at (x, y) turned clockwise by 0 … 3 quarter turns, pixel for pixel; any other
-  // value draws nothing.
-  bool BlitRotated(DeviceContext& dc, int x, int y, int quarterTurns) const;
-  // The canvas turned and stretched into the rectangle, quadrant by quadrant.
-  bool StretchRotated(DeviceContext& dc, int left, int top, int right, int bottom, int quarterTurns) const;
+  // The canvas at (x, y) as `transform` shows it (0 … 3 quarter turns, mirrored or not), pixel
+  // for pixel; any other number of turns draws nothing.
+  bool BlitRotated(DeviceContext& dc, int x, int y, PictureTransform transform) const;
+  // The canvas transformed and stretched into the rectangle, quadrant by quadrant.
+  bool StretchRotated(DeviceContext& dc, int left, int top, int right, int bottom, PictureTransform transform) const;
 
  private:
   RawCanvas() = default;
   bool Allocate(int width, int height);
   void FillPadding(uint8_t byte);
-  QImage Turned(int quarterTurns) const;
+  QImage Turned(PictureTransform transform) const;
 
   QImage pixels_;  // Format_BGR888: its rows are exactly the padded rows above
 };

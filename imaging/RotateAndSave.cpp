@@ -30,8 +30,8 @@ bool SameFile(const QString& first, const QString& second) {
 
 }  // namespace
 
-BOOL RotateAndSave(int32_t format, const QString& source, const QString& target, uint32_t flags, int32_t quarterTurns,
-                   int32_t qualityFactor, int32_t bitsPerPixel, QString* reason) {
+BOOL RotateAndSave(int32_t format, const QString& source, const QString& target, uint32_t flags,
+                   PictureTransform transform, int32_t qualityFactor, int32_t bitsPerPixel, QString* reason) {
   LBitmapBase bitmap;
   // A deep TIFF keeps its 16-bit samples; everything else is turned at 8 bits. A JPEG past the
   // segment budget (platform/base/PictureFile.h) is not decoded.
@@ -42,7 +42,8 @@ BOOL RotateAndSave(int32_t format, const QString& source, const QString& target,
   }
   const L_INT xDpi = bitmap.GetXResolution(), yDpi = bitmap.GetYResolution();
   if (flags & kDrawWithCorrection) CorrectLeadBitmap(bitmap);  // an uncorrectable picture is saved as it is
-  if (const L_INT angle = AngleOfQuarterTurns(quarterTurns); angle != 0 && bitmap.Rotate(angle) != SUCCESS) {
+  const L_INT angle = AngleOfQuarterTurns(transform.quarterTurns);
+  if ((transform.mirrored && bitmap.Reverse() != SUCCESS) || (angle != 0 && bitmap.Rotate(angle) != SUCCESS)) {
     if (reason) *reason = file_renaming::Reason(ENOMEM);
     return FALSE;
   }

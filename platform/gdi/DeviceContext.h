@@ -45,17 +45,20 @@ class DeviceContext {
   // context's clip region; the transparent parts of a picture with alpha leave what is there.
   virtual void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) = 0;
 
-  // Draws the whole of `stored`, turned clockwise by `quarterTurns`, into `dest` as StretchImage
-  // does. This draws a turned copy; a context that can turn a picture as it places it does so.
-  virtual void StretchTurnedImage(const QImage& stored, int quarterTurns, const RECT& dest, StretchMode mode) {
-    const QImage turned = TurnedImage(stored, quarterTurns);
+  // Draws the whole of `stored`, as `transform` shows it, into `dest` as StretchImage does. This
+  // draws a transformed copy; a context that can turn a picture as it places it does so.
+  virtual void StretchTurnedImage(const QImage& stored, PictureTransform transform, const RECT& dest,
+                                  StretchMode mode) {
+    const QImage turned = TurnedImage(stored, transform);
     StretchImage(turned, {0, 0, turned.width(), turned.height()}, dest, mode);
   }
 
-  // Places a whole JPEG file, turned clockwise by `quarterTurns`, into `dest` as its own bytes,
+  // Places a whole JPEG file, as `transform` shows it, into `dest` as its own bytes,
   // where the context can keep them (a printer page). False when it cannot: the caller then
   // draws the decoded pixels.
-  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, int /*quarterTurns*/, const RECT& /*dest*/) { return false; }
+  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, PictureTransform /*transform*/, const RECT& /*dest*/) {
+    return false;
+  }
 
   // Fills `rect` with a solid colour.
   virtual void FillRect(const RECT& rect, QRgb colour) = 0;

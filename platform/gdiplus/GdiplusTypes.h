@@ -20,8 +20,18 @@ enum GpStatus : int {
 // Interpolation modes of a graphics object.
 enum InterpolationMode : int { InterpolationModeNearestNeighbor = 5, InterpolationModeHighQualityBicubic = 7 };
 enum GpUnit : int { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
-// Rotate-flip types without flips: the number of clockwise quarter turns.
-enum RotateFlipType : int { RotateNoneFlipNone = 0, Rotate90FlipNone = 1, Rotate180FlipNone = 2, Rotate270FlipNone = 3 };
+// Rotate-flip types: clockwise quarter turns (0 to 3), and the same turns followed by a flip
+// left to right (4 to 7).
+enum RotateFlipType : int {
+  RotateNoneFlipNone = 0,
+  Rotate90FlipNone = 1,
+  Rotate180FlipNone = 2,
+  Rotate270FlipNone = 3,
+  RotateNoneFlipX = 4,
+  Rotate90FlipX = 5,
+  Rotate180FlipX = 6,
+  Rotate270FlipX = 7,
+};
 
 // Property item types (the TIFF field types).
 enum PropertyTagType : uint16_t {

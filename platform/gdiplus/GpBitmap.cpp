@@ -143,11 +143,11 @@ bool GpBitmap::MayBeGreyAlpha() const {
 }
 
 uint32_t GpBitmap::Width() const {
-  return uint32_t(quarterTurns_ % 2 ? storedSize_.height() : storedSize_.width());
+  return uint32_t(transform_.SwapsSides() ? storedSize_.height() : storedSize_.width());
 }
 
 uint32_t GpBitmap::Height() const {
-  return uint32_t(quarterTurns_ % 2 ? storedSize_.width() : storedSize_.height());
+  return uint32_t(transform_.SwapsSides() ? storedSize_.width() : storedSize_.height());
 }
 
 // Counting pages walks the whole file, so it waits until someone asks.
@@ -176,9 +176,11 @@ GpStatus GpBitmap::SelectActiveFrame(uint32_t index) {
   return GenericError;
 }
 
+// A flip after the turns so far is the same as a mirror before them with the turns reversed.
 GpStatus GpBitmap::RotateFlip(RotateFlipType type) {
-  if (type < RotateNoneFlipNone || type > Rotate270FlipNone) return InvalidParameter;
-  quarterTurns_ = (quarterTurns_ + int(type)) % 4;
+  if (type < RotateNoneFlipNone || type > Rotate270FlipX) return InvalidParameter;
+  transform_ = transform_.Then(int(type) % 4);
+  if (type >= RotateNoneFlipX) transform_ = {!transform_.mirrored, (4 - transform_.quarterTurns) % 4};
   return Ok;
 }
 
@@ -197,11 +199,11 @@ QByteArray GpBitmap::ExifThumbnail() const { return Metadata().exifThumbnail; }
 
 QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
 
-QImage GpBitmap::Layer(QSize atLeast) const { return TurnedImage(UnturnedLayer(atLeast), quarterTurns_); }
+QImage GpBitmap::Layer(QSize atLeast) const { return TurnedImage(UnturnedLayer(atLeast), transform_); }
 
 QImage GpBitmap::UnturnedLayer(QSize atLeast) const {
   if (!inMemory_.isNull()) return inMemory_;
-  return Decode(quarterTurns_ % 2 ? atLeast.transposed() : atLeast);
+  return Decode(transform_.SwapsSides() ? atLeast.transposed() : atLeast);
 }
 
 // JPEG and TIFF are decoded reduced when the target is no more than half the picture's width

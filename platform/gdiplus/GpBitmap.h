@@ -5,6 +5,7 @@
 // the decode budget and at no more than the size the target needs (JPEG through the decoder's
 // reduced scales). Rotation and the active frame are applied at decoding.
 
+#include "platform/gdi/TurnedImage.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/gdiplus/PropertyItems.h"
 
@@ -43,15 +44,16 @@ class GpBitmap {
   // there is none.
   QByteArray ExifThumbnail() const;
 
-  // The active frame, turned, as RGB32; at least `atLeast` large when given and the engine can
+  // The active frame, as its rotate-flips show it, as RGB32; at least `atLeast` large when given and the engine can
   // decode smaller. Transparent parts are laid over white. A null image when decoding fails.
   QImage Pixels(QSize atLeast = {}) const;
   // As Pixels, but a picture with transparency keeps it (premultiplied ARGB32), to be drawn
   // over what the target already holds.
   QImage Layer(QSize atLeast = {}) const;
-  // As Layer, but as stored, before the turn of QuarterTurns(): for a target that turns it itself.
+  // As Layer, but as stored, before Transform(): for a target that turns it itself.
   QImage UnturnedLayer(QSize atLeast = {}) const;
-  int QuarterTurns() const { return quarterTurns_; }
+  // What the rotate-flips so far do to the stored pixels.
+  PictureTransform Transform() const { return transform_; }
   // Whether the active frame has an alpha channel, known from its header.
   bool HasTransparency() const { return transparent_; }
   // The file's own bytes when it is a JPEG opened from a file, without colour management (whose
@@ -76,6 +78,6 @@ class GpBitmap {
   QImage::Format decodedFormat_ = QImage::Format_Invalid;
   bool transparent_ = false;
   bool greyAlphaTiff_ = false;
-  int quarterTurns_ = 0;
+  PictureTransform transform_;
   mutable std::optional<FileMetadata> metadata_;
 };

@@ -34,6 +34,8 @@ L_INT LBitmapBase::LoadForSize(const QString& path, QSize atLeast, L_INT bitsPer
   if (!loader->IsJpeg()) return LoadReducedTiff(*loader, path, std::max(0, page - 1), atLeast, bitsPerPixel);
   const auto header = lead_internal::OpenPage(*loader, path, 0);
   if (!header) return ERROR_FILE_FORMAT;
+  // The target is upright; the shrink is chosen on the stored sides.
+  if (lead_internal::OrientationSwapsSides(*header)) atLeast.transpose();
   int shrink = 8;
   while (shrink > 1 && (header->width() / shrink < atLeast.width() || header->height() / shrink < atLeast.height()))
     shrink /= 2;
@@ -49,12 +51,13 @@ L_INT LBitmapBase::LoadReducedTiff(const lead_internal::Loader& loader, const QS
                                    QSize atLeast, L_INT bitsPerPixel) {
   const auto full = lead_internal::OpenPage(loader, path, page);
   if (!full) return ERROR_FILE_FORMAT;
+  if (lead_internal::OrientationSwapsSides(*full)) atLeast.transpose();
   const int levels = full->get_typeof("n-subifds") ? full->get_int("n-subifds") : 0;
   for (int level = levels - 1; level >= 0; --level) {
     const auto reduced = lead_internal::OpenPage(loader, path, page, 1, level);
     if (!reduced || reduced->width() < atLeast.width() || reduced->height() < atLeast.height()) continue;
     const QSize size(reduced->width(), reduced->height());
-    const L_INT adopted = Adopt(*reduced, bitsPerPixel, 1, size);
+    const L_INT adopted = Adopt(*reduced, bitsPerPixel, 1, size, &*full);
     // A level's own resolution tag is not always scaled: the picture's physical size is kept.
     const double scale = double(size.width()) / full->width();
     SetResolution(L_INT(lead_internal::DotsPerInchX(*full) * scale + 0.5),
@@ -80,7 +83,7 @@ L_INT LBitmapBase::LoadShrunkTiff(const lead_internal::Loader& loader, const QSt
     vips::VImage held;
     lead_internal::ComputeChecked(
         [&] { held = lead_internal::ComputedInBands(bitsPerPixel == 24 ? AsRgb8(reduced) : reduced); });
-    const L_INT adopted = Adopt(held, bitsPerPixel, 1, fullSize);
+    const L_INT adopted = Adopt(held, bitsPerPixel, 1, fullSize, &full);
     SetResolution(L_INT(lead_internal::DotsPerInchX(full) * scale + 0.5),
                   L_INT(lead_internal::DotsPerInchY(full) * scale + 0.5));
     return adopted;
@@ -90,11 +93,21 @@ L_INT LBitmapBase::LoadShrunkTiff(const lead_internal::Loader& loader, const QSt
   }
 }
 
-L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded) {
+// The picture is held as its Exif orientation shows it, mirrors included: every use of the
+// bitmap (measuring, painting, printing, saving) sees it upright.
+L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded,
+                         const vips::VImage* page) {
   try {
-    vips::VImage image = bitsPerPixel == 24 ? AsRgb8(opened) : opened;
+    vips::VImage oriented = opened;
+    if (page && page->get_typeof(VIPS_META_ORIENTATION) != 0) {
+      oriented = opened.copy();
+      oriented.set(VIPS_META_ORIENTATION, page->get_int(VIPS_META_ORIENTATION));
+    }
+    const vips::VImage upright = oriented.autorot();
+    vips::VImage image = bitsPerPixel == 24 ? AsRgb8(upright) : upright;
     xDpi_ = L_INT(lead_internal::DotsPerInchX(opened) * scale + 0.5);
     yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) * scale + 0.5);
+    if (lead_internal::OrientationSwapsSides(oriented)) std::swap(xDpi_, yDpi_);
     image_ = std::make_unique<vips::VImage>(image);
     decoded_ = decoded;
     damaged_ = false;
@@ -135,6 +148,19 @@ L_INT LBitmapBase::Rotate(L_INT angle, L_UINT, uint32_t) {
     // orientation its source carried.
     image_->set(VIPS_META_ORIENTATION, 1);
     if (turn != VIPS_ANGLE_D180) std::swap(xDpi_, yDpi_);
+    return SUCCESS;
+  } catch (const vips::VError&) {
+    vips_error_clear();
+    return ERROR_NO_MEMORY;
+  }
+}
+
+L_INT LBitmapBase::Reverse() {
+  const EngineLock lock;
+  if (!image_) return ERROR_NO_BITMAP;
+  try {
+    *image_ = image_->flip(VIPS_DIRECTION_HORIZONTAL);
+    image_->set(VIPS_META_ORIENTATION, 1);
     return SUCCESS;
   } catch (const vips::VError&) {
     vips_error_clear();

@@ -1,8 +1,8 @@
 #pragma once
 
 // A bitmap of the second imaging engine: one page of a file, at 24 bits per pixel or at the
-// file's own depth, held as a libvips pipeline that is computed when painted, turned, saved or
-// converted.
+// file's own depth, turned upright by its Exif orientation, held as a libvips pipeline that is
+// computed when painted, turned, saved or converted.
 
 #include "platform/gdi/PackedDib.h"
 #include "platform/lead/LeadTypes.h"
@@ -48,6 +48,8 @@ class LBitmapBase {
   // Turns the whole picture clockwise by 9000, 18000 or 27000 hundredths of a degree; the
   // turned picture carries orientation 1 (upright as stored).
   L_INT Rotate(L_INT angle, L_UINT flags = ROTATE_RESIZE, uint32_t fill = 0);
+  // Mirrors the whole picture left to right; it too then carries orientation 1.
+  L_INT Reverse();
 
   L_INT SetDstRect(const LRect& rect);
   const LRect& DstRect() const { return destination_; }
@@ -75,7 +77,9 @@ class LBitmapBase {
  private:
   // `scale`: the opened picture's size against the file's (its resolution follows); `decoded`:
   // the pixels the decoder works through to produce it.
-  L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded);
+  // `page`, when given, is the page whose orientation applies (a reduced level carries none).
+  L_INT Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double scale, QSize decoded,
+              const vips::VImage* page = nullptr);
   L_INT LoadReducedTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,
                         L_INT bitsPerPixel);
   L_INT LoadShrunkTiff(const lead_internal::Loader& loader, const QString& path, int page, QSize atLeast,

@@ -15,16 +15,19 @@ L_INT LFile::GetInfo(FILEINFO* info, L_UINT, L_UINT) const {
   const auto image = lead_internal::OpenPage(path_, 0);
   if (!image) return ERROR_FILE_FORMAT;
   FILEINFO result;
-  result.Width = image->width();
-  result.Height = image->height();
+  // The sides as a loaded bitmap holds them: upright by the orientation.
+  const bool swapped = lead_internal::OrientationSwapsSides(*image);
+  result.Width = swapped ? image->height() : image->width();
+  result.Height = swapped ? image->width() : image->height();
   // Grey with alpha counts four samples, as colour with alpha does: 16 bits per pixel in grey
   // order then always means 16-bit grey, never 8-bit grey with its alpha.
   const int bands = image->bands() == 2 ? 4 : image->bands();
   result.BitsPerPixel = bands * BitsPerSample(image->format());
   result.Order = bands == 1 ? ORDER_GRAY : ORDER_BGR;
   result.TotalPages = image->get_typeof("n-pages") ? std::max(1, image->get_int("n-pages")) : 1;
-  result.XResolution = L_INT(lead_internal::DotsPerInchX(*image) + 0.5);
-  result.YResolution = L_INT(lead_internal::DotsPerInchY(*image) + 0.5);
+  const double xDpi = lead_internal::DotsPerInchX(*image), yDpi = lead_internal::DotsPerInchY(*image);
+  result.XResolution = L_INT((swapped ? yDpi : xDpi) + 0.5);
+  result.YResolution = L_INT((swapped ? xDpi : yDpi) + 0.5);
   *info = result;
   return SUCCESS;
 }

@@ -88,6 +88,12 @@ static std::optional<std::pair<double, double>> StatedDotsPerInch(const vips::VI
                                           stated_resolution::Plausible(image.yres() * 25.4));
 }
 
+bool OrientationSwapsSides(const vips::VImage& image) {
+  if (image.get_typeof(VIPS_META_ORIENTATION) == 0) return false;
+  const int orientation = image.get_int(VIPS_META_ORIENTATION);
+  return orientation >= 5 && orientation <= 8;
+}
+
 double DotsPerInchX(const vips::VImage& image) {
   const auto stated = StatedDotsPerInch(image);
   return stated ? stated->first : stated_resolution::kUnstatedDpi;

@@ -33,6 +33,9 @@ std::optional<vips::VImage> OpenPage(const Loader& loader, const QString& path, 
 // As above, with the loader chosen for the file.
 std::optional<vips::VImage> OpenPage(const QString& path, int page);
 // Dots per inch of the picture; 96 when the file states none.
+// Whether the picture's Exif orientation (5 to 8) shows its stored columns as rows.
+bool OrientationSwapsSides(const vips::VImage& image);
+
 double DotsPerInchX(const vips::VImage& image);
 double DotsPerInchY(const vips::VImage& image);
 // The picture as 8-bit sRGB with three bands, transparent parts laid over white.

@@ -117,16 +117,19 @@ QSize JpegFrameSize(const QByteArray& jpeg) {
   return {};
 }
 
-// Maps a picture of `stored` pixels, turned clockwise by `quarterTurns`, onto the turned
-// picture's pixel grid.
-void TurnPicture(cairo_t* cr, QSize stored, int quarterTurns) {
-  switch (quarterTurns) {
+// Maps a picture of `stored` pixels, as `transform` shows it, onto the shown picture's pixel
+// grid. Cairo applies the last step to the picture first: the mirror, then the turn.
+void TurnPicture(cairo_t* cr, QSize stored, PictureTransform transform) {
+  switch (transform.quarterTurns) {
     case 1: cairo_translate(cr, stored.height(), 0); break;
     case 2: cairo_translate(cr, stored.width(), stored.height()); break;
     case 3: cairo_translate(cr, 0, stored.width()); break;
-    default: return;
+    default: break;
   }
-  cairo_rotate(cr, quarterTurns * M_PI / 2);
+  cairo_rotate(cr, transform.quarterTurns * M_PI / 2);
+  if (!transform.mirrored) return;
+  cairo_translate(cr, stored.width(), 0);
+  cairo_scale(cr, -1, 1);
 }
 
 // Paints one tile of a picture, in the picture's pixels: lent by `lender`, or without one as a
@@ -344,24 +347,26 @@ void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT
   state_->PaintPixels(PixelPicture(image, needed), mode);
 }
 
-void PrinterDC::StretchTurnedImage(const QImage& stored, int quarterTurns, const RECT& dest, StretchMode mode) {
+void PrinterDC::StretchTurnedImage(const QImage& stored, PictureTransform transform, const RECT& dest,
+                                   StretchMode mode) {
   if (!state_->pageOpen || stored.isNull() || dest.IsEmpty()) return;
-  const int turns = (quarterTurns % 4 + 4) % 4;
-  const QSize turned = turns % 2 ? stored.size().transposed() : stored.size();
+  const PictureTransform shown = transform.Then(0);
+  const QSize turned = shown.SwapsSides() ? stored.size().transposed() : stored.size();
   BeginPictureDrawing(dest, turned.width(), turned.height());
-  TurnPicture(state_->cairo, stored.size(), turns);
+  TurnPicture(state_->cairo, stored.size(), shown);
   state_->PaintPixels(PixelPicture(stored, stored.rect()), mode);
 }
 
-bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& dest) {
+bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, PictureTransform transform, const RECT& dest) {
   const QSize stored = JpegFrameSize(jpeg);
-  if (!state_->pageOpen || stored.isEmpty() || dest.IsEmpty() || quarterTurns < 0 || quarterTurns > 3) return false;
-  const QSize turned = quarterTurns % 2 ? stored.transposed() : stored;
+  const int turns = transform.quarterTurns;
+  if (!state_->pageOpen || stored.isEmpty() || dest.IsEmpty() || turns < 0 || turns > 3) return false;
+  const QSize turned = transform.SwapsSides() ? stored.transposed() : stored;
   PlacedPicture picture = JpegPicture(jpeg);
   if (picture.tiles.empty()) return false;
   cairo_t* cr = state_->cairo;
   BeginPictureDrawing(dest, turned.width(), turned.height());
-  TurnPicture(cr, stored, quarterTurns);
+  TurnPicture(cr, stored, transform);
   // The stand-in pixel covers the whole picture.
   cairo_scale(cr, stored.width(), stored.height());
   PaintTile(cr, picture.tiles.front(), nullptr, CAIRO_FILTER_GOOD, false);

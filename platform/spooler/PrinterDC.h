@@ -21,10 +21,10 @@ class PrinterDC : public DeviceContext {
   int GetDeviceCaps(int index) const override;
   void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) override;
   // The turn is part of the page's transform: no turned copy of the picture is made.
-  void StretchTurnedImage(const QImage& stored, int quarterTurns, const RECT& dest, StretchMode mode) override;
+  void StretchTurnedImage(const QImage& stored, PictureTransform transform, const RECT& dest, StretchMode mode) override;
   // The PDF embeds the JPEG file as it is (no decoding, no re-encoding); the turn is part of the
   // page's transform. Only baseline or progressive JPEGs of one or three components are taken.
-  bool PlaceJpeg(const QByteArray& jpeg, int quarterTurns, const RECT& dest) override;
+  bool PlaceJpeg(const QByteArray& jpeg, PictureTransform transform, const RECT& dest) override;
   void FillRect(const RECT& rect, QRgb colour) override;
 
   // Device pixels are the only mapping; answers the previous mode, 0 for any other mode.

@@ -25,6 +25,7 @@ std::array<int, 4> StoredQuadrants(const QString& path) {
 }
 
 using fixtures::kTurnedOnce;
+using fixtures::kTurnedTwice;
 
 class CopyPreparationTest : public CatalogueTest {
  protected:
@@ -92,14 +93,14 @@ TEST_F(CopyPreparationTest, HandOffUsesOwnFilesForUneditedPicturesAndUprightJpeg
   EXPECT_EQ(ItemFor(plain).handOffPath, plain);
   EXPECT_EQ(ItemFor(raw).handOffPath, raw);
   EXPECT_EQ(ItemFor(other).handOffPath, "");
-  // The edited JPEG: its stored layout turned once, with its Exif (orientation 6) put back, and
-  // the orientation-free intermediate gone.
+  // The edited JPEG: stored upright as shown (orientation 6 and the user's turn: half a turn),
+  // with its Exif put back at orientation 1, and the orientation-free intermediate gone.
   const QString turned = ItemFor(edited).handOffPath;
   EXPECT_EQ(turned, workDir_ + "/edited(1).jpg");
-  EXPECT_EQ(StoredQuadrants(turned), kTurnedOnce);
+  EXPECT_EQ(StoredQuadrants(turned), kTurnedTwice);
   const auto items = ReadPropertyItems(turned);
   ASSERT_EQ(items.count(274), 1u);
-  EXPECT_EQ(qFromLittleEndian<uint16_t>(items.at(274).value.constData()), 6);
+  EXPECT_EQ(qFromLittleEndian<uint16_t>(items.at(274).value.constData()), 1);
   EXPECT_EQ(WorkFiles(), QStringList{"edited(1).jpg"});
 
   // With RAWTOJPEG the unedited portrait RAW becomes a JPEG lying as the grid shows it.

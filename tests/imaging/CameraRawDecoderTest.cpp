@@ -79,7 +79,7 @@ TEST_F(CameraRawTest, DrawTurnsByTheOrientationPropertyAndTheUserTurns) {
     Quadrants expected;
   } cases[] = {
       {1, 0, kUpright},    {1, 1, kTurnedOnce}, {6, 0, kTurnedOnce},  {6, 3, kUpright},
-      {3, 0, kTurnedTwice}, {8, 1, kUpright},   {0, 1, kUpright},  // no orientation: never turned
+      {3, 0, kTurnedTwice}, {8, 1, kUpright},   {0, 1, kTurnedOnce},  // no orientation: the user's turn alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " turns " << c.requestedTurns);
@@ -167,11 +167,11 @@ TEST_F(CameraRawTest, CorrectionGoesThroughTheInstalledCopyMakerAndAnswers0Witho
 
   const QString copy = dir_ + "/corrected-copy.jpg";
   raw_.SetCorrectedCopyMaker([&](DrawRequest& rewritten) {
-    int32_t turns = 0;
+    PictureTransform turns;
     if (!raw_.ConvertRaw(rewritten.path, copy, &turns, 0, 8)) return false;
     rewritten.path = copy;
     rewritten.decoderCode = kCodeSecondEngineJpeg;
-    rewritten.quarterTurns = turns;
+    rewritten.quarterTurns = turns.quarterTurns;
     return true;
   });
   EXPECT_EQ(access_.DrawImage(request), TRUE);
@@ -219,9 +219,9 @@ TEST_F(CameraRawTest, CameraJpegThumbnailIsTheEmbeddedOneWhenItLiesLikeTheCell) 
 TEST_F(CameraRawTest, ConvertRawReportsTheOrientationsTurnsAndWritesAnUprightOrientation) {
   const QString source = WriteQuadrantRaw("convert.kdr", 8);
   const QString jpeg = dir_ + "/converted.jpg", tiff16 = dir_ + "/converted.tif";
-  int32_t turns = 0;
+  PictureTransform turns;
   ASSERT_EQ(raw_.ConvertRaw(source, jpeg, &turns, 0, 8), TRUE);
-  EXPECT_EQ(turns, 3);
+  EXPECT_EQ(turns, PictureTransform(3));
   EXPECT_EQ(ExifToolValue(jpeg, "Orientation"), "1");
   EXPECT_EQ(ExifToolValue(jpeg, "Model"), "Zarno ZX-1");
   EXPECT_EQ(ExifToolValue(jpeg, "ExposureTime"), "0.008");
@@ -242,9 +242,9 @@ TEST_F(CameraRawTest, AFailedConversionLeavesTheTargetAsItWas) {
   const QString broken = dir_ + "/broken.kd2", target = dir_ + "/kept.jpg";
   ASSERT_TRUE(WriteBytes(broken, "II*\0not a camera file"));
   ASSERT_TRUE(WriteBytes(target, "earlier copy"));
-  int32_t turns = 2;
+  PictureTransform turns(true, 2);
   EXPECT_EQ(raw_.ConvertRaw(broken, target, &turns, 0, 8), FALSE);
-  EXPECT_EQ(turns, 2);
+  EXPECT_EQ(turns, PictureTransform(true, 2));
   EXPECT_EQ(testenv::ReadTextFile(target), "earlier copy");
   EXPECT_EQ(QDir(dir_).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left behind
   EXPECT_EQ(raw_.ConvertRaw(WriteQuadrantRaw("fine.kd2", 1), target, &turns, 3, 8), FALSE);  // no such selector

@@ -29,20 +29,12 @@ class GdiplusDecoderTest : public ::testing::Test {
   GdiplusDecoder decoder_;
 };
 
-TEST(Orientation, MirroredValuesCountAsTheTurnBesideThem) {
-  const int turns[] = {0, 0, 1, 2, 3, 0, 1, 2, 3, 0};
-  for (int value = 0; value <= 9; ++value) EXPECT_EQ(QuarterTurnsForOrientation(value), turns[value]) << value;
-  for (int value : {2, 4, 6, 8}) EXPECT_TRUE(OrientationExchangesSides(value));
-  for (int value : {0, 1, 3, 5, 7}) EXPECT_FALSE(OrientationExchangesSides(value));
-}
-
 TEST_F(GdiplusDecoderTest, DrawAddsTheOrientationToTheRequestedTurns) {
   struct Case {
     int orientation;
     int quarterTurns;
     Quadrants seen;
-  } cases[] = {{6, 1, kTurnedTwice}, {8, 1, kUpright}, {0, 0, kUpright}, {2, 0, kTurnedOnce},
-               {4, 0, kTurnedThrice}, {7, 0, kTurnedTwice}, {1, 3, kTurnedThrice}};
+  } cases[] = {{6, 1, kTurnedTwice}, {8, 1, kUpright}, {0, 0, kUpright}, {1, 3, kTurnedThrice}};
   for (const Case& c : cases) {
     fixtures::PictureOptions options;
     options.orientation = c.orientation;
@@ -161,10 +153,13 @@ TEST_F(GdiplusDecoderTest, ThumbnailUsesTheCamerasOwnWhenItIsTheSameFrameAndLarg
     QSize embedded;
     QSize cell;
     bool embeddedUsed;
-  } cases[] = {{"fits", 1, {160, 120}, {80, 60}, true},
-               {"turned by orientation", 6, {160, 120}, {60, 80}, true},
-               {"cell larger than it", 1, {160, 120}, {200, 150}, false},
-               {"another frame (letterboxed)", 1, {160, 160}, {80, 60}, false}};
+    Quadrants seen;  // when used
+  } cases[] = {{"fits", 1, {160, 120}, {80, 60}, true, kUpright},
+               {"turned by orientation", 6, {160, 120}, {60, 80}, true, kTurnedOnce},
+               {"mirrored by orientation", 2, {160, 120}, {80, 60}, true, {1, 0, 3, 2}},
+               {"transposed by orientation", 5, {160, 120}, {60, 80}, true, {0, 2, 1, 3}},
+               {"cell larger than it", 1, {160, 120}, {200, 150}, false, {}},
+               {"another frame (letterboxed)", 1, {160, 160}, {80, 60}, false, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fixtures::PictureOptions options;
@@ -177,7 +172,7 @@ TEST_F(GdiplusDecoderTest, ThumbnailUsesTheCamerasOwnWhenItIsTheSameFrameAndLarg
     request.drawRect = {1, 1, c.cell.width() + 1, c.cell.height() + 1};
     ASSERT_EQ(decoder_.DrawThumbnail(request), TRUE);
     if (c.embeddedUsed)
-      EXPECT_EQ(buffer.QuadrantsIn({0, 0, c.cell.width(), c.cell.height()}), c.orientation == 6 ? kTurnedOnce : kUpright);
+      EXPECT_EQ(buffer.QuadrantsIn({0, 0, c.cell.width(), c.cell.height()}), c.seen);
     else
       EXPECT_EQ(QColor(buffer.At(c.cell.width() / 2, c.cell.height() / 2)).red(), QColor(Qt::gray).red());
   }

@@ -57,19 +57,22 @@ TEST_F(ImageAccessTest, CodesOutsideOneToElevenFailEverywhere) {
 }
 
 TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {
-  // Only the built-in engine honours the Exif orientation: it measures this picture on its side
-  // and draws it turned clockwise (the bottom-left quadrant comes to the top left).
+  // Both engines measure this picture on its side and draw it turned clockwise (the bottom-left
+  // quadrant comes to the top left); only the built-in engine grows the picture one pixel to
+  // the left and up, over the edge of the draw rectangle.
   const QString turned = dir_ + "/turned.jpg";
   fixtures::PictureOptions orientation6;
   orientation6.orientation = 6;
   ASSERT_TRUE(fixtures::WriteJpeg(turned, fixtures::QuadrantPicture(64, 48), orientation6));
-  const RECT onItsSide{0, 0, 169, 225}, asStored{0, 0, 225, 169};
   for (uint16_t code : {2, 4, 7, 10, 3, 6, 9, 11}) {
     const bool builtIn = code == 2 || code == 4 || code == 7 || code == 10;
-    EXPECT_EQ(access_.GetPhysicalSize(turned, code, 0), builtIn ? onItsSide : asStored) << code;
+    EXPECT_EQ(access_.GetPhysicalSize(turned, code, 0), (RECT{0, 0, 169, 225})) << code;
     BackBuffer buffer(64, 48);
-    EXPECT_EQ(access_.DrawImage(RequestFor(turned, buffer.dc, code, 64, 48)), TRUE) << code;
-    EXPECT_EQ(buffer.QuadrantAt(10, 10), builtIn ? 2 : 0) << code;
+    DrawRequest request = RequestFor(turned, buffer.dc, code, 0, 0);
+    request.drawRect = {1, 1, 64, 48};
+    EXPECT_EQ(access_.DrawImage(request), TRUE) << code;
+    EXPECT_EQ(buffer.QuadrantAt(10, 10), 2) << code;
+    EXPECT_EQ(buffer.QuadrantAt(0, 0), builtIn ? 2 : -1) << code;
   }
   // A JPEG is no camera RAW: the camera codes fail for it, and it carries no Exif thumbnail.
   BackBuffer buffer(64, 48);
@@ -80,15 +83,15 @@ TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {
   EXPECT_EQ(access_.DrawThumbnail(RequestFor(jpeg_, buffer.dc, 2, 64, 48)), FALSE);
 }
 
-// Each engine's pixel size is turned as that engine draws the picture; the camera decoder's
-// size at 72 dpi (truncated) comes back to its exact pixel counts.
+// Every engine's pixel size is turned as it draws the picture, upright by its orientation; the
+// camera decoder's size at 72 dpi (truncated) comes back to its exact pixel counts.
 TEST_F(ImageAccessTest, PixelSizeIsThePictureAsItsEngineDrawsIt) {
   const QString turned = dir_ + "/turned.jpg";
   fixtures::PictureOptions orientation6;
   orientation6.orientation = 6;
   ASSERT_TRUE(fixtures::WriteJpeg(turned, fixtures::QuadrantPicture(64, 48), orientation6));
-  for (uint16_t code : {2, 4, 7, 10}) EXPECT_EQ(access_.GetPixelSize(turned, code, 0), (SIZE{48, 64})) << code;
-  for (uint16_t code : {3, 6, 9, 11}) EXPECT_EQ(access_.GetPixelSize(turned, code, 0), (SIZE{64, 48})) << code;
+  for (uint16_t code : {2, 3, 4, 6, 7, 9, 10, 11})
+    EXPECT_EQ(access_.GetPixelSize(turned, code, 0), (SIZE{48, 64})) << code;
   EXPECT_EQ(access_.GetPixelSize(dir_ + "/missing.jpg", 2, 0), SIZE{});
   EXPECT_EQ(access_.GetPixelSize(jpeg_, 12, 0), SIZE{});
 

@@ -21,6 +21,7 @@ using namespace savingtest;
 namespace {
 
 using fixtures::kTurnedOnce;
+using fixtures::kTurnedTwice;
 
 // The stored rational itself, 1 over 125 in its bytes, not a rounded reading of it.
 bool HoldsExposure1By125(const QString& path) {
@@ -81,12 +82,13 @@ TEST_F(ImageExportTest, JpegAtPosition7IsTurnedWithTheSourcesMetadataRefreshedAs
   EXPECT_TRUE(StateOf(source_.path) == before);
 
   const QImage written = StoredPixels(outcome.target);
-  const QImage expected = StoredPixels(source_.path).transformed(QTransform().rotate(90));
-  EXPECT_EQ(Quadrants(written), kTurnedOnce);
+  // Orientation 6 and the user's turn: stored upright, half a turn from the source's pixels.
+  const QImage expected = StoredPixels(source_.path).transformed(QTransform().rotate(180));
+  EXPECT_EQ(Quadrants(written), kTurnedTwice);
   EXPECT_LT(MeanDifference(written, expected), 8.0);
 
   const QJsonObject tags = ExifTool(outcome.target);
-  EXPECT_EQ(tags["Orientation"].toInt(), 6);
+  EXPECT_EQ(tags["Orientation"].toInt(), 1);
   EXPECT_EQ(tags["Software"].toString(), "Pictavo");
   EXPECT_EQ(tags["Make"].toString(), "InfoMake");
   EXPECT_EQ(tags["Model"].toString(), "InfoModel");
@@ -95,13 +97,13 @@ TEST_F(ImageExportTest, JpegAtPosition7IsTurnedWithTheSourcesMetadataRefreshedAs
   EXPECT_EQ(tags["ISO"].toInt(), 400);
   EXPECT_EQ(tags["GPSLatitudeRef"].toString(), "N");
   EXPECT_DOUBLE_EQ(tags["GPSAltitude"].toDouble(), 123.4);
-  EXPECT_EQ(tags["ExifImageWidth"].toInt(), kHeight);
-  EXPECT_EQ(tags["ExifImageHeight"].toInt(), kWidth);
+  EXPECT_EQ(tags["ExifImageWidth"].toInt(), kWidth);
+  EXPECT_EQ(tags["ExifImageHeight"].toInt(), kHeight);
   EXPECT_TRUE(HoldsExposure1By125(outcome.target));
 
   const QImage thumbnail = QImage::fromData(ExifToolBinary(outcome.target, "ThumbnailImage"));
   ASSERT_FALSE(thumbnail.isNull());
-  EXPECT_EQ(Quadrants(thumbnail), kTurnedOnce);
+  EXPECT_EQ(Quadrants(thumbnail), kTurnedTwice);
   EXPECT_EQ(ExifToolBinary(outcome.target, "ICC_Profile"), CameraProfile());
   EXPECT_EQ(RunProgram("identify", {"-format", "%Q", outcome.target}).trimmed(), "78");
   EXPECT_EQ(ExifToolValidation(outcome.target), "OK");
@@ -111,14 +113,14 @@ TEST_F(ImageExportTest, TiffHoldsTheSameItemsWithoutAThumbnail) {
   const ExportOutcome outcome = Export(ExportFormat::Tiff);
   ASSERT_TRUE(outcome.ok) << outcome.reason.toStdString();
   EXPECT_EQ(outcome.target, folder_ + "/IMG_1.tiff");
-  EXPECT_EQ(Quadrants(StoredPixels(outcome.target)), kTurnedOnce);
+  EXPECT_EQ(Quadrants(StoredPixels(outcome.target)), kTurnedTwice);
   const QJsonObject tags = ExifTool(outcome.target);
-  EXPECT_EQ(tags["Orientation"].toInt(), 6);
+  EXPECT_EQ(tags["Orientation"].toInt(), 1);
   EXPECT_EQ(tags["Software"].toString(), "Pictavo");
   EXPECT_EQ(tags["Make"].toString(), "InfoMake");
   EXPECT_EQ(tags["GPSLatitudeRef"].toString(), "N");
   EXPECT_FALSE(tags.contains("ExifImageWidth"));  // a compressed picture's tag: no TIFF holds it
-  EXPECT_EQ(tags["ImageWidth"].toInt(), kHeight);
+  EXPECT_EQ(tags["ImageWidth"].toInt(), kWidth);
   EXPECT_TRUE(HoldsExposure1By125(outcome.target));
   EXPECT_EQ(ExifToolBinary(outcome.target, "ICC_Profile"), CameraProfile());
 }

@@ -33,7 +33,7 @@ TEST_F(LeadDecoderTest, ThirdPageOfAMultiPageTiffThroughBothEngines) {
   }
 }
 
-TEST_F(LeadDecoderTest, TurnsOnlyByTheRequestedQuarterTurns) {
+TEST_F(LeadDecoderTest, TurnsByTheOrientationThenTheRequestedQuarterTurns) {
   const QString path = dir_ + "/turned.jpg";
   fixtures::PictureOptions options;
   options.orientation = 6;
@@ -42,7 +42,7 @@ TEST_F(LeadDecoderTest, TurnsOnlyByTheRequestedQuarterTurns) {
   DrawRequest request = RequestFor(path, buffer.dc, 3, 60, 60);
   request.quarterTurns = 2;
   ASSERT_EQ(decoder_.Draw(request), TRUE);
-  EXPECT_EQ(buffer.QuadrantsIn({0, 0, 60, 60}), fixtures::kTurnedTwice);
+  EXPECT_EQ(buffer.QuadrantsIn({0, 0, 60, 60}), fixtures::kTurnedThrice);
 }
 
 TEST_F(LeadDecoderTest, BothEnginesDrawThePictureAlike) {

@@ -29,7 +29,7 @@ TEST(Probe, ReportsEveryOperationForEachCodeAndTheShootingFields) {
   const QStringList lines = RunProbe({path}, &exitCode);
   EXPECT_EQ(exitCode, 0);
   for (const char* expected : {"decoder_code\t4", "code4.physical_size\t0,0,169,254", "code4.thumbnail\tdrawn",
-                               "code3.physical_size\t0,0,254,169", "code4.page_count\t1", "tiff_layout_test\tfail",
+                               "code3.physical_size\t0,0,169,254", "code4.page_count\t1", "tiff_layout_test\tfail",
                                "deep_colour\t0", "shooting.model\tZ-9", "shooting.f_number\tF2.8"})
     EXPECT_TRUE(lines.contains(expected)) << expected;
   EXPECT_EQ(lines.filter(QRegularExpression("^shooting\\.(?!result\\t)[a-z_]+\\t")).size(), 28);

@@ -107,7 +107,7 @@ TEST_F(MountedSaving, AnExifRewriteOnAFullDiskLeavesTheTargetByteForByte) {
   ShootingInfo info;
   info.rightsNotice = QString(8000, 'c');
   QString reason;
-  EXPECT_EQ(RewriteExif(kSaveFormatJpeg, source_.path, target, info, TargetPixels::AsSourceStores, &reason), FALSE);
+  EXPECT_EQ(RewriteExif(kSaveFormatJpeg, source_.path, target, info, &reason), FALSE);
   EXPECT_EQ(reason, Reason(ENOSPC));
   EXPECT_TRUE(StateOf(target) == before);
   EXPECT_EQ(Entries(full_), QStringList({"filler", "small.jpg"}));

@@ -197,7 +197,7 @@ class RewriteExifTest : public SavingTest {
   // The same, given `source`'s Exif refreshed from `info`.
   QString Rewritten(const QString& source, const QString& name, const ShootingInfo& info) {
     const QString target = Saved(source, name);
-    EXPECT_EQ(RewriteExif(kSaveFormatJpeg, source, target, info, TargetPixels::AsSourceStores), TRUE);
+    EXPECT_EQ(RewriteExif(kSaveFormatJpeg, source, target, info), TRUE);
     return target;
   }
 };
@@ -208,7 +208,7 @@ TEST_F(RewriteExifTest, PrivateExposureProgramIsWrittenAsItsValueAndReadsBackAsI
   info.exposureProgramText = LookupText(kExifExposureProgramTable, 100);
   ASSERT_FALSE(info.exposureProgramText.isEmpty());
   info.meteringModeText = "no such text";
-  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, dir_ + "/a.jpg", target, info, TargetPixels::AsSourceStores), TRUE);
+  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, dir_ + "/a.jpg", target, info), TRUE);
   EXPECT_EQ(ShortTag(target, 34850), 100);
   EXPECT_FALSE(ShortTag(target, 37383).has_value());  // only a matching text is written
   EXPECT_EQ(LookupText(kExifExposureProgramTable, *ShortTag(target, 34850)), info.exposureProgramText);
@@ -227,7 +227,7 @@ TEST_F(RewriteExifTest, WithoutSourceExifTheInformationIsStillWritten) {
   info.exposureBiasKnown = 1;
   info.exposureBiasNum = -1;
   info.exposureBiasDen = 3;
-  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, plain, target, info, TargetPixels::AsSourceStores), TRUE);
+  ASSERT_EQ(RewriteExif(kSaveFormatJpeg, plain, target, info), TRUE);
   const QJsonObject tags = ExifTool(target);
   EXPECT_EQ(tags["Make"].toString(), "Zarno");
   EXPECT_EQ(tags["Model"].toString(), "Zarno ZX-1");
@@ -286,7 +286,7 @@ TEST_F(RewriteExifTest, AFailedWriteLeavesTheTargetByteForByte) {
   ShootingInfo info;
   info.make = "Zarno";
   QString reason;
-  EXPECT_EQ(RewriteExif(kSaveFormatJpeg, Camera("a.jpg"), target, info, TargetPixels::AsSourceStores, &reason), FALSE);
+  EXPECT_EQ(RewriteExif(kSaveFormatJpeg, Camera("a.jpg"), target, info, &reason), FALSE);
   EXPECT_FALSE(reason.isEmpty());
   EXPECT_EQ(testenv::ReadTextFile(target), bytes);
 }

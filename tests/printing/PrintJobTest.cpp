@@ -447,7 +447,8 @@ TEST_F(PrintJobTest, AnUneditedJpegIsEmbeddedAsItsOwnBytesTurnedByThePage) {
     int32_t itemTurns;
   };
   int row = 0;
-  for (const Case& c : {Case{1, 0}, Case{6, 0}, Case{6, 1}, Case{1, 3}, Case{3, 0}}) {
+  for (const Case& c : {Case{1, 0}, Case{6, 0}, Case{6, 1}, Case{1, 3}, Case{3, 0}, Case{2, 0}, Case{4, 1}, Case{5, 0},
+                        Case{7, 0}}) {
     SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", item turns " << c.itemTurns);
     fixtures::PictureOptions options;
     options.orientation = c.orientation;

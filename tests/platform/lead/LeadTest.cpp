@@ -4,6 +4,7 @@
 #include "platform/lead/LPaint.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+#include "tools/fixtures/LargePictures.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -82,9 +83,12 @@ TEST_F(LeadTest, APictureTurnedAndSavedIsNotTurnedAgainByItsSourceOrientation) {
   options.orientation = 6;
   ASSERT_TRUE(fixtures::WriteJpeg(source, fixtures::QuadrantPicture(40, 20), options));
   ASSERT_EQ(QImageReader(source).transformation(), QImageIOHandler::TransformationRotate90);
+  // Loaded upright by its orientation (20 x 40, the top-left quadrant at the top right), then
+  // half a turn: the top-left quadrant stands at the bottom left.
   LBitmapBase bitmap;
   ASSERT_EQ(bitmap.Load(source), SUCCESS);
-  ASSERT_EQ(bitmap.Rotate(9000), SUCCESS);
+  ASSERT_EQ(QSize(bitmap.GetWidth(), bitmap.GetHeight()), QSize(20, 40));
+  ASSERT_EQ(bitmap.Rotate(18000), SUCCESS);
   for (const auto& [name, format] : {std::pair{"upright.jpg", FILE_JPEG}, std::pair{"upright.tif", FILE_TIF}}) {
     const QString saved = dir_ + "/" + name;
     ASSERT_EQ(bitmap.Save(saved, format, 24, 2), SUCCESS);
@@ -93,7 +97,7 @@ TEST_F(LeadTest, APictureTurnedAndSavedIsNotTurnedAgainByItsSourceOrientation) {
     reader.setAutoTransform(true);
     const QImage seen = reader.read();
     ASSERT_EQ(seen.size(), QSize(20, 40)) << name;
-    EXPECT_GT(qRed(seen.pixel(15, 5)), 200) << name;  // the top-left quadrant stands at the top right
+    EXPECT_GT(qRed(seen.pixel(5, 35)), 200) << name;
   }
 }
 
@@ -197,6 +201,42 @@ TEST_F(LeadTest, ReducesATiffWithoutLevelsToTheSizeThatCoversTheTarget) {
     EXPECT_EQ(fixtures::QuadrantsOf(bitmap.Render()), fixtures::kUpright);
     ASSERT_EQ(bitmap.LoadForSize(path, QSize(1000, 100), c.bitsPerPixel), SUCCESS);
     EXPECT_EQ(bitmap.GetWidth(), 1600);  // more than half the picture: read as it is
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every way of reading a picture for a smaller target holds it upright by the orientation of
+// its page, and reads no less than the upright target needs: a JPEG at a reduced scale, a TIFF
+// reduced as it streams, and a TIFF's reduced level (which carries no orientation of its own).
+TEST_F(LeadTest, AReducedReadStandsUprightByThePagesOrientationAndCoversTheTarget) {
+  fixtures::PictureOptions options;
+  options.orientation = 6;
+  const QString jpeg = dir_ + "/turned.jpg", streamed = dir_ + "/turned-strips.tif", levels = dir_ + "/turned-levels.tif";
+  ASSERT_TRUE(fixtures::WriteJpeg(jpeg, fixtures::QuadrantPicture(1600, 1200), options));
+  options.tiffRowsPerStrip = 64;
+  ASSERT_TRUE(fixtures::WriteTiff(streamed, {fixtures::QuadrantPicture(1600, 1200)}, options));
+  fixtures::FlatTiff flat;
+  flat.width = 3000;
+  flat.height = 1000;
+  flat.reducedLevels = true;
+  flat.orientation = 6;
+  ASSERT_TRUE(fixtures::WriteFlatTiff(levels, flat));
+  struct Case {
+    QString path;
+    QSize target, expected;
+  };
+  for (const Case& c : {Case{jpeg, {150, 180}, {150, 200}}, Case{streamed, {150, 180}, {150, 200}},
+                        Case{levels, {100, 300}, {125, 375}}}) {
+    SCOPED_TRACE(c.path.toStdString());
+    LBitmapBase bitmap;
+    ASSERT_EQ(bitmap.LoadForSize(c.path, c.target), SUCCESS);
+    EXPECT_EQ(QSize(bitmap.GetWidth(), bitmap.GetHeight()), c.expected);
+    if (c.path != levels) {  // a flat colour shows no turn
+      EXPECT_EQ(fixtures::QuadrantsOf(bitmap.Render()), fixtures::kTurnedOnce);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/spooler/Spooler.h"
 #include "tests/printing/DefaultDevMode.h"
 #include "tests/printing/VirtualPrinter.h"
+#include "tools/fixtures/Fixtures.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -198,6 +199,46 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   EXPECT_TRUE(near(240, 180, qRgb(0, 0, 255)));
   EXPECT_TRUE(near(252, 100, qRgb(255, 255, 255)));
   EXPECT_TRUE(near(120, 192, qRgb(255, 255, 255)));
+}
+
+// Each of the eight transforms (mirror or not, then 0 to 3 turns) of a quadrant picture, in a
+// cell of its own, drawn as pixels and placed as JPEG bytes: the page shows the quadrants where
+// the transform puts them.
+TEST(PrinterPage, MirroredAndTurnedPicturesLieOnThePageAsTheirTransformSays) {
+  struct Case {
+    PictureTransform transform;
+    std::array<int, 4> quadrants;  // top left, top right, bottom left, bottom right
+  };
+  const Case cases[] = {{{false, 0}, {0, 1, 2, 3}}, {{true, 0}, {1, 0, 3, 2}}, {{false, 1}, {2, 0, 3, 1}},
+                        {{true, 1}, {3, 1, 2, 0}},  {{false, 2}, {3, 2, 1, 0}}, {{true, 2}, {2, 3, 0, 1}},
+                        {{false, 3}, {1, 3, 0, 2}}, {{true, 3}, {0, 2, 1, 3}}};
+  const QImage picture = fixtures::QuadrantPicture(64, 48);
+  const QByteArray jpeg = fixtures::EncodeJpeg(picture, 95);
+  // Cells of 600 device pixels, 700 apart, in two rows of four.
+  const auto cellOf = [](int index) {
+    const int left = (index % 4) * 700, top = (index / 4) * 700;
+    return RECT{left, top, left + 600, top + 600};
+  };
+  for (const bool asJpeg : {false, true}) {
+    SCOPED_TRACE(asJpeg ? "placed as JPEG" : "drawn as pixels");
+    std::vector<char> devMode = DefaultDevMode(kPx4400);
+    const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+      for (size_t i = 0; i < std::size(cases); ++i) {
+        if (asJpeg) EXPECT_TRUE(dc.PlaceJpeg(jpeg, cases[i].transform, cellOf(int(i))));
+        else dc.StretchTurnedImage(picture, cases[i].transform, cellOf(int(i)), HALFTONE);
+      }
+    });
+    // At 60 dpi one page pixel is ten device pixels; the printable area starts at 7.1.
+    const QImage rendered = vprinter::RenderPdf(pdf, 60);
+    ASSERT_FALSE(rendered.isNull());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const RECT cell = cellOf(int(i));
+      const QImage drawn = rendered.copy(7 + cell.left / 10, 7 + cell.top / 10, cell.Width() / 10, cell.Height() / 10);
+      const std::array<int, 4> seen = fixtures::QuadrantsOf(drawn);
+      EXPECT_EQ(seen, cases[i].quadrants) << "mirrored " << cases[i].transform.mirrored << ", "
+                                          << cases[i].transform.quarterTurns << " turns";
+    }
+  }
 }
 
 TEST(PrinterPage, UserSizeAndCopiesBecomeJobOptions) {

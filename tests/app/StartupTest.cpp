@@ -276,7 +276,10 @@ TEST_F(StartupTest, ASecondStartsPictureJoinsTheWorkListAsADropWould) {
   ASSERT_TRUE(app->InitInstance({}));
   CMainFrame& frame = *app->MainFrame();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsLoading(); }, kDeadlineMs));
-  frame.OnCommand(cmd::kFolderMode);
+  QAction* const foldersItem = frame.CommandAction(cmd::kFolderMode);  // View > Folders
+  ASSERT_NE(foldersItem, nullptr);
+  foldersItem->trigger();
+  ASSERT_TRUE(frame.Explorer()->isVisible());  // the folder tree is on screen
   frame.showMinimized();
 
   std::unique_ptr<CKestoApp> second = MakeApp();

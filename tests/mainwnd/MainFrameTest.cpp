@@ -42,7 +42,10 @@ class EndOfSessionTest : public MainFrameTest {
     MainFrameTest::SetUp();
     LoadWorkList({"p.jpg"});
     Select({"p.jpg"});
-    frame_->OnCommand(cmd::kTurnOn);
+    QAction* const turnItem = frame_->CommandAction(cmd::kTurnOn);  // the menu's own item
+    ASSERT_NE(turnItem, nullptr);
+    turnItem->trigger();
+    ASSERT_EQ(Item("p.jpg")->quarterTurns, 1);
   }
 };
 

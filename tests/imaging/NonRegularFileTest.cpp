@@ -53,29 +53,28 @@ TEST_P(NonRegularFileTest, EveryFacadeOperationFails) {
   }
 }
 
+// What every engine's decoder answers for a file it may not read.
+void ExpectDecoderRefuses(ImageDecoder& decoder, const QString& path, const DrawRequest& request) {
+  EXPECT_TRUE(decoder.GetPhysicalSize(path, 0).IsEmpty());
+  EXPECT_EQ(decoder.GetPixelSize(path, 0).cx, 0);
+  EXPECT_EQ(decoder.GetPageCount(path), 0);
+  EXPECT_EQ(decoder.Draw(request), FALSE);
+  EXPECT_EQ(decoder.Print(request), FALSE);
+}
+
 // The facade refuses these before any decoder; each engine refuses them on its own as well.
 TEST_P(NonRegularFileTest, EveryEngineFailsOnItsOwn) {
   for (const auto& [kind, path] : files_) {
     SCOPED_TRACE(kind.toStdString());
     imagingtest::BackBuffer buffer(32, 32);
     const DrawRequest request = imagingtest::RequestFor(path, buffer.dc, kCodeJpeg, 32, 32);
-    GdiplusDecoder& builtIn = access_.Gdiplus();
-    EXPECT_TRUE(builtIn.GetPhysicalSize(path, 0).IsEmpty());
-    EXPECT_EQ(builtIn.GetPixelSize(path, 0).cx, 0);
-    EXPECT_EQ(builtIn.GetPageCount(path), 0);
-    EXPECT_EQ(builtIn.Draw(request), FALSE);
-    EXPECT_EQ(builtIn.Print(request), FALSE);
-    EXPECT_EQ(builtIn.DrawThumbnail(request), FALSE);
+    ExpectDecoderRefuses(access_.Gdiplus(), path, request);
+    EXPECT_EQ(access_.Gdiplus().DrawThumbnail(request), FALSE);
     ShootingInfo info;
-    builtIn.ReadExifInfo(path, info);  // answers 1 for any file
+    access_.Gdiplus().ReadExifInfo(path, info);  // answers 1 for any file
     EXPECT_EQ(info.make, "");
-    LeadDecoder& second = access_.Lead();
-    EXPECT_TRUE(second.GetPhysicalSize(path, 0).IsEmpty());
-    EXPECT_EQ(second.GetPixelSize(path, 0).cx, 0);
-    EXPECT_EQ(second.GetPageCount(path), 0);
-    EXPECT_EQ(second.Draw(request), FALSE);
-    EXPECT_EQ(second.Print(request), FALSE);
-    EXPECT_EQ(second.DrawThumbnail(request), FALSE);
+    ExpectDecoderRefuses(access_.Lead(), path, request);
+    EXPECT_EQ(access_.Lead().DrawThumbnail(request), FALSE);
     CameraDecoder& camera = *access_.Camera();
     for (uint16_t code : {kCodeRawKd2, kCodeCameraTiff, kCodeRawKdr}) {
       SCOPED_TRACE(code);

@@ -2,11 +2,11 @@
 
 #include "catalogue/ThumbList.h"
 #include "imaging/SaveFailure.h"
+#include "platform/base/FileRenaming.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,17 +18,6 @@ QString CopyFailureOf(const CThumbItem* item, const HandOffCopyFailures& failure
   for (const HandOffCopyFailure& failure : failures)
     if (failure.item == item) return failure.reason;
   return {};
-}
-
-bool WriteAll(int descriptor, const QByteArray& bytes) {
-  qsizetype written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = write(descriptor, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    written += count;
-  }
-  return true;
 }
 
 }  // namespace
@@ -63,6 +52,6 @@ bool WriteCooperationFile(const QString& filePath, const QStringList& paths) {
     if (HoldsLineBreak(path)) continue;
     text += QFile::encodeName(path) + "\r\n";
   }
-  const bool written = WriteAll(descriptor, text);
+  const bool written = file_renaming::WriteAll(descriptor, text.constData(), text.size()) == 0;
   return close(descriptor) == 0 && written;
 }

@@ -104,22 +104,6 @@ void CThumbGrid::CopyThumbnail(MemoryDC& dc, CThumbItem& item) {
   item.turnedThumb.CopyInto(dc, {cell.left, cell.top});
 }
 
-BOOL CThumbGrid::DrawShadow(CThumbItem* item) {
-  MemoryDC* dc = Target();
-  if (!dc) return FALSE;
-  const auto draw = [&](CThumbItem& one) {
-    if (!CellIsExposed(one)) return;
-    dc->SelectClipRgn(limit_);
-    DrawShadowOf(*dc, one);
-    dc->SelectClipRgn(std::nullopt);
-  };
-  if (item) {
-    draw(*item);
-  } else {
-    for (CThumbItem* one : list_.CurrentChain().Visible()) draw(*one);
-  }
-  return TRUE;
-}
 
 void CThumbGrid::DrawShadowOf(MemoryDC& dc, const CThumbItem& item) {
   if (item.decoderCode == 0) return;

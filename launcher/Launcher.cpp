@@ -76,7 +76,9 @@ bool CLauncher::Create() {
 }
 
 void CLauncher::RegisterQuorvin() {
-  loaderPath_ = entries_.RegisterQuorvin(ReadQuorvinInstallation());
+  const QuorvinInstallation installation = ReadQuorvinInstallation();
+  loaderPath_ = entries_.RegisterQuorvin(installation);
+  quorvinChannel_ = PictureChannel(installation);
   for (int index = 0; index < entries_.Count(); ++index) {
     if (entries_.Icon(index).isNull()) entries_.SetIcon(index, ProgramIcon(entries_.Path(index)));
   }
@@ -174,7 +176,7 @@ void CLauncher::Launch(int index) {
   if (!copyFailures) return;
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
-    if (MajorVersion(ReadQuorvinInstallation().version) == 1) {
+    if (quorvinChannel_ == QuorvinPictureChannel::None) {
       ReportError(ErrorCode(kOldQuorvinError));
       return;
     }

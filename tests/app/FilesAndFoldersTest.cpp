@@ -191,6 +191,9 @@ TEST(FilesAndFolders, NetworkTreePathIsTheChainOfServerAndShare) {
   EXPECT_EQ(out, "//filer/export/raw/shoot");
   GetNetworkTreePath("/home/user/pictures", out, NetworkResourceParent, mounts);
   EXPECT_EQ(out, "/home/user/pictures");
+  // A mount point claims only what is below it, not a sibling whose name starts the same.
+  GetNetworkTreePath("/mnt/rawfiles/shoot", out, NetworkResourceParent, mounts);
+  EXPECT_EQ(out, "/mnt/rawfiles/shoot");
 
   // Containers not yet in the text go in front of it, without a separator.
   const NetworkParentQuery workgroup = [](const QString& name) -> std::optional<QString> {

@@ -134,7 +134,8 @@ class QuorvinRefusalTest : public HandOffRefusalTest {
 };
 
 TEST_F(QuorvinRefusalTest, ALineBreakInAPathAndAFailedCopyAreNamedAndTheListHoldsOnlyFilesThatExist) {
-  const QMap<QString, QString> paths = LoadPictures({"plain.jpg", "two\nlines.jpg"}, {"turned.jpg"});
+  // The loader splits its list at either line end, so a carriage return is refused as a line feed is.
+  const QMap<QString, QString> paths = LoadPictures({"plain.jpg", "two\nlines.jpg", "carriage\rreturn.jpg"}, {"turned.jpg"});
   PlantDanglingLink("turned.jpg");
 
   frame_->CommandAction(10030)->trigger();  // Tools > Quorvin
@@ -146,6 +147,7 @@ TEST_F(QuorvinRefusalTest, ALineBreakInAPathAndAFailedCopyAreNamedAndTheListHold
   const QString message = presenter_.texts[0];
   EXPECT_TRUE(message.startsWith(Heading("Quorvin")));
   EXPECT_TRUE(message.contains(paths["two\nlines.jpg"] + " (" + LoadResString(5232) + ")"));
+  EXPECT_TRUE(message.contains(paths["carriage\rreturn.jpg"] + " (" + LoadResString(5232) + ")"));
   EXPECT_TRUE(message.contains(paths["turned.jpg"] + " ("));
   EXPECT_FALSE(message.contains(paths["plain.jpg"]));
 }

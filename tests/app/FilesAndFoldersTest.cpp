@@ -101,7 +101,11 @@ TEST(FilesAndFolders, RegistryValuesAreReadFromKeyFiles) {
   ASSERT_TRUE(testenv::WriteSparseFile(maker + "/Huge.reg", "Name=value\n", qint64{64} << 20));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Huge", "Name", 260));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Missing", "Name", 260));
-  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\..\\..\\etc", "Name", 260));
+  // A subkey never climbs out of its root, even to a key file that is there.
+  testenv::WriteTextFile(RegistryRootFolder() + "/../Outside.reg", "Name=outside\n");
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "..\\..\\Outside", "Name", 260));
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\..\\..\\..\\Outside", "Name", 260));
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\.\\Key", "Name", 260));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Key", "Absent", 260));
 }
 

@@ -44,6 +44,9 @@ TEST_F(ThumbViewTest, ThumbnailsSitCentredInTheirBoxAndShowTheTurnedCorners) {
       {0, 3000, 2000, 1, {38, 26, 143, 184}, Quadrant::Blue, Quadrant::Red, Quadrant::White, Quadrant::Green},
       {0, 3000, 2000, 2, {11, 53, 169, 158}, Quadrant::White, Quadrant::Blue, Quadrant::Green, Quadrant::Red},
       {0, 3000, 2000, 3, {38, 26, 143, 184}, Quadrant::Green, Quadrant::White, Quadrant::Red, Quadrant::Blue},
+      {1, 3000, 2000, 0, {11, 47, 133, 128}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
+      {1, 3000, 2000, 1, {32, 26, 113, 148}, Quadrant::Blue, Quadrant::Red, Quadrant::White, Quadrant::Green},
+      {2, 3000, 2000, 0, {11, 40, 91, 93}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
       {2, 1000, 1000, 0, {11, 26, 91, 106}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
   };
   viewMode_ = kWorkListMode;

@@ -63,11 +63,13 @@ class CThumbList {
   BOOL ClickSelect(uint32_t keyFlags, POINT point);
   BOOL RightClickSelect(uint32_t keyFlags, POINT point);
   CThumbItem* KeyNavigate(int virtualKey);
+  // The visible item of the current list whose cell holds `point` (content coordinates); a
+  // cell's right and bottom edges are the next cell's.
+  CThumbItem* ItemAt(POINT point);
 
  private:
   template <typename Predicate>
   int CountVisibleWhere(Predicate predicate);
-  CThumbItem* ItemAt(POINT point);
   void ToggleSelection(CThumbItem* item);
   void SelectRangeFromAnchor(CThumbItem* item);
   bool IsVisibleInCurrent(const CThumbItem* item);

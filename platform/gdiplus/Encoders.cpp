@@ -46,8 +46,22 @@ GpStatus SaveImageToFile(const GpBitmap& bitmap, const QString& path, const QStr
                          const std::vector<EncoderParameter>& parameters) {
   const auto encoder = FindEncoder(mimeType);
   if (!encoder) return UnknownImageFormat;
+  int quality = -1, compression = -1;
+  for (const EncoderParameter& parameter : parameters) {
+    if (!Applies(*encoder, parameter)) return InvalidParameter;
+    if (parameter.kind == EncoderParameterKind::Quality) {
+      if (parameter.value < 0 || parameter.value > 100) return InvalidParameter;
+      quality = parameter.value;
+    } else if (parameter.kind == EncoderParameterKind::Compression) {
+      compression = parameter.value == EncoderValueCompressionLZW ? 1 : 0;
+    } else if (parameter.value != 24) {
+      return InvalidParameter;  // pictures are written with 8 bits per sample
+    }
+  }
+  const QImage pixels = bitmap.Pixels();
+  if (pixels.isNull()) return OutOfMemory;
   // Opened from the name's own bytes (Qt's path classes would name another file when they are
-  // no valid UTF-8), never through a link planted at the name.
+  // no valid UTF-8), never through a link planted at the name; only once the call is sound.
   const int fd = ::open(NativeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Win32Error;
   QFile file;
@@ -56,18 +70,7 @@ GpStatus SaveImageToFile(const GpBitmap& bitmap, const QString& path, const QStr
     return Win32Error;
   }
   QImageWriter writer(&file, encoder->format);
-  for (const EncoderParameter& parameter : parameters) {
-    if (!Applies(*encoder, parameter)) return InvalidParameter;
-    if (parameter.kind == EncoderParameterKind::Quality) {
-      if (parameter.value < 0 || parameter.value > 100) return InvalidParameter;
-      writer.setQuality(parameter.value);
-    } else if (parameter.kind == EncoderParameterKind::Compression) {
-      writer.setCompression(parameter.value == EncoderValueCompressionLZW ? 1 : 0);
-    } else if (parameter.value != 24) {
-      return InvalidParameter;  // pictures are written with 8 bits per sample
-    }
-  }
-  const QImage pixels = bitmap.Pixels();
-  if (pixels.isNull()) return OutOfMemory;
+  if (quality >= 0) writer.setQuality(quality);
+  if (compression >= 0) writer.setCompression(compression);
   return writer.write(pixels) && file.flush() ? Ok : Win32Error;
 }

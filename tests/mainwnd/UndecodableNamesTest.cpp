@@ -46,7 +46,7 @@ const QString kShownName = QStringLiteral("bad\uFFFD\uFFFD.jpg");
 const QSize kBadSize(120, 80);
 constexpr qint64 kFileBytes = 8192;  // both files, so that their captions say the same
 
-bool PicturesNear(QRgb a, QRgb b) {
+bool ColoursNear(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 60;
 }
 
@@ -56,17 +56,8 @@ bool ShowsQuadrantPicture(const QImage& image) {
   for (int y = 0; y < image.height(); y += 2)
     for (int x = 0; x < image.width(); x += 2)
       for (int quadrant = 0; quadrant < 4; ++quadrant)
-        if (PicturesNear(image.pixel(x, y), fixtures::QuadrantColour(quadrant).rgb())) seen << quadrant;
+        if (ColoursNear(image.pixel(x, y), fixtures::QuadrantColour(quadrant).rgb())) seen << quadrant;
   return seen.size() == 4;
-}
-
-// The part of a rendered page that is not paper white.
-QImage PrintedPart(const QImage& page) {
-  QRect printed;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 240) printed |= QRect(x, y, 1, 1);
-  return page.copy(printed);
 }
 
 class UndecodableNamesTest : public ::testing::Test {
@@ -256,7 +247,7 @@ TEST_F(UndecodableNamesTest, CtrlPPrintsThePictureOnThePrivatePrinter) {
   printed.erase(std::remove_if(printed.begin(), printed.end(), [&](const QString& f) { return before.contains(f); }),
                 printed.end());
   ASSERT_EQ(printed.size(), 1);
-  const QImage picture = PrintedPart(vprinter::RenderPdf(printed.first(), 24));
+  const QImage picture = vprinter::PrintedPart(vprinter::RenderPdf(printed.first(), 24));
   ASSERT_FALSE(picture.isNull());
   EXPECT_NEAR(double(std::max(picture.width(), picture.height())) / std::min(picture.width(), picture.height()), 1.5,
               0.08);

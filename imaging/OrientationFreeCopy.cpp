@@ -3,6 +3,7 @@
 #include "imaging/SaveParameters.h"
 #include "imaging/UniquePath.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 #include "platform/gdiplus/Encoders.h"
 #include "platform/gdiplus/GpBitmap.h"
@@ -50,7 +51,7 @@ int CopyIntoNewFile(const QString& sourcePath, const QString& target) {
   }
   ::close(in);
   if (::close(out) != 0 && !error) error = errno;
-  if (error) ::unlink(QFile::encodeName(target).constData());
+  if (error) ::unlink(NativeName(target).constData());
   return error;
 }
 
@@ -72,7 +73,7 @@ bool ReencodeWithoutMetadata(int32_t format, const QString& path) {
   written = written && QImageWriter(&file, encoder->format).write(pixels);
   file.close();
   written = written && file.error() == QFile::NoError && file_renaming::Rename(temporary, path, true) == 0;
-  if (!written) ::unlink(QFile::encodeName(temporary).constData());
+  if (!written) ::unlink(NativeName(temporary).constData());
   return written;
 }
 

@@ -10,20 +10,26 @@
 #include "launcher/RefusedPicturesReport.h"
 
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 
 namespace {
 
 // Who the pictures that cannot go are not given to, in the message that names them.
 constexpr uint32_t kDropTargetTextId = 5330;
 
+// One file URI a line, of the path's own bytes with all but the unreserved characters and "/"
+// percent-encoded: QUrl leaves some that the URI syntax does not allow in a path, such as "[".
+QByteArray FileUriList(const QStringList& files) {
+  QByteArray list;
+  for (const QString& file : files) list += "file://" + QFile::encodeName(file).toPercentEncoding("/") + "\r\n";
+  return list;
+}
+
 QMimeData* DraggedPictures(const QStringList& files) {
   auto* data = new QMimeData;
-  QList<QUrl> urls;
-  for (const QString& file : files) urls << QUrl::fromLocalFile(file);
-  data->setUrls(urls);  // text/uri-list, each path percent-encoded
+  data->setData(QStringLiteral("text/uri-list"), FileUriList(files));
   MarkAsGridDrag(*data);
   return data;
 }

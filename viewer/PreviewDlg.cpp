@@ -375,25 +375,31 @@ void CPreviewDlg::ShowBarsAsChecked() {
 // its own shortcuts it zooms, steps and pans as other picture viewers do; while the zoom box's
 // text field has the focus, the keys that edit text stay with it.
 bool CPreviewDlg::RunShortcut(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (modifiers == Qt::ControlModifier && RunControlKey(key.key())) return true;
+  if (RunViewKey(key.key())) return true;
+  return !EditsText(focusWidget()) && RunKeyOutsideText(key.key());
+}
+
+bool CPreviewDlg::RunControlKey(int key) {
   static const QMap<int, int> kControlKeys = {{Qt::Key_P, id::kPrint},    {Qt::Key_I, id::kInfo},
                                               {Qt::Key_L, id::kTurnBack}, {Qt::Key_R, id::kTurnOn},
                                               {Qt::Key_F, id::kPrevious}, {Qt::Key_N, id::kNext}};
-  const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  if (modifiers == Qt::ControlModifier) {
-    if (kControlKeys.contains(key.key())) {
-      OnCommand(kControlKeys[key.key()]);
-      return true;
-    }
-    if (key.key() == Qt::Key_0) {
-      toolbar_->ChooseFit();
-      return true;
-    }
-    if (key.key() == Qt::Key_1) {
-      toolbar_->ChooseZoom(100);
-      return true;
-    }
+  if (kControlKeys.contains(key)) {
+    OnCommand(kControlKeys[key]);
+  } else if (key == Qt::Key_0) {
+    toolbar_->ChooseFit();
+  } else if (key == Qt::Key_1) {
+    toolbar_->ChooseZoom(100);
+  } else {
+    return false;
   }
-  switch (key.key()) {
+  return true;
+}
+
+// Keys that mean the same wherever the focus is.
+bool CPreviewDlg::RunViewKey(int key) {
+  switch (key) {
     case Qt::Key_F1: OnCommand(id::kHelp); return true;
     case Qt::Key_PageUp: OnCommand(id::kPrevious); return true;
     case Qt::Key_PageDown: OnCommand(id::kNext); return true;
@@ -401,10 +407,13 @@ bool CPreviewDlg::RunShortcut(const QKeyEvent& key) {
     case Qt::Key_Minus: toolbar_->StepZoom(-1); return true;
     case Qt::Key_Up: StepScrollBar(Qt::Vertical, false); return true;
     case Qt::Key_Down: StepScrollBar(Qt::Vertical, true); return true;
-    default: break;
+    default: return false;
   }
-  if (EditsText(focusWidget())) return false;
-  switch (key.key()) {
+}
+
+// Keys a text field would take for its own.
+bool CPreviewDlg::RunKeyOutsideText(int key) {
+  switch (key) {
     case Qt::Key_Backspace: OnCommand(id::kPrevious); return true;
     case Qt::Key_Space: OnCommand(id::kNext); return true;
     case Qt::Key_Left: StepScrollBar(Qt::Horizontal, false); return true;

@@ -140,6 +140,9 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void RunZoomDialog();
   void ShowBarsAsChecked();
   bool RunShortcut(const QKeyEvent& key);
+  bool RunControlKey(int key);
+  bool RunViewKey(int key);
+  bool RunKeyOutsideText(int key);
   void ShowContextMenu(const QPoint& globalPosition);
 
   CKestoApp& app_;

@@ -8,9 +8,9 @@
 #include "launcher/CopyProgressWindow.h"
 #include "launcher/HandOff.h"
 #include "launcher/RefusedPicturesReport.h"
+#include "platform/base/NativeName.h"
 
 #include <QDrag>
-#include <QFile>
 #include <QMimeData>
 #include <QPointer>
 
@@ -23,7 +23,7 @@ constexpr uint32_t kDropTargetTextId = 5330;
 // percent-encoded: QUrl leaves some that the URI syntax does not allow in a path, such as "[".
 QByteArray FileUriList(const QStringList& files) {
   QByteArray list;
-  for (const QString& file : files) list += "file://" + QFile::encodeName(file).toPercentEncoding("/") + "\r\n";
+  for (const QString& file : files) list += "file://" + NativeName(file).toPercentEncoding("/") + "\r\n";
   return list;
 }
 

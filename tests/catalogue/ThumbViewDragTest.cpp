@@ -4,9 +4,12 @@
 #include "app/ResString.h"
 #include "catalogue/GridDragToken.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/FileUrl.h"
+#include "platform/base/NativeName.h"
 #include "tests/catalogue/ThumbViewFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
+#include <QBuffer>
 #include <QDrag>
 #include <QDropEvent>
 #include <QImageReader>
@@ -15,12 +18,26 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // What a URI may hold as it stands; everything else is percent-encoded.
 bool IsUriCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          QByteArrayLiteral("-._~!$&'()*+,;=:@/%").contains(c);
+}
+
+// A JPEG at a path whose name may be no UTF-8, written through the path's own bytes.
+void WriteJpegAtNativePath(const QString& path, const QImage& picture) {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG"));
+  const int descriptor = ::open(NativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(descriptor, 0);
+  EXPECT_EQ(::write(descriptor, jpeg.constData(), size_t(jpeg.size())), jpeg.size());
+  ::close(descriptor);
 }
 
 class ThumbViewDragTest : public ThumbViewTest {
@@ -61,7 +78,7 @@ class ThumbViewDragTest : public ThumbViewTest {
     QStringList files;
     for (const QByteArray& line : data.data("text/uri-list").split('\n')) {
       const QByteArray uri = line.trimmed();
-      if (!uri.isEmpty()) files << QUrl::fromEncoded(uri).toLocalFile();
+      if (!uri.isEmpty()) files << LocalPathOfUrl(QUrl::fromEncoded(uri));
     }
     return files;
   }
@@ -74,6 +91,10 @@ TEST_F(ThumbViewDragTest, TheSelectedPicturesGoAsPercentEncodedFileUrisAndNoText
                              "line\nbreak.jpg", "[x].jpg"};
   QStringList paths;
   for (const QString& name : names) paths << AddLoaded(MakePicture(name, 60, 40))->path;
+  // A name that is no UTF-8, as old cards carry them: its URI holds its own bytes.
+  const QString undecodable = folder_ + "/" + NameFromNative("bad\xff\xfe.jpg");
+  WriteJpegAtNativePath(undecodable, fixtures::QuadrantPicture(60, 40));
+  paths << AddLoaded(undecodable)->path;
   ShowView(600, 900);
   const std::unique_ptr<QMimeData> data = DragAll();
   EXPECT_TRUE(IsGridDragToken(data.get()));
@@ -86,7 +107,10 @@ TEST_F(ThumbViewDragTest, TheSelectedPicturesGoAsPercentEncodedFileUrisAndNoText
     for (const char c : uri) EXPECT_TRUE(IsUriCharacter(c)) << uri.constData() << " holds " << c;
   }
   EXPECT_EQ(DroppedFiles(*data), paths);
+  EXPECT_TRUE(list.contains("/bad%FF%FE.jpg\r\n"));
   EXPECT_TRUE(presenter_.texts.isEmpty());
+  // Qt's clean-up of the test folder cannot see that name.
+  EXPECT_EQ(::unlink(NativeName(undecodable).constData()), 0);
 }
 
 // The picture as the user sees it: turned, in a copy of its own; the unedited one as it is.

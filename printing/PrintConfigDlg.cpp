@@ -49,8 +49,9 @@ class PrintConfigLoader : public QUiLoader {
 
 }  // namespace
 
-CPrintConfigDlg::CPrintConfigDlg(QString& appPrinterName)
-    : m_lists(std::make_unique<PrintOptionLists>()), m_appPrinterName(appPrinterName), result_(IDCANCEL) {}
+CPrintConfigDlg::CPrintConfigDlg(QString& appPrinterName, PrintJobHost* host)
+    : m_lists(std::make_unique<PrintOptionLists>()), m_appPrinterName(appPrinterName), m_host(host),
+      result_(IDCANCEL) {}
 
 CPrintConfigDlg::~CPrintConfigDlg() = default;
 

@@ -17,6 +17,7 @@
 class CPrinterDriver;
 struct CThumbItem;
 class OptionDriver;
+class PrintJobHost;
 class PrintOptionLists;
 class PrinterOptionDriver;
 class QAbstractButton;
@@ -67,8 +68,9 @@ inline constexpr int kMaxScale = 600;
 class CPrintConfigDlg {
  public:
   // `appPrinterName` is the application's printer of the last successful job (read when the
-  // dialog has no printer yet, written by the job).
-  explicit CPrintConfigDlg(QString& appPrinterName);
+  // dialog has no printer yet, written by the job). `host` gives the job its images; without
+  // one Print prints nothing.
+  explicit CPrintConfigDlg(QString& appPrinterName, PrintJobHost* host = nullptr);
   ~CPrintConfigDlg();
   CPrintConfigDlg(const CPrintConfigDlg&) = delete;
   CPrintConfigDlg& operator=(const CPrintConfigDlg&) = delete;
@@ -107,6 +109,7 @@ class CPrintConfigDlg {
   int32_t m_savedSel2231 = 0;
   std::unique_ptr<PrintOptionLists> m_lists;
   QString& m_appPrinterName;
+  PrintJobHost* m_host;
 
   // The steps of an opening and the controls' handlers; public for the job and the tests.
   BOOL OnInitDialog();

@@ -173,6 +173,7 @@ void CPrintConfigDlg::OnPrint() {
   m_savedLayout = m_layoutMode;
   m_savedOrient = m_orientOption;
   PrintJobSettings settings;
+  settings.host = m_host;
   settings.driver = m_driver.get();
   settings.snapshot = m_snapshot.get();
   settings.printerName = m_printerName;

@@ -1,14 +1,14 @@
 #include "printing/PrintJob.h"
 
 #include "app/ErrorReport.h"
-#include "app/KestoApp.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbItem.h"
-#include "mainwnd/MainFrame.h"
+#include "imaging/ImageAccess.h"
 #include "printing/PageLayout.h"
 #include "printing/PrintImagePage.h"
+#include "printing/PrintJobHost.h"
 #include "printing/PrintProgressWindow.h"
 #include "printing/PrinterDriver.h"
 #include "platform/spooler/PrinterDC.h"
@@ -73,8 +73,8 @@ class JobScope {
 
 class PrintJobRun {
  public:
-  PrintJobRun(CKestoApp& app, const PrintJobSettings& settings, CKestoDoc& document)
-      : app_(app), settings_(settings), driver_(*settings.driver), document_(document) {}
+  PrintJobRun(ImageAccess& images, const PrintJobSettings& settings, CKestoDoc& document)
+      : images_(images), settings_(settings), driver_(*settings.driver), document_(document) {}
 
   uint16_t Run();
 
@@ -98,7 +98,7 @@ class PrintJobRun {
     return CreateDCW(driverName_, settings_.printerName, {}, driver_.DevMode());
   }
 
-  CKestoApp& app_;
+  ImageAccess& images_;
   const PrintJobSettings& settings_;
   CPrinterDriver& driver_;
   CKestoDoc& document_;
@@ -118,7 +118,7 @@ std::vector<CThumbItem*> PrintJobRun::ImagesToPrint() {
 }
 
 uint16_t PrintJobRun::Run() {
-  JobScope scope(app_.m_imageAccess, settings_.dialog);
+  JobScope scope(images_, settings_.dialog);
   docName_ = LoadResString(kDocNameStringId);
   if (settings_.saveSelections) settings_.saveSelections();
   // Nothing could be printed without the driver's name: said, not passed over in silence.
@@ -138,7 +138,7 @@ uint16_t PrintJobRun::Run() {
   } else {
     progress_->SetRange(count * kProgressPerImage);
     document_.PreparePrintCopies(images);
-    app_.m_imageAccess.SetPrintProgress([this](int percent) { progress_->ReportImageProgress(percent); });
+    images_.SetPrintProgress([this](int percent) { progress_->ReportImageProgress(percent); });
     int number = 1;
     for (CThumbItem* item : images) {
       if (item->decoderCode == 0) continue;
@@ -170,7 +170,7 @@ PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count)
     ItemFieldsRestorer restorer(item);
     if (!item.handOffPath.isEmpty()) {
       if (item.quarterTurns == 1 || item.quarterTurns == 3)
-        item.imageRect = app_.m_imageAccess.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
+        item.imageRect = images_.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
       item.quarterTurns = 0;
       item.appliedEdits = 0;
     }
@@ -206,7 +206,7 @@ bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
     dc.EndPage();
     return false;
   }
-  code_ = PrintImagePage(app_, item, dc, settings_.layoutMode, settings_.scalePercent);
+  code_ = PrintImagePage(images_, item, dc, settings_.layoutMode, settings_.scalePercent);
   CKestoDoc::RemovePrintCopy(item);
   dc.EndPage();
   if (code_ != kPrintOk) {
@@ -274,13 +274,11 @@ WORD PrintJobRun::AddFormReclaimingNames(SIZE size, const QString& name) {
 }  // namespace
 
 PrintJobOutcome RunPrintJob(const PrintJobSettings& settings) {
-  CKestoApp& app = settings.app ? *settings.app : theApp;
-  CMainFrame* frame = app.MainFrame();
-  CKestoDoc* document = frame ? app.Document() : nullptr;
+  CKestoDoc* document = settings.host ? settings.host->PrintDocument() : nullptr;
   if (!document || !settings.driver) return {};
   PrintJobOutcome outcome;
   outcome.ran = true;
-  outcome.code = PrintJobRun(app, settings, *document).Run();
-  if (outcome.code == kPrintOk) app.m_strPrinterName = settings.printerName;
+  outcome.code = PrintJobRun(settings.host->PrintImages(), settings, *document).Run();
+  if (outcome.code == kPrintOk) settings.host->SetPrinterInUse(settings.printerName);
   return outcome;
 }

@@ -138,7 +138,7 @@ class PrintJobTest : public MainFrameTest {
 
   PrintJobSettings Settings(int layoutMode = kLayoutFit) {
     PrintJobSettings settings;
-    settings.app = app_.get();
+    settings.host = app_.get();
     settings.driver = &driver_;
     settings.snapshot = &snapshot_;
     settings.printerName = queue_;
@@ -525,6 +525,27 @@ TEST_F(PrintJobTest, ACorrectedRawPrintsThroughItsDevelopedCopy) {
             fixtures::QuadrantsOf(fixtures::QuadrantPicture(96, 64).transformed(QTransform().rotate(90))));
   EXPECT_EQ(WorkCopies(), QStringList{});
   EXPECT_EQ(testenv::ReadTextFile(raws[0]), original);
+}
+
+// A picture that lies on its side on the page has its layout box turned with it: it fits the
+// printable area at its own aspect ratio, not squeezed into the box of the upright picture.
+TEST_F(PrintJobTest, ATurnedPicturesLayoutBoxIsTurnedWithIt) {
+  const QImage scene = fixtures::QuadrantPicture(300, 200);
+  int row = 0;
+  // Turned for the portrait page by the layout, and left turned by the user's own turn.
+  for (const int32_t itemTurns : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "item turns " << itemTurns);
+    const QString path = folder_ + "/wide" + QString::number(row++) + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(path, scene));
+    LoadOne(path, itemTurns, itemTurns ? kEditTurned : 0);
+
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const QImage page = vprinter::RenderPdf(LastOutput(), 50);
+    const QRect ink = InkBounds(page);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(static_cast<double>(ink.height()) / ink.width(), 1.5, 0.05) << ink.width() << " x " << ink.height();
+    EXPECT_EQ(fixtures::QuadrantsOf(page.copy(ink)), fixtures::QuadrantsOf(scene.transformed(QTransform().rotate(90))));
+  }
 }
 
 // A queue removed while a picture prints: the job is a failure the user is told about, the

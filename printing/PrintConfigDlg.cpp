@@ -89,6 +89,10 @@ void CPrintConfigDlg::EndDialog(int result) {
 }
 
 QDialog* CPrintConfigDlg::Window() const { return window_; }
+
+void CPrintConfigDlg::ShowStatus() {
+  if (auto* line = window_ ? window_->findChild<QLabel*>(kStatusLineName) : nullptr) line->setText(m_refusal);
+}
 QWidget* CPrintConfigDlg::Control(int id) const { return FindControl(window_, id); }
 QComboBox* CPrintConfigDlg::Combo(int id) const { return qobject_cast<QComboBox*>(Control(id)); }
 QAbstractButton* CPrintConfigDlg::Button(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
@@ -164,6 +168,8 @@ BOOL CPrintConfigDlg::OnInitDialog() {
   if (borderless == 1 || borderless == 3 || borderless == 4 || borderless == 5 || borderless == 6) SelectA4();
   WriteInt(kBorderless, borderless);
   m_mode2242Supported = Supports2242();
+  BeginUserAction();
+  ShowStatus();
   if (ok && UpdateControls()) return TRUE;
   EndDialog(IDCANCEL);
   return FALSE;

@@ -63,7 +63,12 @@ inline constexpr int kMinCopies = 1;
 inline constexpr int kMaxCopies = 999;
 inline constexpr int kMinScale = 5;
 inline constexpr int kMaxScale = 600;
+// The dialog's status line under the controls (it has no number of its own).
+inline constexpr char kStatusLineName[] = "printStatus";
 }  // namespace pcd
+
+// The text that says a choice was refused; one insert, the refused entry.
+inline constexpr uint32_t kRefusedChoiceStringId = 5450;
 
 class CPrintConfigDlg {
  public:
@@ -108,8 +113,14 @@ class CPrintConfigDlg {
   int32_t m_savedSel2225 = 0;
   int32_t m_savedSel2231 = 0;
   std::unique_ptr<PrintOptionLists> m_lists;
+  // Why the user's last choice did not take, until the next action.
+  QString m_refusal;
   QString& m_appPrinterName;
   PrintJobHost* m_host;
+
+  // Before and after each of the user's actions: the status line shows what stands against it.
+  void BeginUserAction() { m_refusal.clear(); }
+  void ShowStatus();
 
   // The steps of an opening and the controls' handlers; public for the job and the tests.
   BOOL OnInitDialog();
@@ -141,6 +152,10 @@ class CPrintConfigDlg {
   void OnMode2242Clicked();
   void OnOption2243Clicked();
   void OnPrint();
+  // After a choice the driver refused: the combo shows `held`, what the driver keeps.
+  void KeepDriverChoice(int comboId, int32_t held);
+  void SelectPaperShown(uint16_t id);
+  void FollowShownPaper();
   // The borderless extension is dropped when the new choice no longer allows it.
   void DropExtensionWhenNotAllowed();
   void RebuildAfterDeviceModeChange(int32_t borderless);

@@ -12,13 +12,21 @@
 #include "printing/PrintProgressWindow.h"
 #include "printing/PrinterDriver.h"
 #include "platform/spooler/PrinterDC.h"
+#include "platform/spooler/Spooler.h"
 
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
 
+Q_LOGGING_CATEGORY(lcPrintJob, "pictavo.printing", QtWarningMsg)
+
 namespace {
 
+constexpr uint16_t kErrorPrinterGone = 35;
+constexpr uint16_t kErrorJobRefusedWithReason = 36;
 constexpr uint32_t kDocNameStringId = 5046;
 constexpr uint32_t kProgressTextStringId = 5166;
 constexpr int kProgressPerImage = 110;
@@ -80,11 +88,15 @@ class PrintJobRun {
 
  private:
   std::vector<CThumbItem*> ImagesToPrint();
+  // Names the pictures no decoder can draw; answers how many of `images` can be printed.
+  int ReportUnprintable(const std::vector<CThumbItem*>& images);
   enum class Next { Image, SameNumber, Stop };
   // One image as its own spooler job.
   Next PrintOne(CThumbItem& item, int number, int count);
-  // False when the page could not start: no further image is tried.
+  // False when no further image is to be tried: the page could not start, the user cancelled,
+  // or the printer is gone.
   bool PrintOnDevice(CThumbItem& item, PrinterDC& dc);
+  bool JobRefused(const QString& reason);
   void Fail(uint16_t code) {
     code_ = code;
     ShowMessage(code, ProgressWindow());
@@ -131,7 +143,9 @@ uint16_t PrintJobRun::Run() {
   if (borderless_ == 0) driver_.SetItem(zrpd::kJobFlag, &jobFlag);
   const int paperBefore = driver_.PaperSize();
   const std::vector<CThumbItem*> images = ImagesToPrint();
-  const int count = static_cast<int>(images.size());
+  const int count = ReportUnprintable(images);
+  // A run that can print none of its pictures is no success, though nothing failed to print.
+  if (count == 0 && !images.empty()) code_ = kPrintNothingPrintable;
   progress_ = PrintProgressWindow::Create(settings_.dialog);
   if (!progress_) {
     Fail(kPrintJobNotStarted);
@@ -156,16 +170,26 @@ uint16_t PrintJobRun::Run() {
   return code_;
 }
 
+int PrintJobRun::ReportUnprintable(const std::vector<CThumbItem*>& images) {
+  QStringList names;
+  for (const CThumbItem* item : images)
+    if (item->decoderCode == 0) names << QFileInfo(item->path).fileName();
+  if (!names.isEmpty()) ReportErrorOver(nullptr, ErrorCode(kPrintNothingPrintable), names.join('\n'));
+  return static_cast<int>(images.size()) - static_cast<int>(names.size());
+}
+
 PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count) {
   progress_->SetText(FormatResText(LoadResString(kProgressTextStringId),
                                    {QString::number(number), QString::number(count)}));
   progress_->StartImage();
-  // After Cancel nothing more is prepared or started: no form, no job.
+  // A click on Cancel that came while the last picture was being sent is seen now, before the
+  // next job starts. After Cancel nothing more is prepared or started: no form, no job.
+  progress_->HandlePendingEvents();
   if (progress_->Cancelled()) {
     code_ = kPrintCancelled;
     return Next::Stop;
   }
-  bool pageStarted = true;
+  bool keepGoing = true;
   {
     ItemFieldsRestorer restorer(item);
     if (!item.handOffPath.isEmpty()) {
@@ -184,11 +208,11 @@ PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count)
       PrepareTurns(item);
     }
     if (std::unique_ptr<PrinterDC> dc = CreateDC())
-      pageStarted = PrintOnDevice(item, *dc);
+      keepGoing = PrintOnDevice(item, *dc);
     else
-      Fail(kPrintJobNotStarted);
+      keepGoing = JobRefused(SpoolerErrorText());
   }
-  if (!pageStarted) return Next::Stop;
+  if (!keepGoing) return Next::Stop;
   progress_->SetPosition(number * kProgressPerImage);
   return settings_.singleImage ? Next::Stop : Next::Image;
 }
@@ -197,8 +221,10 @@ bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
   dc.SetMapMode(MM_TEXT);
   if (dc.StartDoc(docName_) <= 0) {
     const DWORD error = dc.LastError();
+    const QString reason = dc.LastErrorText();
     dc.EndDoc();
-    Fail(error == ERROR_CANCELLED ? kPrintCancelled : kPrintJobNotStarted);
+    if (error != ERROR_CANCELLED) return JobRefused(reason);
+    code_ = kPrintCancelled;
     return true;
   }
   if (dc.StartPage() <= 0) {
@@ -209,17 +235,33 @@ bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
   code_ = PrintImagePage(images_, item, dc, settings_.layoutMode, settings_.scalePercent);
   CKestoDoc::RemovePrintCopy(item);
   dc.EndPage();
+  // Cancel pressed while the picture was drawn: nothing of it goes to the printer.
+  if (code_ == kPrintOk && progress_->Cancelled()) code_ = kPrintCancelled;
   if (code_ != kPrintOk) {
     dc.AbortDoc();
     ShowMessage(code_, ProgressWindow());
-    return true;
+    return code_ != kPrintCancelled;
   }
   // A page the spooler would not take is a failed job, not a printed image.
-  if (dc.EndDoc() <= 0) {
-    Fail(kPrintJobNotStarted);
-    return true;
-  }
+  if (dc.EndDoc() <= 0) return JobRefused(dc.LastErrorText());
   if (settings_.snapshot) CPrinterDriver::CopyPrinterState(settings_.snapshot, &driver_);
+  return true;
+}
+
+// The spooler's reason goes to the log and into the message. A printer that is gone (its queue
+// removed, the scheduler stopped) would refuse every later job as well: it is said once and the
+// run stops, leaving the jobs already sent in its queue.
+bool PrintJobRun::JobRefused(const QString& reason) {
+  code_ = kPrintJobNotStarted;
+  qCWarning(lcPrintJob).noquote() << "the printer" << settings_.printerName << "refused a job:" << reason;
+  if (!OpenPrinterW(settings_.printerName)) {
+    ReportErrorOver(ProgressWindow(), ErrorCode(kErrorPrinterGone), settings_.printerName, reason);
+    return false;
+  }
+  if (reason.isEmpty())
+    ShowMessage(kPrintJobNotStarted, ProgressWindow());
+  else
+    ReportErrorOver(ProgressWindow(), ErrorCode(kErrorJobRefusedWithReason), kFaultDetail, reason);
   return true;
 }
 

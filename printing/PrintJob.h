@@ -22,6 +22,8 @@ inline constexpr uint16_t kPrintJobNotStarted = 7;
 inline constexpr uint16_t kPrintPageNotStarted = 12;
 inline constexpr uint16_t kPrintImageNotDrawn = 23;
 inline constexpr uint16_t kPrintCancelled = 1223;
+// None of the images can be drawn by any decoder (message 34 names them).
+inline constexpr uint16_t kPrintNothingPrintable = 34;
 
 // What the job takes from the print dialog. Before the job the dialog commits its fields (copies
 // into the driver, the scale as shown), notes a printer change and keeps the values it restores

@@ -185,9 +185,16 @@ int32_t MediaType(const Call& call) {
                            [&](DEVMODEW* dm) { return call.driver.SetChoice(dm, "ZRMediaType", choice); });
     }
     default: {
+      // The list tells which media the current paper source cannot feed, as the paper list does.
+      call.driver.Mark(call.devMode);
       std::vector<MediaRecord> records;
-      for (int i = 0; i < option->num_choices; ++i)
-        records.push_back({ParseInt(option->choices[i].choice), 0, flagsOf(option->choices[i].choice)});
+      for (int i = 0; i < option->num_choices; ++i) {
+        const char* choice = option->choices[i].choice;
+        int32_t flags = flagsOf(choice);
+        for (const QByteArray& other : ConflictingOptions(call.driver, "ZRMediaType", choice))
+          if (other == "InputSlot") flags |= kMediaUnusableWithSource;
+        records.push_back({ParseInt(choice), 0, flags});
+      }
       return AnswerList(call, records);
     }
   }

@@ -15,12 +15,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMap>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +311,54 @@ TEST_F(PrintConfigDlgTest, EveryOfferedChoiceIsTakenAndEveryComboShowsWhatTheDri
       }
     }
   });
+}
+
+// In every language each access key of the dialog is its own, every label with one has its
+// buddy, and Alt with a label's key goes to the control it names; Alt+P never prints. (The keys
+// of buttons press them, which is not tried here: one of them opens the driver's sheet.)
+TEST_F(PrintConfigDlgTest, AccessKeysAreUniqueAndGoToTheirControlsInEveryLanguage) {
+  for (const char* code : {"409", "407", "40C", "410", "40A", "411", "412", "804", "419"}) {
+    SCOPED_TRACE(code);
+    SetCurrentResources(ResourceLibrary::Load(code));
+    Open([&](QDialog& window) {
+      window.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+      int printPresses = 0;
+      QObject::connect(Button(kPrintButton), &QAbstractButton::clicked, [&] { ++printPresses; });
+      std::map<QKeySequence, QString> owners;
+      std::vector<std::pair<QKeySequence, QWidget*>> targets;
+      for (QWidget* widget : window.findChildren<QWidget*>()) {
+        QString text;
+        QWidget* target = widget;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+          text = label->text();
+          target = label->buddy();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+          text = button->text();
+        }
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty()) continue;
+        EXPECT_TRUE(owners.emplace(key, text).second)
+            << key.toString().toStdString() << ": " << text.toStdString() << " and " << owners[key].toStdString();
+        ASSERT_NE(target, nullptr) << "no buddy for " << text.toStdString();
+        if (qobject_cast<QLabel*>(widget)) targets.emplace_back(key, target);
+      }
+      EXPECT_GE(owners.size(), 17u);
+      EXPECT_EQ(targets.size(), 7u);
+      for (const auto& [key, target] : targets) {
+        if (!target->isEnabled()) continue;
+        Control(kCancelButton)->setFocus();
+        // Keys of every script: the key's own text goes with it.
+        const auto keyCode = static_cast<Qt::Key>(key[0].key());
+        QTest::sendKeyEvent(QTest::Click, &window, keyCode, QString(QChar(keyCode)).toLower(), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), target) << key.toString().toStdString();
+      }
+      QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+      EXPECT_EQ(printPresses, 0);
+      EXPECT_TRUE(window.isVisible());
+    });
+  }
+  SetCurrentResources(ResourceLibrary::Load("409"));
 }
 
 // Cancel puts back the printer and device mode of the last committed state; the next opening

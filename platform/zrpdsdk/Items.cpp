@@ -266,6 +266,19 @@ int32_t CurrentSourceFlags(const Call& call) {
   return 0;
 }
 
+// A source that feeds from a roll (the PPD's flag 0x100 with roll widths, 0x40).
+constexpr int32_t kRollFeed = 0x100 | 0x40;
+
+// The largest custom size: from a roll, no wider than the roll the device mode says is loaded.
+SIZE LargestCustomSize(const Call& call) {
+  SIZE largest = call.driver.CustomMaximum();
+  if ((CurrentSourceFlags(call) & kRollFeed) == kRollFeed) {
+    const int rollWidth = ParseInt(call.driver.Choice(call.devMode, "ZRRollWidth"));
+    if (rollWidth > 0) largest.cx = std::min<int32_t>(largest.cx, rollWidth * 10);
+  }
+  return largest;
+}
+
 int32_t SourceFlags(const Call& call) {
   std::vector<SourceFlagsRecord> records;
   for (const ::PaperSource& source : call.driver.Sources()) records.push_back({source.id, {}, source.flags});
@@ -322,7 +335,7 @@ int32_t AddForm(const Call& call) {
   if (call.operation != kExecute) return kUnsupported;
   const FormRecord& record = call.As<FormRecord>();
   const std::optional<QString> name = FormName(record.name);
-  const SIZE maximum = call.driver.CustomMaximum();
+  const SIZE maximum = LargestCustomSize(call);
   if (!name || !call.driver.HasCustomSize() || record.width <= 0 || record.height <= 0 ||
       record.width > maximum.cx || record.height > maximum.cy)
     return kRefused;
@@ -346,7 +359,7 @@ int32_t RunItem(PpdDriver& driver, int32_t operation, int32_t item, DEVMODEW* de
     case kDriverOption: return NumericOption(call, "ZRUnidirectional");
     case kPrinterClass: return IntAttribute(call, "ZarnoPrinterClass");
     case kSourceFlags: return SourceFlags(call);
-    case kCustomSizeMaximum: return SizeLimit(call, driver.CustomMaximum());
+    case kCustomSizeMaximum: return SizeLimit(call, LargestCustomSize(call));
     case kCustomSizeMinimum: return SizeLimit(call, driver.CustomMinimum());
     case kMediaNames: return OptionNames(call, "ZRMediaType", kMediaNameChars);
     case kPaper: return SelectPaper(call);

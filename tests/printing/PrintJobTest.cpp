@@ -476,6 +476,26 @@ TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
   driver_.CleanupForms(LoadResString(kAppTitleStringId));
 }
 
+// On a roll narrower than the printer's widest, a borderless form is fitted to the roll loaded:
+// 1200 x 800 mm pictures on the PX-4400's Roll 2 at 24 in come out 610 mm wide.
+TEST_F(PrintJobTest, ABorderlessFormFitsTheRollWidthChosen) {
+  ASSERT_TRUE(driver_.SetPaperSourceId(258));
+  ASSERT_TRUE(driver_.SetList2225Value(610));
+  int32_t borderless = 3;
+  ASSERT_TRUE(driver_.SetItem(zrpd::kBorderless, &borderless));
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+  Item("1.jpg")->imageRect = {0, 0, 12000, 8000};
+
+  ASSERT_EQ(Print(Settings(kLayoutBorderless)).code, kPrintOk);
+  const int job = LastJobId(queue_);
+  EXPECT_EQ(vprinter::JobAttributes(job).value("ZRRollWidth"), "610");
+  const QSizeF page = vprinter::PdfPageSize(vprinter::JobOutputFile(queue_, job));
+  EXPECT_NEAR(page.width(), 6100 * 72 / 254.0, 0.01);
+  EXPECT_NEAR(page.height(), 8000.0 * 6100 / 12000 * 72 / 254.0, 1.0);
+  driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
 TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
   const QString baseName = LoadResString(kAppTitleStringId);
   for (int i = 0; i <= CPrinterDriver::kLastFormIndex; ++i) ASSERT_NE(driver_.AddForm(1000 + i, 1500, baseName), 0);

@@ -1,6 +1,6 @@
 #include "printing/PrinterDriver.h"
-#include "platform/spooler/FormDatabase.h"
 
+#include "platform/spooler/FormDatabase.h"
 #include "platform/spooler/PrinterDC.h"
 #include "platform/spooler/QueuePpd.h"
 #include "platform/spooler/Spooler.h"

@@ -4,6 +4,7 @@
 #include "imaging/ImageCorrection.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/spooler/PrinterDC.h"
+#include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
@@ -493,6 +494,53 @@ TEST_F(PrintJobTest, ABorderlessFormFitsTheRollWidthChosen) {
   const QSizeF page = vprinter::PdfPageSize(vprinter::JobOutputFile(queue_, job));
   EXPECT_NEAR(page.width(), 6100 * 72 / 254.0, 0.01);
   EXPECT_NEAR(page.height(), 8000.0 * 6100 / 12000 * 72 / 254.0, 1.0);
+  driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
+// The borderless orientation options print the sheet their pictures show, through the dialog's
+// own controls: option 1 a sheet wider than long, option 2 one longer than wide, whichever way
+// the picture lies.
+TEST_F(PrintJobTest, EachBorderlessOrientationPrintsTheSheetItsPictureShows) {
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+  CThumbItem* item = Item("1.jpg");
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  const auto click = [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); };
+  // Whether the sheet in a layout picture is wider than long.
+  const auto wideSheet = [](QWidget* picture) {
+    const QImage image = qobject_cast<QLabel*>(picture)->pixmap().toImage();
+    QRect sheet;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 0) sheet |= QRect(x, y, 1, 1);
+    return sheet.width() > sheet.height();
+  };
+  struct Option {
+    int radio;
+    int picture;
+    bool wide;
+  };
+  for (const RECT picture : {RECT{0, 0, 2000, 3000}, RECT{0, 0, 3000, 2000}}) {
+    for (const Option& option : {Option{pcd::kOrientation1, 2207, true}, Option{pcd::kOrientation2, 2209, false}}) {
+      SCOPED_TRACE(testing::Message() << picture.right << " x " << picture.bottom << ", radio " << option.radio);
+      item->imageRect = picture;
+      bool pictureWide = !option.wide;
+      QTimer::singleShot(0, [&] {
+        if (!dialog.Window()) return;
+        auto* box = qobject_cast<QAbstractButton*>(dialog.Control(pcd::kBorderlessBox));
+        if (!box->isChecked()) click(box);
+        click(dialog.Control(option.radio));
+        pictureWide = wideSheet(dialog.Control(option.picture));
+        click(dialog.Control(pcd::kPrintButton));
+      });
+      ASSERT_EQ(dialog.DoModal(frame_), IDOK);
+      ASSERT_TRUE(vprinter::WaitUntilIdle(queue_));
+      const QSizeF page = vprinter::PdfPageSize(LastOutput());
+      EXPECT_EQ(page.width() > page.height(), option.wide) << page.width() << " x " << page.height();
+      EXPECT_EQ(pictureWide, option.wide) << "the picture beside the option shows another sheet";
+    }
+  }
   driver_.CleanupForms(LoadResString(kAppTitleStringId));
 }
 

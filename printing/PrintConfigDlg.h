@@ -69,6 +69,9 @@ inline constexpr char kStatusLineName[] = "printStatus";
 
 // The text that says a choice was refused; one insert, the refused entry.
 inline constexpr uint32_t kRefusedChoiceStringId = 5450;
+// The texts that say a fixed scale crops a picture (its name) or several (their number).
+inline constexpr uint32_t kCroppedImageStringId = 5451;
+inline constexpr uint32_t kCroppedImagesStringId = 5452;
 
 class CPrintConfigDlg {
  public:
@@ -121,6 +124,7 @@ class CPrintConfigDlg {
   // Before and after each of the user's actions: the status line shows what stands against it.
   void BeginUserAction() { m_refusal.clear(); }
   void ShowStatus();
+  QString CropWarning();
 
   // The steps of an opening and the controls' handlers; public for the job and the tests.
   BOOL OnInitDialog();

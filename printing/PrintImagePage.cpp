@@ -7,14 +7,12 @@
 #include "printing/PrintJob.h"
 #include "platform/spooler/PrinterDC.h"
 
-#include <utility>
-
-namespace {
-
 PageMetrics MetricsOf(const PrinterDC& dc) {
   return {dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), dc.GetDeviceCaps(HORZRES),
           dc.GetDeviceCaps(VERTRES)};
 }
+
+namespace {
 
 DrawRequest RequestFor(const CThumbItem& item, PrinterDC& dc, const PagePlacement& placement) {
   const bool fromHandOff = !item.handOffPath.isEmpty();
@@ -34,9 +32,8 @@ DrawRequest RequestFor(const CThumbItem& item, PrinterDC& dc, const PagePlacemen
 
 uint16_t PrintImagePage(ImageAccess& images, const CThumbItem& item, PrinterDC& dc, int mode, int32_t scalePercent) {
   const RECT size = item.handOffPath.isEmpty() ? item.imageRect : images.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
-  int32_t width = size.Width(), height = size.Height();
-  if (item.quarterTurns == 1 || item.quarterTurns == 3) std::swap(width, height);
   PagePlacement placement{};
-  if (!PlaceOnPage(width, height, mode, scalePercent, MetricsOf(dc), &placement)) return kPrintImageNotDrawn;
+  if (!PlaceTurnedOnPage(size.Width(), size.Height(), item.quarterTurns, mode, scalePercent, MetricsOf(dc), &placement))
+    return kPrintImageNotDrawn;
   return images.PrintImage(RequestFor(item, dc, placement)) ? kPrintOk : kPrintImageNotDrawn;
 }

@@ -87,7 +87,6 @@ class PrintJobRun {
   uint16_t Run();
 
  private:
-  std::vector<CThumbItem*> ImagesToPrint();
   // Names the pictures no decoder can draw; answers how many of `images` can be printed.
   int ReportUnprintable(const std::vector<CThumbItem*>& images);
   enum class Next { Image, SameNumber, Stop };
@@ -121,14 +120,6 @@ class PrintJobRun {
   uint16_t code_ = kPrintOk;
 };
 
-std::vector<CThumbItem*> PrintJobRun::ImagesToPrint() {
-  if (settings_.singleImage) return {settings_.singleImage};
-  std::vector<CThumbItem*> images;
-  for (CThumbItem* item : document_.m_images.CurrentChain().Visible())
-    if (item->selected) images.push_back(item);
-  return images;
-}
-
 uint16_t PrintJobRun::Run() {
   JobScope scope(images_, settings_.dialog);
   docName_ = LoadResString(kDocNameStringId);
@@ -142,7 +133,7 @@ uint16_t PrintJobRun::Run() {
   int32_t jobFlag = 1;
   if (borderless_ == 0) driver_.SetItem(zrpd::kJobFlag, &jobFlag);
   const int paperBefore = driver_.PaperSize();
-  const std::vector<CThumbItem*> images = ImagesToPrint();
+  const std::vector<CThumbItem*> images = ImagesToPrint(document_, settings_.singleImage);
   const int count = ReportUnprintable(images);
   // A run that can print none of its pictures is no success, though nothing failed to print.
   if (count == 0 && !images.empty()) code_ = kPrintNothingPrintable;
@@ -314,6 +305,14 @@ WORD PrintJobRun::AddFormReclaimingNames(SIZE size, const QString& name) {
 }
 
 }  // namespace
+
+std::vector<CThumbItem*> ImagesToPrint(CKestoDoc& document, CThumbItem* singleImage) {
+  if (singleImage) return {singleImage};
+  std::vector<CThumbItem*> images;
+  for (CThumbItem* item : document.m_images.CurrentChain().Visible())
+    if (item->selected) images.push_back(item);
+  return images;
+}
 
 PrintJobOutcome RunPrintJob(const PrintJobSettings& settings) {
   CKestoDoc* document = settings.host ? settings.host->PrintDocument() : nullptr;

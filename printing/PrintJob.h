@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+class CKestoDoc;
 class CPrinterDriver;
 class PrintJobHost;
 struct CThumbItem;
@@ -52,3 +54,7 @@ struct PrintJobOutcome {
 // Runs the job on the host's current image list: the selected images, or only the single
 // image. A successful last image makes the dialog's printer the program's printer.
 PrintJobOutcome RunPrintJob(const PrintJobSettings& settings);
+
+// The images a job prints: `singleImage` alone when it is set, otherwise the selected images of
+// the document's current list, in list order.
+std::vector<CThumbItem*> ImagesToPrint(CKestoDoc& document, CThumbItem* singleImage);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,26 @@ TEST(PrintConfigTemplate, NoCaptionIsClippedInAnyLanguage) {
       EXPECT_LE(title, group->width()) << code << " " << group->title().toStdString();
     }
     EXPECT_EQ(captions, 22) << code;
+  }
+}
+
+// The status line under the controls holds each of its texts whole, in every language: a refused
+// choice, one cropped picture by a long name, and several by their number.
+TEST(PrintConfigTemplate, EveryStatusTextFitsTheStatusLine) {
+  for (const char* code : {"409", "407", "40C", "410", "40A", "411", "412", "804", "419"}) {
+    const std::unique_ptr<ResourceLibrary> library = ResourceLibrary::Load(code);
+    ASSERT_NE(library, nullptr) << code;
+    std::unique_ptr<QWidget> form(CreateFromDialogTemplate(*library, kPrintDialogTemplate, nullptr));
+    ASSERT_NE(form, nullptr) << code;
+    auto* line = form->findChild<QLabel*>("printStatus");
+    ASSERT_NE(line, nullptr) << code;
+    form->ensurePolished();
+    for (const auto& [id, insert] : {std::pair<uint32_t, QString>{5450, "Premium Semigloss Photo Paper"},
+                                     {5451, "DSC_20260714_153012.jpg"}, {5452, "120"}}) {
+      line->setText(library->String(id).replace("%s", insert));
+      EXPECT_FALSE(line->text().isEmpty()) << code << " " << id;
+      EXPECT_LE(line->heightForWidth(line->width()), line->height()) << code << " " << id;
+    }
   }
 }
 

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -542,6 +544,44 @@ TEST_F(PrintJobTest, EachBorderlessOrientationPrintsTheSheetItsPictureShows) {
     }
   }
   driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
+// Before anything prints, the dialog says when the fixed scale makes a picture larger than the
+// paper's printable area: a 300 x 200 mm picture at 100 % on A4 is cropped, at 50 % it is not.
+TEST_F(PrintJobTest, TheDialogSaysWhenAFixedScaleCropsAPicture) {
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  Item("1.jpg")->imageRect = {0, 0, 3000, 2000};
+  Item("2.jpg")->imageRect = {0, 0, 500, 400};
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    QDialog* window = dialog.Window();
+    if (!window) return;
+    const auto status = [&] { return window->findChild<QLabel*>(pcd::kStatusLineName)->text(); };
+    const auto scale = [&](const QString& percent) {
+      auto* edit = qobject_cast<QLineEdit*>(dialog.Control(pcd::kScaleEdit));
+      edit->setFocus();
+      edit->setText(percent);
+      QFocusEvent out(QEvent::FocusOut);
+      QApplication::sendEvent(edit, &out);
+      shown << status();
+    };
+    QWidget* radio = dialog.Control(pcd::kScaleRadio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+    scale("100");
+    scale("50");
+    scale("100");
+    radio = dialog.Control(pcd::kFitRadio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+    shown << status();
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  dialog.DoModal(frame_);
+
+  const QString cropped = FormatResText(LoadResString(kCroppedImageStringId), {"1.jpg"});
+  EXPECT_EQ(shown, (QStringList{cropped, QString(), cropped, QString()}));
 }
 
 TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {

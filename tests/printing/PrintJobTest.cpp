@@ -8,6 +8,7 @@
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
+#include "tests/support/WarningLog.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -101,22 +102,6 @@ class QueuedCancelClick : public QObject {
   bool clicked_ = false;
 };
 
-// Records the warnings the program logs while it lives.
-class LogRecorder {
- public:
-  LogRecorder() : previous_(qInstallMessageHandler(&LogRecorder::Record)) { messages().clear(); }
-  ~LogRecorder() { qInstallMessageHandler(previous_); }
-  static QStringList& messages() {
-    static QStringList recorded;
-    return recorded;
-  }
-
- private:
-  static void Record(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type >= QtWarningMsg) messages() << message;
-  }
-  QtMessageHandler previous_;
-};
 
 // The part of a rendered page that is not white paper.
 QRect InkBounds(const QImage& page) {
@@ -437,7 +422,7 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   LoadWorkList({"1.jpg"});
   Select({"1.jpg"});
   ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
-  LogRecorder log;
+  const WarningLog log;
   const PrintJobOutcome outcome = Print(Settings());
   vprinter::RunCupsTool("cupsaccept", {queue_});
 
@@ -448,9 +433,10 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   const QString reason = "is not accepting jobs";
   EXPECT_TRUE(presenter_.texts[0].contains(reason)) << presenter_.texts[0].toStdString();
   EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5455), {"001"}).section('\n', 0, 0)));
-  EXPECT_TRUE(std::any_of(log.messages().begin(), log.messages().end(),
+  const QStringList logged = WarningLog::Of("pictavo.printing");
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                           [&](const QString& line) { return line.contains(queue_) && line.contains(reason); }))
-      << log.messages().join("\n").toStdString();
+      << WarningLog::Messages().join("\n").toStdString();
 }
 
 TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {

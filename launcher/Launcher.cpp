@@ -8,6 +8,7 @@
 #include "launcher/AddEntry.h"
 #include "launcher/CopyProgressWindow.h"
 #include "launcher/HandOff.h"
+#include "launcher/LauncherLog.h"
 #include "launcher/LauncherContextMenu.h"
 #include "launcher/LauncherEditDlg.h"
 #include "launcher/ProgramIcon.h"
@@ -232,6 +233,7 @@ void CLauncher::HandOffToQuorvin(const QStringList& files) {
 }
 
 void CLauncher::ReportStartFailure(int index, const QString& program, int error) {
+  qCWarning(lcLauncher).noquote().nospace() << "could not start " << program << ": " << std::strerror(error);
   ReportError(ErrorCode(kStartFailedError), program, QString::fromLocal8Bit(std::strerror(error)));
   if (IsUnrunnableProgram(error)) RemoveEntry(index);
 }

@@ -3,6 +3,7 @@
 #include "tests/launcher/LauncherFixture.h"
 
 #include "platform/process/ChildReaper.h"
+#include "tests/support/WarningLog.h"
 
 #include <QProgressDialog>
 
@@ -91,12 +92,17 @@ TEST_F(HandOffRefusalTest, ManyRefusedPicturesAreCountedPastTheFirstTen) {
   for (int i = 0; i < 14; ++i) names << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
   const QMap<QString, QString> paths = LoadPictures(names, {});
   for (const QString& path : paths) QFile::remove(path);
+  const WarningLog log;
   QTest::mouseClick(launcher_->ButtonWidget(0), Qt::LeftButton);
   const QStringList lines = MessageLines();
   ASSERT_EQ(lines.size(), 12);
   EXPECT_EQ(lines[1], paths[names[0]] + " (" + Reason(ENOENT) + ")");
   EXPECT_EQ(lines[11], FormatResText(LoadResString(5231), {"4"}));
   EXPECT_TRUE(NothingStarted());
+  // The log names every one, the four the box only counts too.
+  const QStringList logged = WarningLog::Of("pictavo.launcher");
+  ASSERT_EQ(logged.size(), 14) << WarningLog::Messages().join('\n').toStdString();
+  EXPECT_EQ(logged[13], "pictavo.launcher: not handed to Viewer: " + paths[names[13]] + " (" + Reason(ENOENT) + ")");
 }
 
 // The copies' progress window is gone when the message comes, so nothing covers it.

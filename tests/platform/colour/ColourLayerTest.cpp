@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <array>
 #include <cstdlib>
@@ -64,10 +63,7 @@ TEST(IccProfile, RefusesBytesThatAreNoProfile) {
 TEST(IccProfile, ReadsAProfileFileAndRefusesAMissingOne) {
   const QString folder = testenv::MakeTempDir("colour-profile-file");
   const QString path = folder + "/wide.icc";
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(IccProfile::DisplayP3().Bytes());
-  file.close();
+  testenv::WriteTextFile(path, IccProfile::DisplayP3().Bytes());
   const auto read = IccProfile::FromFile(path.toStdString());
   ASSERT_TRUE(read);
   EXPECT_EQ(*read, IccProfile::DisplayP3());

@@ -32,15 +32,13 @@ class PrivateBus {
  public:
   explicit PrivateBus(const QString& folder) {
     const QString config = folder + "/bus.conf";
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                "<busconfig><type>session</type><listen>unix:path=" +
-                QFile::encodeName(folder) +
-                "/bus</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>"));
-    file.close();
+    testenv::WriteTextFile(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                   "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+                                   "<busconfig><type>session</type><listen>unix:path=" +
+                                       QFile::encodeName(folder) +
+                                       "/bus</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                       "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                                       "<allow own=\"*\"/></policy></busconfig>");
     daemon_.start("dbus-daemon", {"--nofork", "--print-address=1", "--config-file=" + config});
     if (daemon_.waitForReadyRead(10000)) address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
   }
@@ -128,10 +126,7 @@ class StandInService : public QThread {
 TEST(DisplayProfile, ColordsProfileForTheOutputIsTakenAndOtherOutputsFindNone) {
   const QString folder = testenv::MakeTempDir("colord");
   const QString profileFile = folder + "/wide display.icc";
-  QFile file(profileFile);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(IccProfile::DisplayP3().Bytes());
-  file.close();
+  testenv::WriteTextFile(profileFile, IccProfile::DisplayP3().Bytes());
   const PrivateBus bus(folder);
   ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
   StandInService service(bus.Address(), profileFile);

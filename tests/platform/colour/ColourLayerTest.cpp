@@ -60,7 +60,7 @@ TEST(IccProfile, RefusesBytesThatAreNoProfile) {
   for (const QByteArray& bytes : refused) EXPECT_FALSE(IccProfile::FromBytes(bytes)) << bytes.size() << " bytes";
 }
 
-TEST(IccProfile, ReadsAProfileFileAndRefusesAMissingOne) {
+TEST(IccProfile, ReadsAProfileFileAndRefusesAMissingOneAndAFifo) {
   const QString folder = testenv::MakeTempDir("colour-profile-file");
   const QString path = folder + "/wide.icc";
   testenv::WriteTextFile(path, IccProfile::DisplayP3().Bytes());
@@ -68,6 +68,9 @@ TEST(IccProfile, ReadsAProfileFileAndRefusesAMissingOne) {
   ASSERT_TRUE(read);
   EXPECT_EQ(*read, IccProfile::DisplayP3());
   EXPECT_FALSE(IccProfile::FromFile((folder + "/missing.icc").toStdString()));
+  // No writer ever opens it: a reader that opened it for reading would wait for ever.
+  ASSERT_TRUE(testenv::MakeFifo(folder + "/fifo.icc"));
+  EXPECT_FALSE(IccProfile::FromFile((folder + "/fifo.icc").toStdString()));
 }
 
 TEST(ColourTransform, ConvertsKnownColoursBetweenRgbSpaces) {

@@ -36,9 +36,7 @@ void CMainFrame::BuildMenu() {
   const ResourceLibrary* library = CurrentResources();
   if (!library) return;
   FillMenuBar(menuBar(), ParseMenuTemplate(library->MenuTemplate(kMainMenuId)));
-  connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) {
-    if (!action->menu()) OnCommand(action->data().toInt());
-  });
+  ConnectMenuCommands(*menuBar(), this, [this](int commandId) { OnCommand(commandId); });
 }
 
 QAction* CMainFrame::CommandAction(int commandId) const { return FindCommandAction(menuBar()->actions(), commandId); }

@@ -9,6 +9,7 @@
 #include "app/WindowPlacement.h"
 #include "catalogue/ThumbList.h"
 #include "mainwnd/ZoomToolBar.h"
+#include "platform/resources/MenuLookup.h"
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -118,13 +119,11 @@ bool CPreviewDlg::CreateBars() {
   FillMenuBar(menuBar_, ParseMenuTemplate(library->MenuTemplate(kMenuBarId)));
   for (QAction* action : menuBar_->findChildren<QAction*>()) {
     const int commandId = action->data().toInt();
-    if (commandId == 0) continue;
-    if (commandId == id::kToolbar || commandId == id::kStatusBar) {
-      action->setCheckable(true);
-      action->setChecked(true);
-    }
-    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
+    if (commandId != id::kToolbar && commandId != id::kStatusBar) continue;
+    action->setCheckable(true);
+    action->setChecked(true);
   }
+  ConnectMenuCommands(*menuBar_, this, [this](int commandId) { OnCommand(commandId); });
   for (QMenu* menu : menuBar_->findChildren<QMenu*>())
     connect(menu, &QMenu::aboutToShow, this, &CPreviewDlg::UpdateCommandStates);
 

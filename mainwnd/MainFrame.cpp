@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
@@ -81,6 +82,7 @@ void CMainFrame::ConnectView() {
   connect(thumbView_, &CThumbView::WorkListFilesAdded, this, &CMainFrame::Refresh);
   connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
   connect(thumbView_, &CThumbView::PreviewRequested, this, &CMainFrame::OpenPreview);
+  thumbView_->SetMenuStateSource([this](QMenu& menu) { ApplyCommandStates(menu.actions()); });
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -212,6 +212,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void SetChecked(int commandId, bool checked);
   bool IsChecked(int commandId) const;
   void ApplyCommandStatesToActions();
+  void ApplyCommandStates(const QList<QAction*>& actions) const;
   void RecomputePrinterHelp();
   CurrentListCounts CountCurrentList() const;
   CKestoDoc* Document() const;

@@ -124,18 +124,27 @@ bool CMainFrame::IsCommandEnabled(int commandId) const {
 }
 
 void CMainFrame::ApplyCommandStatesToActions() {
-  const std::function<void(const QList<QAction*>&)> apply = [&](const QList<QAction*>& actions) {
-    for (QAction* action : actions) {
-      if (action->menu()) {
-        apply(action->menu()->actions());
-      } else if (!action->isSeparator()) {
-        action->setEnabled(IsCommandEnabled(action->data().toInt()));
-      }
-    }
-  };
   for (QAction* popup : menuBar()->actions()) {
-    if (popup->menu()) apply(popup->menu()->actions());
+    if (popup->menu()) ApplyCommandStates(popup->menu()->actions());
   }
   if (app_.m_nViewMode == kFolderMode) SetChecked(cmd::kToolbar, false);
   emit CommandStatesUpdated();
+}
+
+// Items of other menus (the grid's) offer their command and show its mark as the main menu does.
+void CMainFrame::ApplyCommandStates(const QList<QAction*>& actions) const {
+  for (QAction* action : actions) {
+    if (action->menu()) {
+      ApplyCommandStates(action->menu()->actions());
+      continue;
+    }
+    if (action->isSeparator()) continue;
+    const int commandId = action->data().toInt();
+    action->setEnabled(IsCommandEnabled(commandId));
+    const QAction* mainItem = CommandAction(commandId);
+    if (mainItem && mainItem != action && mainItem->isCheckable()) {
+      action->setCheckable(true);
+      action->setChecked(mainItem->isChecked());
+    }
+  }
 }

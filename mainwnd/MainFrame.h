@@ -139,7 +139,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void LowerPaneToggled(bool shown);
   // The picture-taker bar's buttons are enabled or disabled.
   void PictureTakerButtonsEnabled(const QList<int>& buttonIds, bool enabled);
-  // The tree rebuilds itself at the current folder (refresh, a vanished folder).
+  // The tree rebuilds itself at the current folder (the selected folder vanished).
   void TreeRebuildRequested();
   // The command-state flags changed: bars that show commands read IsCommandEnabled again.
   void CommandStatesUpdated();

@@ -133,3 +133,25 @@ TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheW
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});  // the way back takes nothing along
   EXPECT_FALSE(PictureBar()->isVisible());
 }
+
+// F5 reads the folder shown again, new pictures included, and the tree stays on it.
+TEST_F(MainFrameLayoutTest, RefreshRereadsTheFolderShownAndKeepsItSelected) {
+  const QString folder = DocumentsFolder();
+  ASSERT_TRUE(fixtures::WriteJpeg(folder + "/a.jpg", fixtures::QuadrantPicture(120, 80)));
+  frame_->CommandAction(cmd::kFolderMode)->trigger();
+  FinishLoading();
+  ClickFolderInTree(folder);
+  FinishLoading();
+  ASSERT_EQ(frame_->PaneText(101), CountText(5061, 1));
+
+  ASSERT_TRUE(fixtures::WriteJpeg(folder + "/b.jpg", fixtures::QuadrantPicture(120, 80)));
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keyClick(frame_, Qt::Key_F5);
+  FinishLoading();
+  const QTreeWidgetItem* current = frame_->Explorer()->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->toolTip(0).toStdString(), folder.toStdString());
+  EXPECT_FALSE(frame_->Explorer()->visualItemRect(current).isEmpty()) << "the folder is shown in the tree";
+  EXPECT_EQ(frame_->PaneText(101), CountText(5061, 2));
+}

@@ -7,6 +7,7 @@
 #include "catalogue/KestoDoc.h"
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ImageAccess.h"
+#include "mainwnd/NaturalNameOrder.h"
 #include "platform/shell/FolderEntries.h"
 
 #include <QApplication>
@@ -145,10 +146,14 @@ void CExplorer::EnsureChildren(QTreeWidgetItem* item) {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (const FolderEntry& entry : ListFolderEntries(PathOf(item))) {
-    if (entry.folder && !IsTrashFolder(entry.path, volumeRoots_))
-      InsertFolderItem(item, entry.name, entry.path, FolderIcon(entry.path));
+  std::vector<FolderEntry> folders;
+  for (FolderEntry& entry : ListFolderEntries(PathOf(item))) {
+    if (entry.folder && !IsTrashFolder(entry.path, volumeRoots_)) folders.push_back(std::move(entry));
   }
+  const NaturalNameOrder order;
+  std::sort(folders.begin(), folders.end(),
+            [&order](const FolderEntry& a, const FolderEntry& b) { return order(a.name, b.name); });
+  for (const FolderEntry& entry : folders) InsertFolderItem(item, entry.name, entry.path, FolderIcon(entry.path));
   QApplication::restoreOverrideCursor();
   // What the folder holds now decides: one that had no subfolder when first listed may have one.
   item->setChildIndicatorPolicy(item->childCount() == 0 ? QTreeWidgetItem::DontShowIndicator

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ErrorReport.h"
+#include "app/OutsideText.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "catalogue/GridDragToken.h"
@@ -94,9 +95,12 @@ QMenu* CLauncher::MenuPopup() {
 
 void CLauncher::AddButton(int index) {
   if (!entries_.IsValid(index)) return;
-  QAction* action = addAction(entries_.Icon(index), entries_.Name(index));
+  // The button shows the program's name as it is, and so does the bar's overflow menu.
+  const QString name = AsMenuText(entries_.Name(index));
+  QAction* action = addAction(entries_.Icon(index), name);
+  action->setIconText(name);
   action->setData(kButtonCommand);
-  action->setToolTip(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index));
+  action->setToolTip(AsToolTip(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index)));
   connect(action, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
 }
 
@@ -128,7 +132,7 @@ void CLauncher::OnButtonClicked(int index) {
 bool CLauncher::FillCascade(QMenu& cascade) const {
   bool offered = false;
   for (int index = entries_.FirstOrdinary(); index < entries_.Count(); ++index) {
-    cascade.addAction(entries_.Name(index))->setData(cmd::kFirstLauncherEntry + index);
+    cascade.addAction(AsMenuText(entries_.Name(index)))->setData(cmd::kFirstLauncherEntry + index);
     offered = true;
   }
   return offered;

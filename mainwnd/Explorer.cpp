@@ -4,6 +4,7 @@
 #include "app/ErrorReport.h"
 #include "app/FileUtils.h"
 #include "app/PathParts.h"
+#include "app/PlainToolTipDelegate.h"
 #include "catalogue/KestoDoc.h"
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ImageAccess.h"
@@ -87,6 +88,7 @@ CExplorer::CExplorer(const ExplorerContext& context, QWidget* parent) : QTreeWid
   setMouseTracking(true);  // hot-tracking of the item under the pointer
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   header()->setStretchLastSection(false);
+  setItemDelegate(new PlainToolTipDelegate(this));  // a folder's path is shown as it is
   connect(this, &QTreeWidget::itemExpanded, this, &CExplorer::OnItemExpanded);
   connect(this, &QTreeWidget::itemCollapsed, this, &CExplorer::OnItemCollapsed);
   connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });

@@ -88,6 +88,7 @@ void CMainFrame::ConnectView() {
 void CMainFrame::BuildStatusBar() {
   const auto pane = [this](int indicator, int width) {
     auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // the printer's name is shown as it is
     label->setObjectName(ControlObjectName(indicator));
     label->setMinimumWidth(width);
     statusBar()->addPermanentWidget(label, 1);

@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ErrorReport.h"
+#include "app/FileDropAction.h"
 #include "app/OutsideText.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
@@ -292,12 +293,18 @@ void CLauncher::SetHot(int index) {
   }
 }
 
+// Programs dropped from outside are taken as copies or links, never moved; false when the drag
+// carries no files.
+bool CLauncher::AnswerFileDrop(QDropEvent* event) {
+  if (!event->mimeData()->hasUrls()) return false;
+  const Qt::DropAction action = FileDropAction(event->possibleActions());
+  event->setDropAction(action);
+  event->setAccepted(action != Qt::IgnoreAction);
+  return true;
+}
+
 void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return;
-  }
+  if (AnswerFileDrop(event)) return;
   if (!IsGridDragToken(event->mimeData())) {
     event->ignore();
     return;
@@ -308,11 +315,7 @@ void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return;
-  }
+  if (AnswerFileDrop(event)) return;
   const int hit = ButtonAt(event->position().toPoint());
   SetHot(hit);
   if (hit >= 0) {
@@ -331,10 +334,8 @@ void CLauncher::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void CLauncher::dropEvent(QDropEvent* event) {
   SetHot(-1);
-  if (event->mimeData()->hasUrls()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    AddDroppedFiles(event->mimeData()->urls());
+  if (AnswerFileDrop(event)) {
+    if (event->isAccepted()) AddDroppedFiles(event->mimeData()->urls());
     return;
   }
   const int hit = IsGridDragToken(event->mimeData()) ? ButtonAt(event->position().toPoint()) : -1;

@@ -216,17 +216,18 @@ void CExplorer::InitialSelect() {
 }
 
 // Scrolled into view both ways: a deep folder's name lies far to the right of a narrow tree, so
-// the view moves right until the name ends inside it, though never past the name's start.
+// the view moves right just until the name ends inside it, though never past the name's start.
 void CExplorer::RevealItem(QTreeWidgetItem* item) {
   scrollToItem(item);
   executeDelayedItemsLayout();
   const QModelIndex index = indexFromItem(item);
-  const QRect rect = visualRect(index);
-  const int itemRight = rect.left() + sizeHintForIndex(index).width();
-  int shift = 0;
-  if (itemRight > viewport()->width()) shift = std::min(itemRight - viewport()->width(), rect.left());
-  else if (rect.left() < 0) shift = rect.left();
-  horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
+  const int start = visualRect(index).left() + horizontalScrollBar()->value();
+  const int end = start + sizeHintForIndex(index).width();
+  horizontalScrollBar()->setValue(std::max(0, std::min(end - viewport()->width(), start)));
+}
+
+void CExplorer::RevealSelection() {
+  if (QTreeWidgetItem* item = currentItem()) RevealItem(item);
 }
 
 void CExplorer::FallBackToStartFolder() {
@@ -273,6 +274,11 @@ void CExplorer::RefreshTree() {
   clear();
   PopulateRoot();
   InitialSelect();
+}
+
+int CExplorer::WidthForNames() {
+  executeDelayedItemsLayout();
+  return sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 const TopFolder* CExplorer::TopFolderOf(const QTreeWidgetItem* item) const {

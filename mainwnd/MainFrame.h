@@ -65,6 +65,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void RunCommand(int commandId) override { OnCommand(commandId); }
   std::optional<RowDragMeasures> DragMeasures() const override;
   void LowerPaneHeightChanged(int height) override;
+  void TreeWidthChanged(int width) override;
 
   // The texts of the status panes: image count, selection count, printer in use.
   void SetCountText(const QString& text);
@@ -151,7 +152,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The folder tree's width until the user moves its bar.
+  // The folder tree's width before it knows its names, and the narrowest it opens at.
   static constexpr int kDefaultTreeWidth = 150;
 
   // Creation.

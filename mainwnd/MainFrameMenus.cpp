@@ -66,7 +66,7 @@ void CMainFrame::InitMenus() {
   CheckRadio(cmd::kThumbLarge, cmd::kThumbSmall, cmd::kThumbLarge + settings.thumbnailSize);
   if (settings.sortOrder < 0 || settings.sortOrder > 3) settings.sortOrder = 0;
   CheckRadio(cmd::kSortByName, cmd::kSortByDate, cmd::kSortByName + settings.sortOrder);
-  if (app_.m_nViewMode == kWorkListMode) savedTreeWidth_ = 150;
+  if (app_.m_nViewMode == kWorkListMode) savedTreeWidth_ = settings.treeWidth;
   if (QMenu* menu = PosterAppMenu(*menuBar())) {
     // The launcher fills the cascade once it knows its entries.
     menu->addMenu(new QMenu(LoadResString(kLauncherCascadeStringId), menu));

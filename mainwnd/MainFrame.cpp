@@ -23,6 +23,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int kMainIconId = 128;
 const QSize kDefaultSize(950, 650);
@@ -30,8 +32,24 @@ const QSize kMinimumSize(700, 500);
 constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
+constexpr uint32_t kCountTextId = 5061;
+constexpr uint32_t kSelectionTextId = 5062;
+constexpr uint32_t kLoadingTextId = 5064;
+// More images than a folder or a work list holds, in the widest digits.
+constexpr int kWidestCount = 88888;
 constexpr uint16_t kPendingEditsOnClose = 18;
 constexpr int kBusyWindowRecheckMs = 200;
+// The width a status pane needs to show each of the texts whole, and at least `least`.
+int WidthShowing(QLabel& pane, const QStringList& texts, int least) {
+  int width = least;
+  for (const QString& text : texts) {
+    pane.setText(text);
+    width = std::max(width, pane.sizeHint().width());
+  }
+  pane.clear();
+  return width;
+}
+
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
@@ -85,18 +103,21 @@ void CMainFrame::ConnectView() {
   thumbView_->SetMenuStateSource([this](QMenu& menu) { ApplyCommandStates(menu.actions()); });
 }
 
+// The count and selection panes are as wide as the widest text they show, in every language;
+// the printer pane, whose printer names are the longest texts, has all the room that is left.
 void CMainFrame::BuildStatusBar() {
-  const auto pane = [this](int indicator, int width) {
+  const auto pane = [this](int indicator, int least, const QStringList& widestTexts, int stretch) {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);  // the printer's name is shown as it is
     label->setObjectName(ControlObjectName(indicator));
-    label->setMinimumWidth(width);
-    statusBar()->addPermanentWidget(label, 1);
+    label->setMinimumWidth(WidthShowing(*label, widestTexts, least));
+    statusBar()->addPermanentWidget(label, stretch);
     return label;
   };
-  countPane_ = pane(kCountPane, 90);
-  selectionPane_ = pane(kSelectionPane, 90);
-  printerPane_ = pane(kPrinterPane, 120);
+  const auto withCount = [](uint32_t id) { return FormatResText(LoadResString(id), {QString::number(kWidestCount)}); };
+  countPane_ = pane(kCountPane, 90, {LoadResString(kLoadingTextId), withCount(kCountTextId)}, 0);
+  selectionPane_ = pane(kSelectionPane, 90, {withCount(kSelectionTextId)}, 0);
+  printerPane_ = pane(kPrinterPane, 120, {}, 1);
   statusBar()->setObjectName(ControlObjectName(cmd::kStatusBar));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/resources/ResourceWidgets.h"
 #include "tests/catalogue/ThumbViewFixture.h"
 #include "tests/support/DuplicateAnswers.h"
+#include "tests/support/DropActionCases.h"
 #include "tests/support/RecordingPresenter.h"
 
 #include <QAbstractButton>
@@ -141,15 +142,8 @@ TEST_F(ThumbViewDropTest, APathIsShownInTheQuestionAsPlainText) {
 // a move, which would let the source delete the originals; a source offering only a move is
 // refused and nothing joins the work list.
 TEST_F(ThumbViewDropTest, DropsAreTakenAsCopiesOrLinksNeverMoves) {
-  struct Case {
-    Qt::DropActions offered;
-    Qt::DropAction taken;  // IgnoreAction: refused
-  };
-  const Case cases[] = {{Qt::CopyAction | Qt::MoveAction, Qt::CopyAction},
-                        {Qt::MoveAction | Qt::LinkAction, Qt::LinkAction},
-                        {Qt::MoveAction, Qt::IgnoreAction}};
   ShowView(600, 400);
-  for (const Case& c : cases) {
+  for (const DropActionCase& c : kDropActionCases) {
     SCOPED_TRACE(int(c.offered));
     document_->m_images.WorkList().RemoveAll();
     QMimeData data;

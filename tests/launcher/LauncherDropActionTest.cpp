@@ -1,21 +1,15 @@
 #include "tests/launcher/LauncherFixture.h"
+#include "tests/support/DropActionCases.h"
 
 // A program dropped on the launcher is taken as a copy, or as a link where the source offers no
 // copy, never as a move, which would let the source delete the program; a source offering only
 // a move is refused and the launcher stays as it was.
 TEST_F(LauncherTest, DroppedProgramsAreTakenAsCopiesOrLinksNeverMoves) {
-  struct Case {
-    Qt::DropActions offered;
-    Qt::DropAction taken;  // IgnoreAction: refused
-  };
-  const Case cases[] = {{Qt::CopyAction | Qt::MoveAction, Qt::CopyAction},
-                        {Qt::MoveAction | Qt::LinkAction, Qt::LinkAction},
-                        {Qt::MoveAction, Qt::IgnoreAction}};
   const QString viewer = Program("tools/viewer");
   Start({}, {});
   QMimeData files;
   files.setUrls({QUrl::fromLocalFile(viewer)});
-  for (const Case& c : cases) {
+  for (const DropActionCase& c : kDropActionCases) {
     SCOPED_TRACE(int(c.offered));
     while (launcher_->Entries().Count() > 0) launcher_->Entries().Remove(0);
     const QPoint at(5, 5);

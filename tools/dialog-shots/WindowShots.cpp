@@ -7,14 +7,13 @@
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tools/dialog-shots/ShotSupport.h"
 #include "tools/fixtures/Fixtures.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -33,16 +32,6 @@ bool Choose(CMainFrame& frame, int commandId) {
   return true;
 }
 
-// Saves a picture of the modal window shown next, then closes it.
-void SaveNextModal(const QString& file, bool* saved) {
-  QTimer::singleShot(800, [=] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      *saved = dialog->grab().save(file);
-      dialog->reject();
-    }
-  });
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,11 +47,7 @@ int main(int argc, char* argv[]) {
   if (!CurrentResources() || !QDir().mkpath(scratch + "/pictures")) return 1;
 
   CKestoApp app;
-  app.m_strIniPath = scratch + "/Vardeno.ini";
-  app.m_strWorkDir = scratch;
-  ResetSettings(&app.m_settings);
-  app.ChooseCurrentPrinter();
-  if (!app.CreateMainWindow()) return 1;
+  if (!CreateAppIn(app, scratch)) return 1;
   CMainFrame* frame = app.MainFrame();
   frame->ShowAtStart(false);
   if (!QTest::qWaitForWindowExposed(frame) || !Settle(*frame)) return 1;

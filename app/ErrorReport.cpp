@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/ResString.h"
+#include "platform/base/NativeName.h"
 
 #include <QCoreApplication>
 
@@ -28,15 +29,19 @@ constexpr ErrorTableRow kErrorTable[] = {
     {26, 5233, MB_OK, MB_ICONEXCLAMATION},  {27, 5234, MB_OK, MB_ICONEXCLAMATION},
     // A conversion's folder that exists but takes no files.
     {28, 5235, MB_OK, MB_ICONHAND},
+    // Printing: pictures no decoder can draw, a printer gone mid-run, the spooler's own reason.
+    {34, 5453, MB_OK, MB_ICONEXCLAMATION},  {35, 5454, MB_OK, MB_ICONEXCLAMATION},
+    {36, 5455, MB_OK, MB_ICONEXCLAMATION},
 };
 
 // A message shown without details still goes through the formatter, so that a place meant for a
 // detail shows nothing instead of a bare "%s".
 QString MessageText(const ErrorTableRow& row, const QString& detail1, const QString& detail2) {
   const QString text = LoadResString(row.stringId);
+  // Details are mostly paths: bytes that are no valid UTF-8 show as U+FFFD.
   if (detail1.isEmpty()) return FormatResText(text, {});
-  if (detail2.isEmpty()) return FormatResText(text, {detail1});
-  return FormatResText(text, {detail1, detail2});
+  if (detail2.isEmpty()) return FormatResText(text, {DisplayName(detail1)});
+  return FormatResText(text, {DisplayName(detail1), DisplayName(detail2)});
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const QSize kMinimumSize(700, 500);
 constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
+constexpr int kLeftOutPane = 104;
 constexpr uint32_t kCountTextId = 5061;
 constexpr uint32_t kSelectionTextId = 5062;
 constexpr uint32_t kLoadingTextId = 5064;
@@ -116,6 +117,10 @@ void CMainFrame::BuildStatusBar() {
   };
   const auto withCount = [](uint32_t id) { return FormatResText(LoadResString(id), {QString::number(kWidestCount)}); };
   countPane_ = pane(kCountPane, 90, {LoadResString(kLoadingTextId), withCount(kCountTextId)}, 0);
+  // Shown only while the selected folder holds picture files its list cannot take; without a
+  // width of its own it is always as wide as its text.
+  leftOutPane_ = pane(kLeftOutPane, 0, {}, 0);
+  leftOutPane_->hide();
   selectionPane_ = pane(kSelectionPane, 90, {withCount(kSelectionTextId)}, 0);
   printerPane_ = pane(kPrinterPane, 120, {}, 1);
   statusBar()->setObjectName(ControlObjectName(cmd::kStatusBar));

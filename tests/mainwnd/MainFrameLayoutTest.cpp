@@ -89,9 +89,7 @@ TEST_F(MainFrameLayoutTest, TheLowerPaneOpensForFolderModeAndClosesAgainOnReturn
   EXPECT_EQ(TreeWidth(), 0);
   EXPECT_GT(LowerPaneHeight(), 0);
   EXPECT_FALSE(PictureBar()->isVisible());
-  // Not yet through View > Lower Pane: its checkable action flips before the command runs, and
-  // the command then reads the new state and undoes itself.
-  frame_->OnCommand(cmd::kLowerPane);
+  Choose(cmd::kLowerPane);  // View > Lower Pane closes it
   EXPECT_EQ(LowerPaneHeight(), 0);
 
   Choose(cmd::kFolderMode);

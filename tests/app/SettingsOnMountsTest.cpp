@@ -5,7 +5,7 @@
 
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/support/WarningLog.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,12 +63,12 @@ TEST_F(SettingsOnMounts, AWriteTheDiskRefusesLeavesTheOldFileByteForByteAndIsLog
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.refuseWrites());
     const QStringList entries = Entries(folder_);
-    const WarningLog log;
+    const LogRecorder log;
     WriteSettingsFile(path_, LargeSettings());
     EXPECT_EQ(testenv::ReadTextFile(path_), before);
     EXPECT_EQ(Entries(folder_), entries);  // nothing left beside it
-    ASSERT_EQ(WarningLog::Of("pictavo.profile").size(), 1) << WarningLog::Messages().join('\n').toStdString();
-    EXPECT_TRUE(WarningLog::Of("pictavo.profile")[0].contains(path_)) << WarningLog::Messages()[0].toStdString();
+    ASSERT_EQ(LogRecorder::Of("pictavo.profile").size(), 1) << LogRecorder::Messages().join('\n').toStdString();
+    EXPECT_TRUE(LogRecorder::Of("pictavo.profile")[0].contains(path_)) << LogRecorder::Messages()[0].toStdString();
   }
 }
 

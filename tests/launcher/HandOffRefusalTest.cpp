@@ -3,7 +3,7 @@
 #include "tests/launcher/LauncherFixture.h"
 
 #include "platform/process/ChildReaper.h"
-#include "tests/support/WarningLog.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QProgressDialog>
 
@@ -92,7 +92,7 @@ TEST_F(HandOffRefusalTest, ManyRefusedPicturesAreCountedPastTheFirstTen) {
   for (int i = 0; i < 14; ++i) names << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
   const QMap<QString, QString> paths = LoadPictures(names, {});
   for (const QString& path : paths) QFile::remove(path);
-  const WarningLog log;
+  const LogRecorder log;
   QTest::mouseClick(launcher_->ButtonWidget(0), Qt::LeftButton);
   const QStringList lines = MessageLines();
   ASSERT_EQ(lines.size(), 12);
@@ -100,8 +100,8 @@ TEST_F(HandOffRefusalTest, ManyRefusedPicturesAreCountedPastTheFirstTen) {
   EXPECT_EQ(lines[11], FormatResText(LoadResString(5231), {"4"}));
   EXPECT_TRUE(NothingStarted());
   // The log names every one, the four the box only counts too.
-  const QStringList logged = WarningLog::Of("pictavo.launcher");
-  ASSERT_EQ(logged.size(), 14) << WarningLog::Messages().join('\n').toStdString();
+  const QStringList logged = LogRecorder::Of("pictavo.launcher");
+  ASSERT_EQ(logged.size(), 14) << LogRecorder::Messages().join('\n').toStdString();
   EXPECT_EQ(logged[13], "pictavo.launcher: not handed to Viewer: " + paths[names[13]] + " (" + Reason(ENOENT) + ")");
 }
 

@@ -8,7 +8,7 @@
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
-#include "tests/support/WarningLog.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -422,7 +422,7 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   LoadWorkList({"1.jpg"});
   Select({"1.jpg"});
   ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
-  const WarningLog log;
+  const LogRecorder log;
   const PrintJobOutcome outcome = Print(Settings());
   vprinter::RunCupsTool("cupsaccept", {queue_});
 
@@ -433,10 +433,10 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   const QString reason = "is not accepting jobs";
   EXPECT_TRUE(presenter_.texts[0].contains(reason)) << presenter_.texts[0].toStdString();
   EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5455), {"001"}).section('\n', 0, 0)));
-  const QStringList logged = WarningLog::Of("pictavo.printing");
+  const QStringList logged = LogRecorder::Of("pictavo.printing");
   EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                           [&](const QString& line) { return line.contains(queue_) && line.contains(reason); }))
-      << WarningLog::Messages().join("\n").toStdString();
+      << LogRecorder::Messages().join("\n").toStdString();
 }
 
 TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {

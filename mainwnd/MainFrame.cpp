@@ -8,6 +8,8 @@
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
+#include "mainwnd/LoadingThumbnail.h"
+#include "mainwnd/ThumbnailWorkers.h"
 #include "app/MessageBox.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -22,6 +24,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <thread>
+
 namespace {
 constexpr int kMainIconId = 128;
 const QSize kDefaultSize(950, 650);
@@ -34,7 +38,11 @@ constexpr int kBusyWindowRecheckMs = 200;
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
-CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
+CMainFrame::CMainFrame(CKestoApp& app)
+    : app_(app),
+      workers_(std::make_unique<ThumbnailWorkers>(
+          [&access = app.m_imageAccess](CThumbItem& copy, int thumbMode) { MakeLoadingThumbnail(access, copy, thumbMode); },
+          std::thread::hardware_concurrency())) {
   printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
     app.m_printConfigDlg.SetSingleImage(&item);
     app.m_printConfigDlg.DoModal(parent);
@@ -49,6 +57,7 @@ CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
 
 CMainFrame::~CMainFrame() {
   if (timerId_) killTimer(timerId_);
+  workers_.reset();  // no worker outlives the window, whatever it was making
   SaveStateToSettings();
 }
 

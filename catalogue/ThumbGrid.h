@@ -34,9 +34,11 @@ class CThumbGrid {
   // 0 drawn, 2 every decoder failed and the grey placeholder was made (the item's decoder code
   // becomes 0), 1 no view.
   int RenderThumbnail(CThumbItem& item);
-  // As RenderThumbnail, with the measured picture and the pixels `made` holds instead (the
-  // loading run's workers make them ahead with MeasureWithFallbacks, PlaceThumbnail and
-  // DrawThumbnailPixels); `made` is left without them.
+  // As RenderThumbnail, for an item that had no thumbnail and has now been measured, placed and
+  // given its pixels (none when no decoder drew it) by the loading run.
+  int CompleteThumbnail(CThumbItem& item);
+  // The same with the measured picture and the pixels of `made`, a copy of the item the loading
+  // run's workers made them for; `made` is left without them.
   int AdoptThumbnail(CThumbItem& item, CThumbItem& made);
   // Copies the thumbnail of the item, or of every visible item, into the back buffer with the
   // item's quarter turns, then its shadow.

@@ -13,15 +13,18 @@ int CThumbGrid::RenderThumbnail(CThumbItem& item) {
 }
 
 int CThumbGrid::AdoptThumbnail(CThumbItem& item, CThumbItem& made) {
-  if (!surface_) return 1;
   item.decoderCode = made.decoderCode;
   item.imageRect = made.imageRect;
   item.shootingInfo = std::move(made.shootingInfo);
-  PlaceThumbnail(item);
-  const bool drawn = made.thumbDC != nullptr;
+  item.thumbRect = made.thumbRect;
   item.thumbDC = std::move(made.thumbDC);
   item.thumbBitmap = std::move(made.thumbBitmap);
-  return FinishThumbnail(item, drawn);
+  return CompleteThumbnail(item);
+}
+
+int CThumbGrid::CompleteThumbnail(CThumbItem& item) {
+  if (!surface_) return 1;
+  return FinishThumbnail(item, item.thumbDC != nullptr);
 }
 
 // The placeholder for a thumbnail no decoder drew; the first drawn one is kept as the copy.

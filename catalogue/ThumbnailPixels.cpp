@@ -6,6 +6,8 @@
 #include "imaging/DrawRequest.h"
 #include "imaging/ImageAccess.h"
 
+#include <QImage>
+
 namespace {
 
 bool DrawWithFallbacks(ImageAccess& access, CThumbItem& item, DrawRequest request) {
@@ -24,7 +26,11 @@ bool DrawWithFallbacks(ImageAccess& access, CThumbItem& item, DrawRequest reques
 
 bool DrawThumbnailPixels(ImageAccess& access, CThumbItem& item, int thumbMode) {
   if (item.thumbRect.IsEmpty() || item.imageRect.IsEmpty() || item.decoderCode == 0) return false;
-  const SIZE size = FitIntoBox(item.imageRect, GetThumbBoxSize(thumbMode));
+  return DrawThumbnailPixelsAt(access, item, FitIntoBox(item.imageRect, GetThumbBoxSize(thumbMode)));
+}
+
+bool DrawThumbnailPixelsAt(ImageAccess& access, CThumbItem& item, SIZE size) {
+  if (size.cx <= 0 || size.cy <= 0 || item.decoderCode == 0) return false;
   auto dc = std::make_unique<MemoryDC>();
   std::shared_ptr<GdiBitmap> bitmap;
   access.PrepareOffscreenBitmap(bitmap, *dc, 0, 0, size.cx, size.cy);
@@ -35,4 +41,11 @@ bool DrawThumbnailPixels(ImageAccess& access, CThumbItem& item, int thumbMode) {
   item.thumbDC = std::move(dc);
   item.thumbBitmap = std::move(bitmap);
   return true;
+}
+
+void SetThumbnailPixels(CThumbItem& item, const QImage& pixels, SIZE size) {
+  item.thumbBitmap = std::make_shared<GdiBitmap>(
+      pixels.scaled(size.cx, size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
+  item.thumbDC = std::make_unique<MemoryDC>();
+  item.thumbDC->SelectBitmap(item.thumbBitmap);
 }

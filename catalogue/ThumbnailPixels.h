@@ -4,7 +4,10 @@
 // the view or another item, so a worker thread may make them for an item no other thread holds
 // (the decoders behind ImageAccess are safe on several threads at once).
 
+#include "platform/base/WinTypes.h"
+
 class ImageAccess;
+class QImage;
 struct CThumbItem;
 
 // Draws the item's thumbnail unturned into a new `thumbDC` and `thumbBitmap` at the size the
@@ -13,3 +16,7 @@ struct CThumbItem;
 // the new decoder. False, the item keeping no thumbnail, when its size, place or decoder is
 // unknown or no decoder drew it.
 bool DrawThumbnailPixels(ImageAccess& access, CThumbItem& item, int thumbMode);
+// As above, at `size` instead.
+bool DrawThumbnailPixelsAt(ImageAccess& access, CThumbItem& item, SIZE size);
+// Gives the item a thumbnail of `size` made from `pixels` (smoothly scaled to it).
+void SetThumbnailPixels(CThumbItem& item, const QImage& pixels, SIZE size);

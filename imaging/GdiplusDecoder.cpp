@@ -184,6 +184,13 @@ BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
   });
 }
 
+bool GdiplusDecoder::DrawsEmbeddedThumbnail(const DrawRequest& request) {
+  return NoThrow(false, [&] {
+    const auto bitmap = GpBitmap::FromFile(request.path, true);
+    return bitmap && EmbeddedThumbnailFor(*bitmap, request, TurnsFor(*bitmap, request.quarterTurns)) != nullptr;
+  });
+}
+
 bool GdiplusDecoder::PassesTiffLayoutTest(const QString& path) {
   return NoThrow(false, [&] {
     const uint64_t length = uint64_t(std::max<qint64>(0, regular_file::SizeOf(regular_file::Open(path))));

@@ -5,6 +5,7 @@
 #include "app/ResString.h"
 #include "app/SettingsFile.h"
 #include "catalogue/KestoDoc.h"
+#include "catalogue/SharedThumbnailCache.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
@@ -40,8 +41,11 @@ constexpr int kBusyWindowRecheckMs = 200;
 // The preview prints its image through the print dialog, which then prints only that image.
 CMainFrame::CMainFrame(CKestoApp& app)
     : app_(app),
+      thumbnailCache_(std::make_unique<SharedThumbnailCache>(SharedThumbnailCache::DefaultRoot())),
       workers_(std::make_unique<ThumbnailWorkers>(
-          [&access = app.m_imageAccess](CThumbItem& copy, int thumbMode) { MakeLoadingThumbnail(access, copy, thumbMode); },
+          [&access = app.m_imageAccess, &cache = *thumbnailCache_](CThumbItem& copy, int thumbMode) {
+            MakeLoadingThumbnail(access, cache, copy, thumbMode);
+          },
           std::thread::hardware_concurrency())) {
   printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
     app.m_printConfigDlg.SetSingleImage(&item);

@@ -31,6 +31,7 @@ struct CThumbItem;
 // The folder tree, the splitters, the main toolbar and the lower pane plug in: the tree calls
 // OnFolderSelected and answers SetSelectedFolderCheck; the bars send their command ids to
 // OnCommand and follow the signals below.
+class SharedThumbnailCache;
 class ThumbnailWorkers;
 
 class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost, public PreviewHost {
@@ -238,6 +239,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   QPointer<QWidget> mainToolbar_;
   CommandStates states_;
   int timerId_ = 0;
+  std::unique_ptr<SharedThumbnailCache> thumbnailCache_;
   std::unique_ptr<ThumbnailWorkers> workers_;
   bool printerAvailable_ = false;
   bool firstProgressLayout_ = false;

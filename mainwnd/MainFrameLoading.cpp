@@ -12,7 +12,7 @@
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/MainFrame.h"
-#include "mainwnd/ThumbnailMeasure.h"
+#include "mainwnd/LoadingThumbnail.h"
 #include "mainwnd/ThumbnailWorkers.h"
 
 #include <QLabel>
@@ -117,9 +117,8 @@ std::optional<int> CMainFrame::TreatLoadItem(CThumbItem& item) {
   }
   CThumbGrid& grid = thumbView_->Grid();
   if (made) return grid.AdoptThumbnail(item, *made);
-  MeasureWithFallbacks(app_.m_imageAccess, item);
-  grid.PlaceThumbnail(item);
-  return grid.RenderThumbnail(item);
+  MakeLoadingThumbnail(app_.m_imageAccess, *thumbnailCache_, item, app_.m_settings.thumbnailSize);
+  return grid.CompleteThumbnail(item);
 }
 
 std::vector<const CThumbItem*> CMainFrame::ThumbnailsToMake(size_t* onScreen) const {

@@ -56,10 +56,13 @@ std::optional<QByteArray> ReadEntry(const QString& path) {
   return bytes;
 }
 
-// Folders the standard wants private; an existing one is left as the user made it.
+// Folders the standards want private (the cache's own and the missing ones above it); an
+// existing one is left as the user made it.
 bool MakePrivateFolder(const QString& path) {
-  if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST) return QFileInfo(path).isDir();
-  return false;
+  if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return true;
+  if (errno == ENOENT && path.lastIndexOf('/') > 0 && MakePrivateFolder(path.left(path.lastIndexOf('/'))))
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
+  return errno == EEXIST && QFileInfo(path).isDir();
 }
 
 // The same proportions to within one pixel of the larger picture.
@@ -109,13 +112,14 @@ QImage SharedThumbnailCache::Find(const QString& picture, int box, QSize shape) 
   const QSize size = reader.size();
   if (!size.isValid() || std::max(size.width(), size.height()) > *classSide) return {};
   if (size.width() < shape.width() || size.height() < shape.height() || !SameShape(size, shape)) return {};
-  if (reader.text("Thumb::URI").toUtf8() != source->uri) return {};
+  // The keys come with the picture: Qt's reader gives none before it (their names hold colons).
+  const QImage image = reader.read();
+  if (image.size() != size || image.text("Thumb::URI").toUtf8() != source->uri) return {};
   bool known = false;
-  if (reader.text("Thumb::MTime").toLongLong(&known) != source->modified || !known) return {};
-  const QString statedSize = reader.text("Thumb::Size");
+  if (image.text("Thumb::MTime").toLongLong(&known) != source->modified || !known) return {};
+  const QString statedSize = image.text("Thumb::Size");
   if (!statedSize.isEmpty() && statedSize.toLongLong() != source->size) return {};
-  QImage image = reader.read();
-  return image.size() == size ? image : QImage();
+  return image;
 }
 
 bool SharedThumbnailCache::Store(const QString& picture, int box, const QImage& thumbnail) const {
@@ -124,15 +128,17 @@ bool SharedThumbnailCache::Store(const QString& picture, int box, const QImage& 
   if (!classSide || !source || thumbnail.isNull()) return false;
   if (std::max(thumbnail.width(), thumbnail.height()) > *classSide) return false;
   if (!MakePrivateFolder(root_) || !MakePrivateFolder(root_ + "/" + FolderFor(*classSide))) return false;
+  // The keys go with the picture: the writer's own text option cuts names at their colons.
+  QImage entryImage = thumbnail.convertToFormat(QImage::Format_RGB888);
+  entryImage.setText("Thumb::URI", QString::fromLatin1(source->uri));
+  entryImage.setText("Thumb::MTime", QString::number(source->modified));
+  entryImage.setText("Thumb::Size", QString::number(source->size));
+  entryImage.setText("Software", "Pictavo");
   QByteArray png;
   QBuffer buffer(&png);
   QImageWriter writer(&buffer, "png");
-  writer.setText("Thumb::URI", QString::fromLatin1(source->uri));
-  writer.setText("Thumb::MTime", QString::number(source->modified));
-  writer.setText("Thumb::Size", QString::number(source->size));
-  writer.setText("Software", "Pictavo");
   writer.setCompression(1);  // a thumbnail is read far more often than written, and both must be quick
-  if (!writer.write(thumbnail.convertToFormat(QImage::Format_RGB888))) return false;
+  if (!writer.write(entryImage)) return false;
   const QString entry = EntryPath(source->uri, *classSide);
   QString temporary;
   const int fd = file_renaming::CreateBeside(entry, temporary);

@@ -1,10 +1,12 @@
 // The loading run: the items of the current list are measured, their shooting information read
 // and their thumbnails made, with a progress bar over the printer pane. The workers make the
 // thumbnails ahead, those on screen first; each 10-millisecond tick places, in list order, every
-// one made since the last tick (and passes items that have theirs) within a few milliseconds,
-// stepping the progress bar once for each and redrawing the grid once. An item the workers do
-// not owe (added since the run started, or edited meanwhile) is made by the tick itself. The
-// window stays responsive in between, and input to the grid is ignored until the run ends.
+// one made since the last tick within a few milliseconds (and passes every item that has one),
+// stepping the progress bar once for each and redrawing the grid once. This departs from the one
+// item per tick the loader once had; the order, the steps, the texts and the redraws stay. An
+// item the workers do not owe (added since the run started, or edited meanwhile) is made by the
+// tick itself. The window stays responsive in between, and input to the grid is ignored until
+// the run ends.
 #include "app/KestoApp.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
@@ -85,6 +87,9 @@ void CMainFrame::OnLoadTick() {
   clock.start();
   bool treated = false;
   while (CThumbItem* item = images.LoadCursor()) {
+    // An item that has its thumbnail costs a step of the bar, not a share of the budget: a run
+    // over a list loaded before ends at its first tick, however long the list.
+    const bool loadedBefore = item->thumbDC != nullptr;
     const std::optional<int> result = TreatLoadItem(*item);
     if (!result) break;
     images.SetLoadCursor(item->next);
@@ -93,7 +98,7 @@ void CMainFrame::OnLoadTick() {
       EndLoadingRun();
       return;
     }
-    if (clock.nsecsElapsed() >= kPlacingBudgetNs) break;
+    if (!loadedBefore && clock.nsecsElapsed() >= kPlacingBudgetNs) break;
   }
   if (!treated) return;
   thumbView_->Grid().DrawThumbnails(nullptr);

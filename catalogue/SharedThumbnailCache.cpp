@@ -90,7 +90,9 @@ QByteArray SharedThumbnailCache::FileUri(const QString& path) {
   return "file://" + QFile::encodeName(path).toPercentEncoding("!$&'()*+,;=:@/");
 }
 
-std::optional<SharedThumbnailCache::Source> SharedThumbnailCache::SourceOf(const QString& picture) {
+std::optional<SharedThumbnailCache::Source> SharedThumbnailCache::SourceOf(const QString& picture) const {
+  // The standard keeps no thumbnails of the cache's own files.
+  if (picture.startsWith(root_ + "/")) return std::nullopt;
   struct stat status {};
   if (::stat(QFile::encodeName(picture).constData(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return Source{FileUri(picture), int64_t(status.st_mtim.tv_sec), int64_t(status.st_size)};

@@ -44,7 +44,7 @@ class SharedThumbnailCache {
     int64_t modified;
     int64_t size;
   };
-  static std::optional<Source> SourceOf(const QString& picture);
+  std::optional<Source> SourceOf(const QString& picture) const;
   QString EntryPath(const QByteArray& uri, int classSide) const;
 
   QString root_;

@@ -10,6 +10,7 @@ ThumbnailWorkers::~ThumbnailWorkers() {
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
+    ++run_;
     jobs_.clear();
     owed_.clear();
   }
@@ -122,6 +123,7 @@ void ThumbnailWorkers::Work() {
     maker_(*copy, thumbMode);
     lock.lock();
     // The run ended or the tick gave up on the item meanwhile: the copy goes.
+    if (closing_) return;
     if (run != run_ || jobs_[*index].state != State::Making) continue;
     jobs_[*index].copy = std::move(copy);
     jobs_[*index].state = State::Made;

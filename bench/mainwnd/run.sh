@@ -134,8 +134,13 @@ echo "pictures: $count plain JPEGs of 6000x4000 ($distinct distinct), $camera_co
 echo "mainwnd_ms folder_load $load_ms (tick_work $tick_ms) parallel_vipsthumbnail $vips_parallel_ms" \
      "first_screen $screen_ms cached_own $cached_ms cached_by_script $peer_cached_ms vipsthumbnail $vips_screen_ms" \
      "dcf_first_screen $dcf_ms vipsthumbnail $vips_dcf_ms"
-echo "folder_load_vs_parallel_vipsthumbnail $(ratio "$load_ms" "$vips_parallel_ms") (goal <= 1.3)"
-echo "first_screen_vs_vipsthumbnail $(ratio "$screen_ms" "$vips_screen_ms") (goal <= 0.5)"
-echo "first_screen_cached_vs_vipsthumbnail $(ratio "$cached_ms" "$vips_screen_ms") (goal <= 0.05)"
-echo "first_screen_cached_by_script_vs_vipsthumbnail $(ratio "$peer_cached_ms" "$vips_screen_ms") (goal <= 0.05)"
-echo "first_screen_dcf_camera_jpeg_vs_vipsthumbnail $(ratio "$dcf_ms" "$vips_dcf_ms") (goal <= 0.3)"
+# The comparisons, each as "<what>_vs_<peer> <ratio> (goal <= N)".
+while read -r name ours_ms peer_ms goal; do
+  echo "$name $(ratio "$ours_ms" "$peer_ms") (goal <= $goal)"
+done <<EOF_COMPARISONS
+folder_load_vs_parallel_vipsthumbnail $load_ms $vips_parallel_ms 1.3
+first_screen_vs_vipsthumbnail $screen_ms $vips_screen_ms 0.5
+first_screen_cached_vs_vipsthumbnail $cached_ms $vips_screen_ms 0.05
+first_screen_cached_by_script_vs_vipsthumbnail $peer_cached_ms $vips_screen_ms 0.05
+first_screen_dcf_camera_jpeg_vs_vipsthumbnail $dcf_ms $vips_dcf_ms 0.3
+EOF_COMPARISONS

@@ -1,12 +1,10 @@
 #include "catalogue/SharedThumbnailCache.h"
 
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -36,7 +34,7 @@ const char* FolderFor(int classSide) {
 
 // The entry's bytes when it is a regular file (never a link) within the budget.
 std::optional<QByteArray> ReadEntry(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(NativeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat status {};
   QByteArray bytes;
@@ -58,11 +56,16 @@ std::optional<QByteArray> ReadEntry(const QString& path) {
 
 // Folders the standards want private (the cache's own and the missing ones above it); an
 // existing one is left as the user made it.
+bool IsFolder(const QString& path) {
+  struct stat status {};
+  return ::stat(NativeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool MakePrivateFolder(const QString& path) {
-  if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return true;
+  if (::mkdir(NativeName(path).constData(), 0700) == 0) return true;
   if (errno == ENOENT && path.lastIndexOf('/') > 0 && MakePrivateFolder(path.left(path.lastIndexOf('/'))))
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
-  return errno == EEXIST && QFileInfo(path).isDir();
+    return ::mkdir(NativeName(path).constData(), 0700) == 0 || errno == EEXIST;
+  return errno == EEXIST && IsFolder(path);
 }
 
 // The same proportions to within one pixel of the larger picture.
@@ -74,8 +77,8 @@ bool SameShape(QSize a, QSize b) {
 }  // namespace
 
 QString SharedThumbnailCache::DefaultRoot() {
-  QString base = qEnvironmentVariable("XDG_CACHE_HOME");
-  if (!base.startsWith('/')) base = QDir::homePath() + "/.cache";
+  QString base = NameFromNative(qgetenv("XDG_CACHE_HOME"));
+  if (!base.startsWith('/')) base = NameFromNative(qgetenv("HOME")) + "/.cache";
   return base + "/thumbnails";
 }
 
@@ -87,14 +90,14 @@ std::optional<int> SharedThumbnailCache::ClassSideFor(int box) {
 
 QByteArray SharedThumbnailCache::FileUri(const QString& path) {
   // GLib's g_filename_to_uri leaves unreserved characters, sub-delimiters, ':', '@' and '/'.
-  return "file://" + QFile::encodeName(path).toPercentEncoding("!$&'()*+,;=:@/");
+  return "file://" + NativeName(path).toPercentEncoding("!$&'()*+,;=:@/");
 }
 
 std::optional<SharedThumbnailCache::Source> SharedThumbnailCache::SourceOf(const QString& picture) const {
   // The standard keeps no thumbnails of the cache's own files.
   if (picture.startsWith(root_ + "/")) return std::nullopt;
   struct stat status {};
-  if (::stat(QFile::encodeName(picture).constData(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (::stat(NativeName(picture).constData(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return Source{FileUri(picture), int64_t(status.st_mtim.tv_sec), int64_t(status.st_size)};
 }
 
@@ -150,6 +153,6 @@ bool SharedThumbnailCache::Store(const QString& picture, int box, const QImage& 
   if (::close(fd) != 0 && !error) error = errno;
   // No sync: an entry lost in a crash is made again, one torn is unreadable and replaced.
   if (!error) error = file_renaming::Rename(temporary, entry, true);
-  if (error) ::unlink(QFile::encodeName(temporary).constData());
+  if (error) ::unlink(NativeName(temporary).constData());
   return error == 0;
 }

@@ -3,7 +3,6 @@
 #include "app/AppSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ResString.h"
-#include "app/WaitCursor.h"
 #include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/AddEntry.h"
@@ -14,6 +13,8 @@
 #include "launcher/ProgramIcon.h"
 #include "launcher/RefusedPicturesReport.h"
 #include "mainwnd/CommandIds.h"
+#include "platform/base/FileUrl.h"
+#include "platform/base/NativeName.h"
 #include "platform/process/DetachedStart.h"
 #include "platform/resources/MenuLookup.h"
 #include "platform/resources/ResourceLibrary.h"
@@ -49,6 +50,10 @@ const QString kCooperationFileName = QStringLiteral("QV_CoopRation.txt");
 bool IsUnrunnableProgram(int error) {
   return error == ENOENT || error == EACCES || error == ENOEXEC || error == ENOTDIR || error == ELOOP;
 }
+
+// Files to become entries: the grid's own drag carries the selected pictures as files too, but
+// a button takes it as the pictures to start its program with.
+bool CarriesProgramFiles(const QMimeData* data) { return data->hasUrls() && !IsGridDragToken(data); }
 
 }  // namespace
 
@@ -96,7 +101,7 @@ void CLauncher::AddButton(int index) {
   if (!entries_.IsValid(index)) return;
   QAction* action = addAction(entries_.Icon(index), entries_.Name(index));
   action->setData(kButtonCommand);
-  action->setToolTip(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index));
+  action->setToolTip(DisplayName(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index)));
   connect(action, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
 }
 
@@ -170,7 +175,8 @@ void CLauncher::OpenEditDialog() {
 
 void CLauncher::Launch(int index) {
   if (!entries_.IsValid(index) || !context_.document) return;
-  const std::optional<HandOffCopyFailures> copyFailures = PrepareHandOffCopies();
+  const std::optional<HandOffCopyFailures> copyFailures =
+      PrepareHandOffCopiesWithProgress(*context_.document, window(), copyProgressDelayMs_);
   if (!copyFailures) return;
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
@@ -191,13 +197,6 @@ void CLauncher::Launch(int index) {
   if (!files.isEmpty()) StartProgram(index, files);
 }
 
-std::optional<HandOffCopyFailures> CLauncher::PrepareHandOffCopies() {
-  WaitCursor wait;  // edited pictures are written as copies first
-  CopyProgressWindow progress(window(), copyProgressDelayMs_);
-  return context_.document->PrepareHandOffCopies(
-      [&progress](int made, int count) { return progress.CopiesMade(made, count); });
-}
-
 // The files entry `index` gets; the pictures it does not get are reported first (the copies'
 // progress window is gone by then, so the message is on top).
 QStringList CLauncher::FilesToHandOff(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel) {
@@ -209,8 +208,8 @@ QStringList CLauncher::FilesToHandOff(int index, const HandOffCopyFailures& copy
 
 void CLauncher::StartProgram(int index, const QStringList& files) {
   const QString program = entries_.Path(index);
-  DetachedStartRequest request{QFile::encodeName(program), {}, {}};
-  for (const QString& file : files) request.arguments.append(QFile::encodeName(file));
+  DetachedStartRequest request{NativeName(program), {}, {}};
+  for (const QString& file : files) request.arguments.append(NativeName(file));
   const DetachedStartResult result = StartDetached(request);
   if (result.error) ReportStartFailure(index, program, result.error);
 }
@@ -223,9 +222,9 @@ void CLauncher::HandOffToQuorvin(const QStringList& files) {
     ReportError(ErrorCode(kStartFailedError), file, QString::fromLocal8Bit(std::strerror(error)));
     return;
   }
-  const DetachedStartRequest request{QFile::encodeName(loaderPath_),
-                                     {QByteArrayLiteral("-t"), QFile::encodeName(file)},
-                                     QFile::encodeName(QFileInfo(loaderPath_).absolutePath())};
+  const DetachedStartRequest request{NativeName(loaderPath_),
+                                     {QByteArrayLiteral("-t"), NativeName(file)},
+                                     NativeName(QFileInfo(loaderPath_).absolutePath())};
   const DetachedStartResult result = StartDetached(request);
   if (result.error) ReportStartFailure(0, loaderPath_, result.error);
 }
@@ -289,7 +288,7 @@ void CLauncher::SetHot(int index) {
 }
 
 void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) {
+  if (CarriesProgramFiles(event->mimeData())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return;
@@ -304,7 +303,7 @@ void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls()) {
+  if (CarriesProgramFiles(event->mimeData())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return;
@@ -312,7 +311,7 @@ void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
   const int hit = ButtonAt(event->position().toPoint());
   SetHot(hit);
   if (hit >= 0) {
-    event->setDropAction(Qt::MoveAction);
+    event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
     event->setDropAction(Qt::IgnoreAction);
@@ -327,7 +326,7 @@ void CLauncher::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void CLauncher::dropEvent(QDropEvent* event) {
   SetHot(-1);
-  if (event->mimeData()->hasUrls()) {
+  if (CarriesProgramFiles(event->mimeData())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     AddDroppedFiles(event->mimeData()->urls());
@@ -338,7 +337,7 @@ void CLauncher::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  event->setDropAction(Qt::MoveAction);
+  event->setDropAction(Qt::CopyAction);
   event->accept();
   Launch(hit);
   ScheduleRebuild();
@@ -347,7 +346,7 @@ void CLauncher::dropEvent(QDropEvent* event) {
 void CLauncher::AddDroppedFiles(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     if (entries_.Count() >= LauncherEntries::kMaxEntries) break;
-    if (url.isLocalFile()) AddEntryFromFile(url.toLocalFile());
+    if (url.isLocalFile()) AddEntryFromFile(LocalPathOfUrl(url));
   }
   RefreshLauncher();
 }

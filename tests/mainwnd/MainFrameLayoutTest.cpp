@@ -8,8 +8,6 @@
 #include "viewer/PictureTakerBar.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 
 // The window as the user sees it: the tree, the grid, the lower pane and the toolbar together.
 class MainFrameLayoutTest : public MainFrameTest {
@@ -20,13 +18,6 @@ class MainFrameLayoutTest : public MainFrameTest {
 
   QString DocumentsFolder() { return treedriver::DocumentsFolder(); }
   void ClickFolderInTree(const QString& folder) { treedriver::ClickFolderInTree(frame_->Explorer(), folder); }
-
-  void ClickTakerButton(int id) {
-    CBitmapSwitch* button = PictureBar()->Button(id);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
 };
 
 TEST_F(MainFrameLayoutTest, SelectingAFolderInTheTreeLoadsItsImagesAndShowsTheCounts) {
@@ -34,7 +25,7 @@ TEST_F(MainFrameLayoutTest, SelectingAFolderInTheTreeLoadsItsImagesAndShowsTheCo
   ASSERT_TRUE(fixtures::WriteJpeg(folder + "/a.JPG", fixtures::QuadrantPicture(120, 80)));
   testenv::WriteTextFile(folder + "/b.txt", "not a picture");
   ASSERT_TRUE(fixtures::WriteRaw(folder + "/c.kd2", fixtures::QuadrantPicture(96, 64)));
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   FinishLoading();
   EXPECT_GT(TreeWidth(), 0);
 
@@ -62,10 +53,12 @@ TEST_F(MainFrameLayoutTest, TheLowerPaneOpensForFolderModeAndClosesAgainOnReturn
   EXPECT_EQ(TreeWidth(), 0);
   EXPECT_GT(LowerPaneHeight(), 0);
   EXPECT_FALSE(PictureBar()->isVisible());
+  // Not yet through View > Lower Pane: its checkable action flips before the command runs, and
+  // the command then reads the new state and undoes itself.
   frame_->OnCommand(cmd::kLowerPane);
   EXPECT_EQ(LowerPaneHeight(), 0);
 
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   FinishLoading();
   EXPECT_EQ(LowerPaneHeight(), 57);
   EXPECT_TRUE(PictureBar()->isVisible());
@@ -81,7 +74,7 @@ TEST_F(MainFrameLayoutTest, TheLowerPaneOpensForFolderModeAndClosesAgainOnReturn
 }
 
 TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheWorkList) {
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   frame_->OnFolderSelected({Picture("a.jpg"), Picture("b.jpg")});
   FinishLoading();
   Select({"a.jpg"});
@@ -94,7 +87,7 @@ TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheW
   EXPECT_TRUE(toolbar->isVisible());
   for (int id : CToolbarEx::ButtonCommands()) EXPECT_EQ(toolbar->IsCommandEnabled(id), frame_->IsCommandEnabled(id)) << id;
 
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   FinishLoading();
   Select({"b.jpg"});
   ClickTakerButton(DOvarAdodoVidAze::kGoToWorkList);

@@ -7,6 +7,8 @@
 #include "imaging/DecoderCodes.h"
 #include "imaging/ImageAccess.h"
 #include "mainwnd/ThumbnailMeasure.h"
+#include "platform/colour/DisplayProfile.h"
+#include "platform/colour/ImageConversion.h"
 
 #include <algorithm>
 
@@ -26,11 +28,19 @@ bool DrawsOwnThumbnail(ImageAccess& access, const CThumbItem& item, SIZE shown) 
   return access.ThumbnailIsEmbedded(request) != FALSE;
 }
 
+// Entries hold sRGB, as every program reading them expects; the grid's pixels are in the
+// screen's colours. A conversion that cannot be made leaves the pixels as they are.
+QImage Converted(const QImage& image, const IccProfile& from, const IccProfile& to) {
+  if (from == to) return image;
+  const QImage converted = ConvertedImage(image, from, to);
+  return converted.isNull() ? image : converted;
+}
+
 // `shown` is the thumbnail's size in the box.
 bool MakeThroughCache(ImageAccess& access, const SharedThumbnailCache& cache, CThumbItem& item, int box, SIZE shown) {
   const QImage cached = cache.Find(item.path, box, {shown.cx, shown.cy});
   if (!cached.isNull()) {
-    SetThumbnailPixels(item, cached, shown);
+    SetThumbnailPixels(item, Converted(cached, IccProfile::Srgb(), ScreenProfile()), shown);
     return true;
   }
   const std::optional<int> classSide = SharedThumbnailCache::ClassSideFor(box);
@@ -41,7 +51,7 @@ bool MakeThroughCache(ImageAccess& access, const SharedThumbnailCache& cache, CT
   // The standard's entries are at the class's size, never larger than the picture itself.
   if (!DrawThumbnailPixelsAt(access, item, FitIntoBox(item.imageRect, std::min(*classSide, longest)))) return false;
   const QImage made = *item.thumbDC->Surface();
-  cache.Store(item.path, box, made);
+  cache.Store(item.path, box, Converted(made, ScreenProfile(), IccProfile::Srgb()));
   SetThumbnailPixels(item, made, shown);
   return true;
 }

@@ -6,7 +6,7 @@
 //
 // An unedited picture's thumbnail goes through the shared thumbnail cache: it is read from
 // there when a valid entry exists, else decoded at the size of the cache's class, stored, and
-// reduced to the box. Edited pictures (turned, corrected), RAW files (whose embedded preview is
+// reduced to the box; entries hold sRGB, the grid the screen's colours. Edited pictures (turned, corrected), RAW files (whose embedded preview is
 // their thumbnail), camera JPEGs whose Exif thumbnail serves the box and pictures smaller than
 // the box are drawn directly, as the grid draws them.
 

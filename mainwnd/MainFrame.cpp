@@ -11,6 +11,7 @@
 #include "mainwnd/Explorer.h"
 #include "mainwnd/LoadingThumbnail.h"
 #include "mainwnd/ThumbnailWorkers.h"
+#include "platform/colour/DisplayProfile.h"
 #include "app/MessageBox.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -48,6 +49,9 @@ CMainFrame::CMainFrame(CKestoApp& app)
             MakeLoadingThumbnail(access, cache, copy, thumbMode);
           },
           std::thread::hardware_concurrency())) {
+  // The screen's profile is looked up once, here on the interface thread, before any worker
+  // draws a thumbnail in its colours.
+  ScreenProfile();
   printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
     app.m_printConfigDlg.SetSingleImage(&item);
     app.m_printConfigDlg.DoModal(parent);

@@ -4,14 +4,14 @@
 // positions Wayland never tells a client. Where Weston cannot start, the test says so and skips.
 #include "app/SettingsFile.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UserEnvironment.h"
+#include "tests/support/WaitFor.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -20,18 +20,9 @@ namespace {
 
 // Safety nets only: every wait below ends as soon as its condition holds.
 constexpr int kDeadlineMs = 60000;
-constexpr int kPollMs = 50;
 const QSize kOutputSize(1600, 1200);
 
-template <typename Condition>
-bool WaitFor(Condition condition, int deadlineMs = kDeadlineMs) {
-  const QDeadlineTimer deadline(deadlineMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(kPollMs);
-  }
-  return true;
-}
+using testenv::WaitFor;
 
 // A folder only this user may enter, as Wayland wants its runtime folder.
 QString PrivateFolder(const QString& hint) {
@@ -130,19 +121,12 @@ struct User {
   QString runtime;
   QString SettingsFile() const { return home + "/.local/share/Temp/Vardeno/iniFile/Vardeno.ini"; }
   QProcessEnvironment Environment(const QString& waylandDisplay) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_SOCKET", "XDG_ACTIVATION_TOKEN", "LC_ALL", "LC_MESSAGES"})
-      environment.remove(name);
-    environment.insert("HOME", home);
-    environment.insert("XDG_DATA_HOME", home + "/.local/share");
-    environment.insert("XDG_CONFIG_HOME", home + "/.config");
-    environment.insert("XDG_CACHE_HOME", home + "/.cache");
-    environment.insert("XDG_RUNTIME_DIR", runtime);
-    environment.insert("PICTAVO_REGISTRY_DIR", home + "/registry");
-    environment.insert("CUPS_SERVER", QStringLiteral(PICTAVO_VIRTUAL_PRINTER_DIR "/cups.sock"));
+    QProcessEnvironment environment =
+        testenv::UserEnvironment(home, runtime, QStringLiteral(PICTAVO_VIRTUAL_PRINTER_DIR "/cups.sock"));
+    // No X server to fall back on.
+    for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_SOCKET", "XDG_ACTIVATION_TOKEN"}) environment.remove(name);
     environment.insert("QT_QPA_PLATFORM", "wayland");
     environment.insert("WAYLAND_DISPLAY", waylandDisplay);
-    environment.insert("LANG", "en_US.UTF-8");
     return environment;
   }
 };

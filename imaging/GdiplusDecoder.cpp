@@ -131,7 +131,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   const QRect target = PictureRect(draw);
   // An unedited JPEG goes to the printer as its own bytes, turned by the page, never decoded.
   if (printing && !request.WantsCorrection() && request.frameIndex == 0 &&
-      request.dc->PlaceJpeg(bitmap->OwnJpegBytes(), bitmap->Transform(),
+      request.dc->PlaceJpeg(bitmap->OwnJpegBytes(), bitmap->ColourProfile(), bitmap->Transform(),
                             {target.left(), target.top(), target.right() + 1, target.bottom() + 1})) {
     ProgressIfPrinting(printing, 75);
     ProgressIfPrinting(printing, 100);

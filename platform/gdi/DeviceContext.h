@@ -53,10 +53,11 @@ class DeviceContext {
     StretchImage(turned, {0, 0, turned.width(), turned.height()}, dest, mode);
   }
 
-  // Places a whole JPEG file, as `transform` shows it, into `dest` as its own bytes,
-  // where the context can keep them (a printer page). False when it cannot: the caller then
-  // draws the decoded pixels.
-  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, PictureTransform /*transform*/, const RECT& /*dest*/) {
+  // Places a whole JPEG file, as `transform` shows it, into `dest` as its own bytes, in the
+  // colours of the ICC profile `iccProfile`, where the context can keep them (a printer page).
+  // False when it cannot: the caller then draws the decoded pixels.
+  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, const QByteArray& /*iccProfile*/, PictureTransform /*transform*/,
+                         const RECT& /*dest*/) {
     return false;
   }
 

@@ -4,6 +4,7 @@
 #include "platform/base/PictureFile.h"
 #include "platform/base/RegularFile.h"
 #include "platform/base/StatedResolution.h"
+#include "platform/colour/IccProfile.h"
 #include "platform/gdi/TurnedImage.h"
 #include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
@@ -158,6 +159,12 @@ QByteArray GpBitmap::OwnJpegBytes() const {
   const QByteArray bytes = regular_file::ReadAll(path_, kMemoryBudgetBytes).value_or(QByteArray());
   // Its every segment within the budget, as for decoding it: the printer's decoder would read them.
   return jpeg_segments::WithinBudget(bytes) ? bytes : QByteArray();
+}
+
+QByteArray GpBitmap::ColourProfile() const {
+  const auto embedded = Metadata().items.find(kIccProfileTag);
+  if (embedded != Metadata().items.end()) return embedded->second.value;
+  return (Metadata().exifAdobeRgb ? IccProfile::AdobeRgb() : IccProfile::Srgb()).Bytes();
 }
 
 uint32_t GpBitmap::FrameCount() const {

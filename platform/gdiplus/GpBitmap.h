@@ -59,6 +59,9 @@ class GpBitmap {
   // The file's own bytes when it is a JPEG opened from a file, without colour management (whose
   // pixels would differ from the file's), within the decode budget; empty otherwise.
   QByteArray OwnJpegBytes() const;
+  // The ICC profile of the file's colours: the one it embeds, Adobe RGB where its Exif says so
+  // without one, else sRGB.
+  QByteArray ColourProfile() const;
 
  private:
   GpBitmap() = default;

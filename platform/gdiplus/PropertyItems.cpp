@@ -41,6 +41,13 @@ void AddItems(const Exiv2::ExifData& exif, std::map<uint32_t, PropertyItem>& ite
       if (PlacementOf(datum) == wanted) items.emplace(datum.tag(), ItemOf(datum));
 }
 
+bool MarkedAdobeRgb(const Exiv2::ExifData& exif) {
+  const auto space = exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace"));
+  const auto interop = exif.findKey(Exiv2::ExifKey("Exif.Iop.InteroperabilityIndex"));
+  return space != exif.end() && interop != exif.end() && space->toLong() == 65535 &&
+         interop->toString().rfind("R03", 0) == 0;
+}
+
 }  // namespace
 
 FileMetadata ReadFileMetadata(const QString& path) {
@@ -57,6 +64,7 @@ FileMetadata ReadImageMetadata(Exiv2::Image& image) {
   try {
     image.readMetadata();
     AddItems(image.exifData(), metadata.items);
+    metadata.exifAdobeRgb = MarkedAdobeRgb(image.exifData());
     // A JPEG keeps its profile in APP2 segments rather than among the Exif items.
     if (!metadata.items.count(kIccProfileTag) && image.iccProfileDefined()) {
       const Exiv2::DataBuf* profile = image.iccProfile();

@@ -25,6 +25,9 @@ std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path);
 struct FileMetadata {
   std::map<uint32_t, PropertyItem> items;
   QByteArray exifThumbnail;
+  // Exif ColorSpace 65535 ("uncalibrated") with InteropIndex "R03": Adobe RGB, as cameras mark
+  // it without embedding a profile.
+  bool exifAdobeRgb = false;
 };
 FileMetadata ReadFileMetadata(const QString& path);
 // The same reading of an image Exiv2 has opened, from a file or from memory.

@@ -1,3 +1,4 @@
+#include "platform/colour/IccProfile.h"
 #include "platform/spooler/DriverExtra.h"
 #include "platform/spooler/PrinterDC.h"
 #include "platform/spooler/Spooler.h"
@@ -15,6 +16,8 @@
 #include <ostream>
 
 namespace {
+
+QByteArray Srgb() { return IccProfile::Srgb().Bytes(); }
 
 using vprinter::AsDevMode;
 using vprinter::DefaultDevMode;
@@ -176,11 +179,11 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
   std::vector<char> devMode = DefaultDevMode(kPx4400);
   const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
-    EXPECT_TRUE(dc.PlaceJpeg(jpeg, 0, {0, 0, 2400, 1800}));
+    EXPECT_TRUE(dc.PlaceJpeg(jpeg, Srgb(), 0, {0, 0, 2400, 1800}));
     // What a PDF could not carry as it is, or no JPEG at all, is left to the pixel path.
-    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), 0, {0, 0, 10, 10}));
-    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", 0, {0, 0, 10, 10}));
-    EXPECT_FALSE(dc.PlaceJpeg(jpeg, 4, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), Srgb(), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", Srgb(), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(jpeg, Srgb(), 4, {0, 0, 10, 10}));
   });
   EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(640, 480), "jpeg"}}));
 
@@ -224,7 +227,7 @@ TEST(PrinterPage, MirroredAndTurnedPicturesLieOnThePageAsTheirTransformSays) {
     std::vector<char> devMode = DefaultDevMode(kPx4400);
     const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
       for (size_t i = 0; i < std::size(cases); ++i) {
-        if (asJpeg) EXPECT_TRUE(dc.PlaceJpeg(jpeg, cases[i].transform, cellOf(int(i))));
+        if (asJpeg) EXPECT_TRUE(dc.PlaceJpeg(jpeg, Srgb(), cases[i].transform, cellOf(int(i))));
         else dc.StretchTurnedImage(picture, cases[i].transform, cellOf(int(i)), HALFTONE);
       }
     });

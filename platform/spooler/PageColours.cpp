@@ -43,7 +43,7 @@ PictureColours PageColours::Declaration() const {
   // cairo writes a picture of greys only as DeviceGray: its greys are the neutral axis of the
   // pixels' RGB profile.
   const IccProfile pixels = pixelSpace_.value_or(IccProfile::Srgb());
-  colours.rgbPixels = pixels.Bytes();
+  if (pixels.Model() == ColourModel::Rgb) colours.rgbPixels = pixels.Bytes();
   colours.greyPixels = pixels.NeutralGrey().Bytes();
   return colours;
 }

@@ -2,11 +2,14 @@
 
 #include "app/ErrorReport.h"
 #include "imaging/ImageCorrection.h"
+#include "platform/colour/ColourDifference.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/spooler/PrinterDC.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
+#include "tests/support/ColourChart.h"
+#include "tests/support/OtherPrograms.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -606,6 +609,69 @@ TEST_F(PrintJobTest, ThePicturesEdgesLandOnTheLayoutsDevicePixels) {
     }
   }
   vprinter::RemoveQueue("Zarno_PX-4400_720");
+}
+
+// The chart as a colour-managed renderer shows the page of the queue's last job in sRGB: the
+// picture's part of the page, turned back upright (a wide picture is turned onto the portrait
+// page).
+QImage PrintedChart(const QString& pdf, const QString& folder) {
+  const QString srgb = folder + "/sRGB.icc";
+  testenv::WriteTextFile(srgb, IccProfile::Srgb().Bytes());
+  const QImage page = vprinter::RenderPdfColourManaged(pdf, 40, srgb);
+  const QRect ink = InkBounds(page);
+  if (ink.isEmpty()) return {};
+  return page.copy(ink).transformed(QTransform().rotate(-90));
+}
+
+// Every chart, whatever space it is stored in, prints in its own colours: a colour-managed
+// renderer shows each patch as LittleCMS converts the stored samples. A JPEG of RGB or grey
+// still goes in as its own bytes.
+TEST_F(PrintJobTest, EveryChartPrintsInItsOwnColours) {
+  for (const colour_chart::Chart& chart : colour_chart::WriteEveryChart(folder_)) {
+    SCOPED_TRACE(chart.Name().toStdString());
+    LoadOne(chart.path, 0, 0);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const QString pdf = LastOutput();
+    if (chart.format == colour_chart::Format::Jpeg && chart.space != colour_chart::Space::Cmyk) {
+      QTemporaryDir extracted;
+      const QStringList pictures = ExtractedPictures(pdf, extracted.path());
+      ASSERT_EQ(pictures.size(), 1);
+      EXPECT_EQ(testenv::ReadTextFile(pictures[0]), testenv::ReadTextFile(chart.path));
+    }
+    const std::vector<CieLab> shown = colour_chart::ShownColours(PrintedChart(pdf, folder_), IccProfile::Srgb());
+    const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, IccProfile::Srgb());
+    ASSERT_EQ(shown.size(), colour_chart::PatchColours().size());
+    ASSERT_EQ(reference.size(), shown.size());
+    const DeltaESummary difference = CompareColours(shown, reference);
+    EXPECT_LE(difference.mean, 1.0);
+    EXPECT_LE(difference.max, 3.0);
+  }
+}
+
+// A JPEG without a profile is sRGB, unless its Exif marks it as Adobe RGB (ColorSpace
+// "uncalibrated" with InteropIndex "R03"), as cameras do.
+TEST_F(PrintJobTest, AJpegWithoutAProfilePrintsAsItsExifSays) {
+  struct Case {
+    colour_chart::Space space;
+    QStringList exif;
+  };
+  for (const Case& c : {Case{colour_chart::Space::Srgb, {}},
+                        Case{colour_chart::Space::AdobeRgb, {"-ExifIFD:ColorSpace=65535", "-InteropIndex=R03"}}}) {
+    const colour_chart::Chart chart{c.space, colour_chart::Format::Jpeg,
+                                    folder_ + "/untagged-" + colour_chart::NameOf(c.space).replace(' ', '-') + ".jpg"};
+    SCOPED_TRACE(chart.Name().toStdString());
+    ASSERT_TRUE(colour_chart::WriteChart(chart.path, chart.space, chart.format, false));
+    if (!c.exif.isEmpty()) otherprograms::RunProgram("exiftool", QStringList{"-q", "-overwrite_original"} + c.exif + QStringList{chart.path});
+    LoadOne(chart.path, 0, 0);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const std::vector<CieLab> shown =
+        colour_chart::ShownColours(PrintedChart(LastOutput(), folder_), IccProfile::Srgb());
+    const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, IccProfile::Srgb());
+    ASSERT_EQ(shown.size(), colour_chart::PatchColours().size());
+    const DeltaESummary difference = CompareColours(shown, reference);
+    EXPECT_LE(difference.mean, 1.0);
+    EXPECT_LE(difference.max, 3.0);
+  }
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "imaging/ImageCorrection.h"
 #include "platform/colour/ColourDifference.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/spooler/OutputColour.h"
 #include "platform/spooler/PrinterDC.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
 #include "tests/support/ColourChart.h"
 #include "tests/support/OtherPrograms.h"
+#include "tests/support/PrinterProfile.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -672,6 +674,66 @@ TEST_F(PrintJobTest, AJpegWithoutAProfilePrintsAsItsExifSays) {
     EXPECT_LE(difference.mean, 1.0);
     EXPECT_LE(difference.max, 3.0);
   }
+}
+
+// The picture a page holds, as the PDF stores it (a page turns it, the pixels stay as stored).
+QImage EmbeddedPicture(const QString& pdf) {
+  QTemporaryDir extracted;
+  const QStringList pictures = ExtractedPictures(pdf, extracted.path());
+  return pictures.size() == 1 ? QImage(pictures[0]) : QImage();
+}
+
+// With an output profile for the printer and its media, chosen by the user or named by the PPD,
+// the page holds the printer's own values as LittleCMS converts the picture with the chosen
+// intent, and tells the queue's filters to leave them: JPEGs too go in as converted pixels.
+TEST_F(PrintJobTest, AnOutputProfileForTheMediaConvertsThePageToThePrintersValues) {
+  const QString profilePath = folder_ + "/photo-printer.icc";
+  testenv::WriteTextFile(profilePath, printer_profile::PhotoPrinterProfile());
+  const IccProfile printer = *IccProfile::FromBytes(printer_profile::PhotoPrinterProfile());
+  const QString ppdQueue = "Zarno_PX-4400_profiled";
+  ASSERT_TRUE(vprinter::AddQueue(ppdQueue, "zarno-px4400",
+                                 {{"*DefaultZRMediaType: 11\n", "*DefaultZRMediaType: 11\n*cupsICCProfile .11./Glossy: \"" +
+                                                                     QFile::encodeName(profilePath) + "\"\n"}}));
+  struct Case {
+    QString queue;
+    std::optional<OutputColour> chosen;  // by the user for the default media, "11"
+    RenderingIntent intent;
+  };
+  const Case cases[] = {
+      {kPx4400, OutputColour{profilePath, RenderingIntent::RelativeColorimetric, true}, RenderingIntent::RelativeColorimetric},
+      {kPx4400, OutputColour{profilePath, RenderingIntent::Perceptual, true}, RenderingIntent::Perceptual},
+      {ppdQueue, std::nullopt, RenderingIntent::Perceptual}};
+  const colour_chart::Chart chart{colour_chart::Space::Srgb, colour_chart::Format::Jpeg, folder_ + "/chart.jpg"};
+  ASSERT_TRUE(colour_chart::WriteChart(chart.path, chart.space, chart.format));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue.toStdString() + (c.chosen ? " with the user's choice" : " with the PPD's profile"));
+    UseQueue(c.queue);
+    ASSERT_TRUE(OutputColourStore(c.queue).Save(c.chosen ? OutputColourChoices{{"11", *c.chosen}} : OutputColourChoices{}));
+    LoadOne(chart.path, 0, 0);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    EXPECT_EQ(vprinter::JobAttributes(LastJobId(c.queue)).value("cm-calibration"), "true");
+    const std::vector<CieLab> held = colour_chart::ShownColours(EmbeddedPicture(LastOutput()), printer);
+    const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, printer, c.intent);
+    ASSERT_EQ(held.size(), colour_chart::PatchColours().size());
+    ASSERT_EQ(reference.size(), held.size());
+    EXPECT_LE(CompareColours(held, reference).max, 1.0);
+  }
+  OutputColourStore(kPx4400).Save({});
+  vprinter::RemoveQueue(ppdQueue);
+}
+
+// A chosen profile that cannot be read stops the job with message 7: the page is never printed
+// in colours the user did not choose.
+TEST_F(PrintJobTest, AnUnreadableOutputProfileStopsTheJobWithMessage7) {
+  ASSERT_TRUE(OutputColourStore(kPx4400).Save({{"11", {folder_ + "/gone.icc"}}}));
+  const QString path = folder_ + "/picture.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(64, 64)));
+  LoadOne(path, 0, 0);
+  const PrintJobOutcome outcome = Print(Settings(kLayoutFit));
+  EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_EQ(presenter_.texts, QStringList{Message(kMessage7)});
+  OutputColourStore(kPx4400).Save({});
 }
 
 }  // namespace

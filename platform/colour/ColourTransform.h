@@ -6,6 +6,8 @@
 
 #include "platform/colour/IccProfile.h"
 
+#include <QSysInfo>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +23,10 @@ enum class PixelLayout {
   Rgba16,  // R G B A, 16 bits each in native order: QImage's RGBX64 and RGBA64; A is copied
 };
 
+// QImage's RGB32 and ARGB32 on this machine.
+inline constexpr PixelLayout kQtRgb32Layout =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PixelLayout::Bgra8 : PixelLayout::Argb8;
+
 enum class RenderingIntent { Perceptual, RelativeColorimetric, Saturation, AbsoluteColorimetric };
 
 class ColourTransform {
@@ -31,6 +37,16 @@ class ColourTransform {
                                                         const IccProfile& target, PixelLayout targetLayout,
                                                         RenderingIntent intent = RenderingIntent::RelativeColorimetric,
                                                         bool blackPointCompensation = true);
+
+  // A soft proof (SoftProof.cpp): colours of `source` as they print through `printer` with
+  // `intent`, shown in the colours of `target` (relative colorimetric); with `markOutOfGamut`,
+  // the colours the printer cannot reach become kOutOfGamutMark. Made afresh (gamut checking
+  // builds a table): the caller keeps it while the proof is shown. Null when the profiles cannot
+  // be linked.
+  static std::shared_ptr<const ColourTransform> Proof(const IccProfile& source, PixelLayout sourceLayout,
+                                                      const IccProfile& target, PixelLayout targetLayout,
+                                                      const IccProfile& printer, RenderingIntent intent,
+                                                      bool blackPointCompensation, bool markOutOfGamut);
 
   ~ColourTransform();
   ColourTransform(const ColourTransform&) = delete;
@@ -48,6 +64,10 @@ class ColourTransform {
   void* handle_;
   int inPixelBytes_, outPixelBytes_;
 };
+
+// What a soft proof shows where the printer cannot reach a colour: a mid grey, as photo
+// editors mark it.
+inline constexpr uint8_t kOutOfGamutMark[3] = {128, 128, 128};
 
 // Bytes one pixel of `layout` takes.
 int BytesPerPixel(PixelLayout layout);

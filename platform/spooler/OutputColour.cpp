@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -47,8 +47,7 @@ OutputColourStore::OutputColourStore(const QString& queue) {
 }
 
 OutputColourChoices OutputColourStore::Choices() const {
-  int error = 0;
-  const std::optional<QByteArray> content = regular_file::ReadAll(path_, kChoicesFileLimit, &error);
+  const std::optional<QByteArray> content = regular_file::ReadAll(path_, kChoicesFileLimit);
   if (!content) return {};
   OutputColourChoices choices;
   for (const QJsonValue& value : QJsonDocument::fromJson(*content).object().value("media").toArray()) {
@@ -107,6 +106,15 @@ std::optional<OutputColour> OutputColourOf(const PpdDriver& driver, const DEVMOD
   const OutputColourChoices chosen = OutputColourStore(driver.Queue()).Choices();
   if (const auto found = chosen.find(media); found != chosen.end()) return found->second;
   return PpdOutputColour(driver, devMode, media);
+}
+
+std::optional<OutputColour> QueueOutputColour(const QString& queue, const DEVMODEW* devMode) {
+  const std::unique_ptr<PpdDriver> driver = PpdDriver::Open(queue);
+  if (!driver) return std::nullopt;
+  if (devMode && IsDevModeOf(devMode, queue)) return OutputColourOf(*driver, devMode);
+  std::vector<char> defaults(kDevModeSize);
+  driver->FillDefaults(reinterpret_cast<DEVMODEW*>(defaults.data()));
+  return OutputColourOf(*driver, reinterpret_cast<const DEVMODEW*>(defaults.data()));
 }
 
 std::optional<IccProfile> LoadOutputProfile(const OutputColour& colour) {

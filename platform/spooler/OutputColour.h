@@ -53,6 +53,10 @@ std::optional<OutputColour> PpdOutputColour(const PpdDriver& driver, const DEVMO
 // Nullopt when neither names one: the printer's own colour handling then applies.
 std::optional<OutputColour> OutputColourOf(const PpdDriver& driver, const DEVMODEW* devMode);
 
+// The same for the queue `queue` with the device mode `devMode`, or with the queue's default
+// settings when `devMode` is null or another queue's.
+std::optional<OutputColour> QueueOutputColour(const QString& queue, const DEVMODEW* devMode);
+
 // The profile of a choice, read within the profile size limit; nullopt when it cannot be read,
 // is no profile or is not an RGB output profile a page can be converted to.
 std::optional<IccProfile> LoadOutputProfile(const OutputColour& colour);

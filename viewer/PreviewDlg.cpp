@@ -359,7 +359,7 @@ void CPreviewDlg::UpdateProof() {
   if (!IsMenuChecked(id::kSoftProof)) SetMenuChecked(id::kGamutMarks, false);
   proofTransform_.reset();
   if (printProof_ && IsMenuChecked(id::kSoftProof)) {
-    const IccProfile display = IccProfile::Srgb();
+    const IccProfile display = backBuffer_.OutputProfile();
     proofTransform_ = ColourTransform::Proof(display, kQtRgb32Layout, display, kQtRgb32Layout, printProof_->printer,
                                              printProof_->intent, printProof_->blackPointCompensation,
                                              IsMenuChecked(id::kGamutMarks));

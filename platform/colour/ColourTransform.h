@@ -15,6 +15,7 @@
 // How a buffer holds its samples, in memory order.
 enum class PixelLayout {
   Rgb8,    // R G B
+  Bgr8,    // B G R: QImage's BGR888
   Bgra8,   // B G R A: QImage's RGB32 and ARGB32 on little-endian machines; A is copied through
   Argb8,   // A R G B: the same formats on big-endian machines
   Grey8,   // one sample

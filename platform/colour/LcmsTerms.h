@@ -11,6 +11,7 @@ namespace colour_internal {
 inline cmsUInt32Number LcmsFormat(PixelLayout layout) {
   switch (layout) {
     case PixelLayout::Rgb8: return TYPE_RGB_8;
+    case PixelLayout::Bgr8: return TYPE_BGR_8;
     case PixelLayout::Bgra8: return TYPE_BGRA_8;
     case PixelLayout::Argb8: return TYPE_ARGB_8;
     case PixelLayout::Grey8: return TYPE_GRAY_8;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/colour/IccProfile.h"
+#include "platform/colour/ImageConversion.h"
 #include "platform/gdi/TurnedImage.h"
 
 #include <QByteArray>
@@ -53,10 +55,24 @@ class DeviceContext {
     StretchImage(turned, {0, 0, turned.width(), turned.height()}, dest, mode);
   }
 
+  // The colours the context's pixels stand for: sRGB unless it knows better (a screen buffer
+  // holds the display's colours).
+  virtual IccProfile OutputProfile() const { return IccProfile::Srgb(); }
+
+  // As StretchTurnedImage, for a picture whose samples are in the colours of `profile`: they are
+  // converted to the context's own colours first (a picture already in them is drawn as it is).
+  virtual void StretchTurnedPicture(const QImage& stored, const IccProfile& profile, PictureTransform transform,
+                                    const RECT& dest, StretchMode mode) {
+    const IccProfile output = OutputProfile();
+    if (profile == output) return StretchTurnedImage(stored, transform, dest, mode);
+    const QImage converted = ConvertedImage(stored, profile, output);
+    StretchTurnedImage(converted.isNull() ? stored : converted, transform, dest, mode);
+  }
+
   // Places a whole JPEG file, as `transform` shows it, into `dest` as its own bytes, in the
-  // colours of the ICC profile `iccProfile`, where the context can keep them (a printer page).
-  // False when it cannot: the caller then draws the decoded pixels.
-  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, const QByteArray& /*iccProfile*/, PictureTransform /*transform*/,
+  // colours of `profile`, where the context can keep them (a printer page). False when it
+  // cannot: the caller then draws the decoded pixels.
+  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, const IccProfile& /*profile*/, PictureTransform /*transform*/,
                          const RECT& /*dest*/) {
     return false;
   }

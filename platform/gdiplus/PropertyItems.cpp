@@ -2,6 +2,7 @@
 
 #include "platform/gdiplus/ExifPlacement.h"
 #include "platform/gdiplus/Exiv2File.h"
+#include "platform/colour/JpegIccChunks.h"
 
 #include <QFile>
 
@@ -41,11 +42,22 @@ void AddItems(const Exiv2::ExifData& exif, std::map<uint32_t, PropertyItem>& ite
       if (PlacementOf(datum) == wanted) items.emplace(datum.tag(), ItemOf(datum));
 }
 
-bool MarkedAdobeRgb(const Exiv2::ExifData& exif) {
-  const auto space = exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace"));
-  const auto interop = exif.findKey(Exiv2::ExifKey("Exif.Iop.InteroperabilityIndex"));
-  return space != exif.end() && interop != exif.end() && space->toLong() == 65535 &&
-         interop->toString().rfind("R03", 0) == 0;
+// A JPEG's profile from its APP2 chunks in their stated order (Exiv2 joins them in the order
+// the file holds them); nullopt when it has none or an unusable set.
+std::optional<QByteArray> OrderedJpegProfile(Exiv2::Image& image) {
+  Exiv2::BasicIo& io = image.io();
+  if (io.open() != 0) return std::nullopt;
+  std::optional<QByteArray> profile;
+  if (const Exiv2::byte* bytes = io.mmap(false))
+    profile = JpegIccProfile(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(io.size())));
+  io.munmap();
+  io.close();
+  return profile;
+}
+
+QByteArray InteropIndexOf(const Exiv2::ExifData& exif) {
+  const auto found = exif.findKey(Exiv2::ExifKey("Exif.Iop.InteroperabilityIndex"));
+  return found == exif.end() ? QByteArray() : QByteArray::fromStdString(found->toString()).trimmed();
 }
 
 }  // namespace
@@ -64,9 +76,13 @@ FileMetadata ReadImageMetadata(Exiv2::Image& image) {
   try {
     image.readMetadata();
     AddItems(image.exifData(), metadata.items);
-    metadata.exifAdobeRgb = MarkedAdobeRgb(image.exifData());
+    metadata.interopIndex = InteropIndexOf(image.exifData());
     // A JPEG keeps its profile in APP2 segments rather than among the Exif items.
-    if (!metadata.items.count(kIccProfileTag) && image.iccProfileDefined()) {
+    if (image.mimeType() == "image/jpeg") {
+      metadata.items.erase(kIccProfileTag);
+      if (const auto profile = OrderedJpegProfile(image))
+        metadata.items.emplace(kIccProfileTag, PropertyItem{kIccProfileTag, PropertyTagTypeUndefined, *profile});
+    } else if (!metadata.items.count(kIccProfileTag) && image.iccProfileDefined()) {
       const Exiv2::DataBuf* profile = image.iccProfile();
       metadata.items.emplace(kIccProfileTag, PropertyItem{kIccProfileTag, PropertyTagTypeUndefined,
                                                           QByteArray(reinterpret_cast<const char*>(profile->pData_),

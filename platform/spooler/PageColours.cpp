@@ -2,22 +2,13 @@
 
 #include "platform/colour/ImageConversion.h"
 
-#include <QColorSpace>
-
 PageColours::PageColours(const OutputColour& colour, std::optional<IccProfile> profile)
     : outputChosen_(true),
       output_(std::move(profile)),
       intent_(colour.intent),
       blackPointCompensation_(colour.blackPointCompensation) {}
 
-IccProfile ProfileOfPixels(const QImage& pixels) {
-  const QColorSpace space = pixels.colorSpace();
-  if (!space.isValid()) return IccProfile::Srgb();
-  return IccProfile::FromBytes(space.iccProfile()).value_or(IccProfile::Srgb());
-}
-
-QImage PageColours::InPageColours(const QImage& pixels) {
-  const IccProfile source = ProfileOfPixels(pixels);
+QImage PageColours::InPageColours(const QImage& pixels, const IccProfile& source) {
   // Grey samples carry their picture's RGB colours on their neutral axis.
   const QImage samples = pixels.format() == QImage::Format_Grayscale8 || pixels.format() == QImage::Format_Grayscale16
                              ? pixels.convertToFormat(QImage::Format_RGB32)

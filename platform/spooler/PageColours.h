@@ -27,11 +27,11 @@ class PageColours {
   // Whether pictures are converted to the printer's profile (JPEGs then go in as pixels too).
   bool ConvertsToPrinter() const { return output_.has_value(); }
 
-  // `pixels` in the page's colours; a null image when they cannot be converted. The picture's
-  // own colours are its Qt colour space, sRGB when it has none.
-  QImage InPageColours(const QImage& pixels);
+  // `pixels`, in the colours of `profile`, in the page's colours; a null image when they cannot
+  // be converted.
+  QImage InPageColours(const QImage& pixels, const IccProfile& profile);
   // A JPEG of `components` colour components, placed as its own bytes in the colours of
-  // `profile` (the ICC bytes that describe it; an RGB one for a grey JPEG stands for its greys).
+  // `profile` (an RGB one for a grey JPEG stands for its greys).
   void AddJpeg(const QByteArray& jpeg, int components, const IccProfile& profile);
 
   // What the finished PDF declares.
@@ -45,6 +45,3 @@ class PageColours {
   std::optional<IccProfile> pixelSpace_;
   std::vector<DeclaredJpeg> jpegs_;
 };
-
-// The profile of a picture's pixels: its Qt colour space, sRGB when it has none.
-IccProfile ProfileOfPixels(const QImage& pixels);

@@ -198,8 +198,8 @@ struct PrinterDC::State {
 
   // `pixels` in the page's colours; a null image, and the page marked as missing a picture,
   // when they cannot be converted.
-  QImage InPageColours(const QImage& pixels) {
-    QImage converted = colours.InPageColours(pixels);
+  QImage InPageColours(const QImage& pixels, const IccProfile& profile) {
+    QImage converted = colours.InPageColours(pixels, profile);
     pictureLost |= converted.isNull();
     return converted;
   }
@@ -372,7 +372,7 @@ void PrinterDC::BeginPictureDrawing(const RECT& dest, int width, int height) {
 void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
   if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
   const QRect needed(source.left, source.top, source.Width(), source.Height());
-  QImage pixels = state_->InPageColours(image);
+  QImage pixels = state_->InPageColours(image, OutputProfile());
   if (pixels.isNull()) return;
   BeginPictureDrawing(dest, source.Width(), source.Height());
   cairo_translate(state_->cairo, -source.left, -source.top);
@@ -381,10 +381,15 @@ void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT
 
 void PrinterDC::StretchTurnedImage(const QImage& stored, PictureTransform transform, const RECT& dest,
                                    StretchMode mode) {
+  StretchTurnedPicture(stored, OutputProfile(), transform, dest, mode);
+}
+
+void PrinterDC::StretchTurnedPicture(const QImage& stored, const IccProfile& profile, PictureTransform transform,
+                                     const RECT& dest, StretchMode mode) {
   if (!state_->pageOpen || stored.isNull() || dest.IsEmpty()) return;
   const PictureTransform shown = transform.Then(0);
   const QSize turned = shown.SwapsSides() ? stored.size().transposed() : stored.size();
-  QImage pixels = state_->InPageColours(stored);
+  QImage pixels = state_->InPageColours(stored, profile);
   if (pixels.isNull()) return;
   BeginPictureDrawing(dest, turned.width(), turned.height());
   TurnPicture(state_->cairo, stored.size(), shown);
@@ -392,7 +397,7 @@ void PrinterDC::StretchTurnedImage(const QImage& stored, PictureTransform transf
   state_->PaintPixels(PixelPicture(std::move(pixels), whole), mode);
 }
 
-bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, const QByteArray& iccProfile, PictureTransform transform,
+bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, const IccProfile& profile, PictureTransform transform,
                           const RECT& dest) {
   const JpegFrame frame = JpegFrameOf(jpeg);
   const QSize stored = frame.size;
@@ -400,9 +405,7 @@ bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, const QByteArray& iccProfile, 
   if (!state_->pageOpen || stored.isEmpty() || dest.IsEmpty() || turns < 0 || turns > 3) return false;
   // Converted to the printer's profile, the picture goes in as pixels.
   if (state_->colours.ConvertsToPrinter()) return false;
-  const std::optional<IccProfile> profile = IccProfile::FromBytes(iccProfile);
-  const bool fits = profile && (profile->Model() == ColourModel::Rgb ||
-                                (frame.components == 1 && profile->Model() == ColourModel::Grey));
+  const bool fits = profile.Model() == ColourModel::Rgb || (frame.components == 1 && profile.Model() == ColourModel::Grey);
   if (!fits) return false;
   const QSize turned = transform.SwapsSides() ? stored.transposed() : stored;
   PlacedPicture picture = JpegPicture(jpeg);
@@ -414,7 +417,7 @@ bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, const QByteArray& iccProfile, 
   cairo_scale(cr, stored.width(), stored.height());
   PaintTile(cr, picture.tiles.front(), nullptr, CAIRO_FILTER_GOOD, false);
   cairo_restore(cr);
-  state_->colours.AddJpeg(jpeg, frame.components, *profile);
+  state_->colours.AddJpeg(jpeg, frame.components, profile);
   state_->pictures.push_back(std::move(picture));
   return true;
 }

@@ -19,14 +19,18 @@ class PrinterDC : public DeviceContext {
   ~PrinterDC() override;  // a document still open is aborted
 
   int GetDeviceCaps(int index) const override;
+  // Pictures without a profile of their own are in the page's sRGB.
   void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) override;
   // The turn is part of the page's transform: no turned copy of the picture is made.
   void StretchTurnedImage(const QImage& stored, PictureTransform transform, const RECT& dest, StretchMode mode) override;
-  // The PDF embeds the JPEG file as it is (no decoding, no re-encoding), with `iccProfile` as
-  // its colour space; the turn is part of the page's transform. Only baseline or progressive
-  // JPEGs of one or three components are taken, and none when the page is converted to the
-  // printer's profile.
-  bool PlaceJpeg(const QByteArray& jpeg, const QByteArray& iccProfile, PictureTransform transform,
+  // The picture keeps its own colours on the page (PageColours.h): nothing is converted to sRGB.
+  void StretchTurnedPicture(const QImage& stored, const IccProfile& profile, PictureTransform transform,
+                            const RECT& dest, StretchMode mode) override;
+  // The PDF embeds the JPEG file as it is (no decoding, no re-encoding), with `profile` as its
+  // colour space; the turn is part of the page's transform. Only baseline or progressive JPEGs
+  // of one or three components are taken, and none when the page is converted to the printer's
+  // profile.
+  bool PlaceJpeg(const QByteArray& jpeg, const IccProfile& profile, PictureTransform transform,
                  const RECT& dest) override;
   void FillRect(const RECT& rect, QRgb colour) override;
 

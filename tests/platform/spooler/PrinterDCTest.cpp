@@ -17,8 +17,6 @@
 
 namespace {
 
-QByteArray Srgb() { return IccProfile::Srgb().Bytes(); }
-
 using vprinter::AsDevMode;
 using vprinter::DefaultDevMode;
 using vprinter::kPx4400;
@@ -179,11 +177,11 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
   std::vector<char> devMode = DefaultDevMode(kPx4400);
   const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
-    EXPECT_TRUE(dc.PlaceJpeg(jpeg, Srgb(), 0, {0, 0, 2400, 1800}));
+    EXPECT_TRUE(dc.PlaceJpeg(jpeg, IccProfile::Srgb(), 0, {0, 0, 2400, 1800}));
     // What a PDF could not carry as it is, or no JPEG at all, is left to the pixel path.
-    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), Srgb(), 0, {0, 0, 10, 10}));
-    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", Srgb(), 0, {0, 0, 10, 10}));
-    EXPECT_FALSE(dc.PlaceJpeg(jpeg, Srgb(), 4, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), IccProfile::Srgb(), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", IccProfile::Srgb(), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(jpeg, IccProfile::Srgb(), 4, {0, 0, 10, 10}));
   });
   EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(640, 480), "jpeg"}}));
 
@@ -227,7 +225,7 @@ TEST(PrinterPage, MirroredAndTurnedPicturesLieOnThePageAsTheirTransformSays) {
     std::vector<char> devMode = DefaultDevMode(kPx4400);
     const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
       for (size_t i = 0; i < std::size(cases); ++i) {
-        if (asJpeg) EXPECT_TRUE(dc.PlaceJpeg(jpeg, Srgb(), cases[i].transform, cellOf(int(i))));
+        if (asJpeg) EXPECT_TRUE(dc.PlaceJpeg(jpeg, IccProfile::Srgb(), cases[i].transform, cellOf(int(i))));
         else dc.StretchTurnedImage(picture, cases[i].transform, cellOf(int(i)), HALFTONE);
       }
     });

@@ -8,6 +8,7 @@
 #include "platform/spooler/PrinterDC.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/printing/PrintedChart.h"
 #include "tests/printing/VirtualPrinter.h"
 #include "tests/support/ColourChart.h"
 #include "tests/support/OtherPrograms.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+using printed_chart::InkBounds;
 using vprinter::kPx4400;
 
 constexpr uint32_t kMessage7 = 5017;
@@ -82,15 +84,6 @@ class CancelPresser {
  private:
   QTimer timer_;
 };
-
-// The part of a rendered page that is not white paper.
-QRect InkBounds(const QImage& page) {
-  QRect bounds;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 240) bounds |= QRect(x, y, 1, 1);
-  return bounds;
-}
 
 // The pictures a PDF embeds, extracted with `pdfimages` (`-j`: JPEGs as their own bytes, the
 // rest as PNG), in page order.
@@ -613,18 +606,6 @@ TEST_F(PrintJobTest, ThePicturesEdgesLandOnTheLayoutsDevicePixels) {
   vprinter::RemoveQueue("Zarno_PX-4400_720");
 }
 
-// The chart as a colour-managed renderer shows the page of the queue's last job in sRGB: the
-// picture's part of the page, turned back upright (a wide picture is turned onto the portrait
-// page).
-QImage PrintedChart(const QString& pdf, const QString& folder) {
-  const QString srgb = folder + "/sRGB.icc";
-  testenv::WriteTextFile(srgb, IccProfile::Srgb().Bytes());
-  const QImage page = vprinter::RenderPdfColourManaged(pdf, 40, srgb);
-  const QRect ink = InkBounds(page);
-  if (ink.isEmpty()) return {};
-  return page.copy(ink).transformed(QTransform().rotate(-90));
-}
-
 // Every chart, whatever space it is stored in, prints in its own colours: a colour-managed
 // renderer shows each patch as LittleCMS converts the stored samples. A JPEG of RGB or grey
 // still goes in as its own bytes.
@@ -640,7 +621,7 @@ TEST_F(PrintJobTest, EveryChartPrintsInItsOwnColours) {
       ASSERT_EQ(pictures.size(), 1);
       EXPECT_EQ(testenv::ReadTextFile(pictures[0]), testenv::ReadTextFile(chart.path));
     }
-    const std::vector<CieLab> shown = colour_chart::ShownColours(PrintedChart(pdf, folder_), IccProfile::Srgb());
+    const std::vector<CieLab> shown = printed_chart::PrintedChartColours(pdf, folder_);
     const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, IccProfile::Srgb());
     ASSERT_EQ(shown.size(), colour_chart::PatchColours().size());
     ASSERT_EQ(reference.size(), shown.size());
@@ -666,8 +647,7 @@ TEST_F(PrintJobTest, AJpegWithoutAProfilePrintsAsItsExifSays) {
     if (!c.exif.isEmpty()) otherprograms::RunProgram("exiftool", QStringList{"-q", "-overwrite_original"} + c.exif + QStringList{chart.path});
     LoadOne(chart.path, 0, 0);
     ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
-    const std::vector<CieLab> shown =
-        colour_chart::ShownColours(PrintedChart(LastOutput(), folder_), IccProfile::Srgb());
+    const std::vector<CieLab> shown = printed_chart::PrintedChartColours(LastOutput(), folder_);
     const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, IccProfile::Srgb());
     ASSERT_EQ(shown.size(), colour_chart::PatchColours().size());
     const DeltaESummary difference = CompareColours(shown, reference);

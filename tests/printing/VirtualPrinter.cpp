@@ -108,16 +108,6 @@ QImage RenderPdf(const QString& pdf, int dpi, const QRect& window) {
   return QImage(prefix + ".png");
 }
 
-QImage RenderPdfColourManaged(const QString& pdf, int dpi, const QString& outputProfile) {
-  QTemporaryDir dir;
-  const QString page = dir.filePath("page.png");
-  if (!Run("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dFirstPage=1", "-dLastPage=1", "-sDEVICE=png16m",
-                  "-r" + QString::number(dpi), "-dRenderIntent=1", "-sOutputICCProfile=" + outputProfile,
-                  "-sOutputFile=" + page, pdf}))
-    return {};
-  return QImage(page);
-}
-
 QSizeF PdfPageSize(const QString& pdf) {
   QByteArray output;
   if (!Run("pdfinfo", {pdf}, &output)) return {};

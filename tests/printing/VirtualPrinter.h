@@ -41,10 +41,6 @@ QMap<QByteArray, QByteArray> JobAttributes(int jobId);
 bool WaitUntilIdle(const QString& queue);
 // The first page of a PDF rendered at `dpi`; with a `window` (in pixels at `dpi`), only that part.
 QImage RenderPdf(const QString& pdf, int dpi, const QRect& window = {});
-// The first page rendered at `dpi` by Ghostscript with its colour management: every colour space
-// the page declares converted to the ICC profile in the file `outputProfile`, with the rendering
-// intent LittleCMS calls relative colorimetric.
-QImage RenderPdfColourManaged(const QString& pdf, int dpi, const QString& outputProfile);
 // `pdfinfo`'s page size, in points.
 QSizeF PdfPageSize(const QString& pdf);
 

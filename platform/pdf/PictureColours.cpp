@@ -1,5 +1,7 @@
 #include "platform/pdf/PictureColours.h"
 
+#include "platform/base/NativeName.h"
+
 #include <QFile>
 
 #include <qpdf/Buffer.hh>
@@ -153,9 +155,9 @@ bool DeclarePictureColours(const QString& in, const QString& out, const PictureC
   try {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
-    pdf.processFile(QFile::encodeName(in).constData());
+    pdf.processFile(NativeName(in).constData());
     if (!Declaration(pdf, colours).Run()) return false;
-    QPDFWriter writer(pdf, QFile::encodeName(out).constData());
+    QPDFWriter writer(pdf, NativeName(out).constData());
     // Streams are copied as they are: a JPEG keeps its own bytes, pixels are not inflated.
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();

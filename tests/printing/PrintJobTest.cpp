@@ -8,6 +8,7 @@
 #include "platform/spooler/PrinterDC.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/printing/InkBounds.h"
 #include "tests/printing/PrintedChart.h"
 #include "tests/printing/VirtualPrinter.h"
 #include "tests/support/ColourChart.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-using printed_chart::InkBounds;
+using vprinter::InkBounds;
 using vprinter::kPx4400;
 
 constexpr uint32_t kMessage7 = 5017;

@@ -1,5 +1,6 @@
 #include "tests/printing/PrintedChart.h"
 
+#include "tests/printing/InkBounds.h"
 #include "tests/support/ColourChart.h"
 
 #include <QFile>
@@ -8,14 +9,6 @@
 #include <QTransform>
 
 namespace printed_chart {
-
-QRect InkBounds(const QImage& page) {
-  QRect bounds;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 240) bounds |= QRect(x, y, 1, 1);
-  return bounds;
-}
 
 QImage RenderPdfColourManaged(const QString& pdf, int dpi, const QString& outputProfile) {
   QTemporaryDir dir;
@@ -35,7 +28,7 @@ std::vector<CieLab> PrintedChartColours(const QString& pdf, const QString& folde
   if (!file.open(QIODevice::WriteOnly) || file.write(profile) != profile.size()) return {};
   file.close();
   const QImage page = RenderPdfColourManaged(pdf, 40, srgb);
-  const QRect ink = InkBounds(page);
+  const QRect ink = vprinter::InkBounds(page);
   if (ink.isEmpty()) return {};
   // The chart is wider than tall: the job turns it onto the portrait page.
   return colour_chart::ShownColours(page.copy(ink).transformed(QTransform().rotate(-90)), IccProfile::Srgb());

@@ -7,15 +7,11 @@
 #include "platform/colour/ColourDifference.h"
 
 #include <QImage>
-#include <QRect>
 #include <QString>
 
 #include <vector>
 
 namespace printed_chart {
-
-// The part of a rendered page that is not white paper.
-QRect InkBounds(const QImage& page);
 
 // The first page rendered at `dpi` by Ghostscript with its colour management: every colour space
 // the page declares converted to the ICC profile in the file `outputProfile`, with the rendering

@@ -1,5 +1,7 @@
 #include "tests/printing/VirtualPrinter.h"
 
+#include "tests/printing/InkBounds.h"
+
 #include <cups/cups.h>
 
 #include <QDir>
@@ -96,6 +98,8 @@ bool WaitUntilIdle(const QString& queue) {
   }
   return false;
 }
+
+QImage PrintedPart(const QImage& page) { return page.copy(InkBounds(page)); }
 
 QImage RenderPdf(const QString& pdf, int dpi, const QRect& window) {
   QTemporaryDir dir;

@@ -669,8 +669,8 @@ QImage EmbeddedPicture(const QString& pdf) {
 // intent, and tells the queue's filters to leave them: JPEGs too go in as converted pixels.
 TEST_F(PrintJobTest, AnOutputProfileForTheMediaConvertsThePageToThePrintersValues) {
   const QString profilePath = folder_ + "/photo-printer.icc";
-  testenv::WriteTextFile(profilePath, printer_profile::PhotoPrinterProfile());
-  const IccProfile printer = *IccProfile::FromBytes(printer_profile::PhotoPrinterProfile());
+  ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath));
+  const IccProfile printer = *IccProfile::FromFile(profilePath.toStdString());
   const QString ppdQueue = "Zarno_PX-4400_profiled";
   ASSERT_TRUE(vprinter::AddQueue(ppdQueue, "zarno-px4400",
                                  {{"*DefaultZRMediaType: 11\n", "*DefaultZRMediaType: 11\n*cupsICCProfile .11./Glossy: \"" +

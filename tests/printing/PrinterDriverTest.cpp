@@ -433,7 +433,7 @@ TEST(PrinterDriverState, PropertySheetChoosesTheOutputColourOfEachMediaType) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/icc";
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString profilePath = folder + "/photo-glossy.icc";
-  testenv::WriteTextFile(profilePath, printer_profile::PhotoPrinterProfile());
+  ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath));
   ASSERT_TRUE(OutputColourStore(kPx4400).Save({}));
   CPrinterDriver driver;
   ASSERT_TRUE(driver.SelectPrinter(kPx4400));
@@ -457,7 +457,7 @@ TEST(PrinterDriverState, PropertySheetChoosesTheOutputColourOfEachMediaType) {
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->itemText(0), "None: the printer's own colour handling");
     EXPECT_FALSE(sheet.findChild<QComboBox*>("renderingIntent")->isEnabled());
-    choose(sheet, "outputProfile", "Photo printer on glossy paper");
+    choose(sheet, "outputProfile", "photo-glossy.icc");
     choose(sheet, "renderingIntent", "Relative colorimetric");
     sheet.findChild<QCheckBox*>("blackPointCompensation")->setChecked(false);
     // Another media type has its own choice, none so far.

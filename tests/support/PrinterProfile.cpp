@@ -2,11 +2,13 @@
 
 #include <lcms2.h>
 
+#include <QFile>
+
 #include <cmath>
 
 namespace printer_profile {
 
-QByteArray PhotoPrinterProfile() {
+bool WritePhotoPrinterProfile(const QString& path) {
   const cmsCIExyY white{0.3457, 0.3585, 1.0};
   const cmsCIExyYTRIPLE primaries{{0.60, 0.33, 1.0}, {0.30, 0.58, 1.0}, {0.16, 0.09, 1.0}};
   // Black at 3 % of white, what ink on paper reaches, so that black-point compensation matters:
@@ -17,17 +19,13 @@ QByteArray PhotoPrinterProfile() {
   cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
   cmsFreeToneCurve(curve);
   cmsSetDeviceClass(profile, cmsSigOutputClass);
+  // Version 2, as most printer profiles are; no description of its own: the program names it
+  // by its file.
   cmsSetProfileVersion(profile, 2.1);
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", "Photo printer on glossy paper");
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsMLUfree(text);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsWriteTag(profile, cmsSigProfileDescriptionTag, nullptr);
+  const bool written = cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
   cmsCloseProfile(profile);
-  return bytes;
+  return written;
 }
 
 }  // namespace printer_profile

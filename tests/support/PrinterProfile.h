@@ -1,12 +1,14 @@
 #pragma once
 
 // A printer's output profile for colour tests: RGB samples of a printer whose gamut is smaller
-// than sRGB's (duller primaries, a raised black, gamma 1.8), made with LittleCMS.
+// than sRGB's (duller primaries, a raised black, gamma 1.8), made with LittleCMS, without a
+// description.
 
-#include <QByteArray>
+#include <QString>
 
 namespace printer_profile {
 
-QByteArray PhotoPrinterProfile();
+// Writes it into the file `path`; false when it cannot be written.
+bool WritePhotoPrinterProfile(const QString& path);
 
 }  // namespace printer_profile

@@ -33,7 +33,7 @@ class SoftProofTest : public PreviewTest {
     PreviewTest::SetUp();
     app_->m_strPrinterName = vprinter::kPx4400;
     profilePath_ = folder_ + "/photo-glossy.icc";
-    testenv::WriteTextFile(profilePath_, printer_profile::PhotoPrinterProfile());
+    ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath_));
   }
   void TearDown() override {
     OutputColourStore(vprinter::kPx4400).Save({});
@@ -73,7 +73,7 @@ class SoftProofTest : public PreviewTest {
 TEST_F(SoftProofTest, TheProofShowsThePrintedColoursAndMarksWhatThePrinterCannotReach) {
   for (const RenderingIntent intent : {RenderingIntent::Perceptual, RenderingIntent::RelativeColorimetric}) {
     ASSERT_TRUE(OutputColourStore(vprinter::kPx4400).Save({{"11", {profilePath_, intent, true}}}));
-    const IccProfile printer = *IccProfile::FromBytes(printer_profile::PhotoPrinterProfile());
+    const IccProfile printer = *IccProfile::FromFile(profilePath_.toStdString());
     LoadHalves();
     WithPreview([&](CPreviewDlg& preview) {
       WaitRendered(preview);

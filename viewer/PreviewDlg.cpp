@@ -361,9 +361,8 @@ void CPreviewDlg::UpdateProof() {
   proofTransform_.reset();
   if (printProof_ && IsMenuChecked(id::kSoftProof)) {
     const IccProfile display = backBuffer_.OutputProfile();
-    proofTransform_ = ColourTransform::Proof(display, kQtRgb32Layout, display, kQtRgb32Layout, printProof_->printer,
-                                             printProof_->intent, printProof_->blackPointCompensation,
-                                             IsMenuChecked(id::kGamutMarks));
+    proofTransform_ = SoftProof::Make(display, printProof_->printer, printProof_->intent,
+                                      printProof_->blackPointCompensation, IsMenuChecked(id::kGamutMarks));
   }
   UpdateCommandStates();
   RepaintView();

@@ -2,7 +2,7 @@
 
 #include "mainwnd/ZoomHost.h"
 #include "platform/base/WinTypes.h"
-#include "platform/colour/ColourTransform.h"
+#include "platform/colour/SoftProof.h"
 #include "platform/gdi/MemoryDC.h"
 #include "viewer/PrintProof.h"
 
@@ -153,5 +153,5 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   bool initialised_ = false;
   std::function<bool(const DrawRequest&)> renderGate_;
   std::optional<PrintProof> printProof_;
-  std::shared_ptr<const ColourTransform> proofTransform_;
+  std::shared_ptr<const SoftProof> proofTransform_;
 };

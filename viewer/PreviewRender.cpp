@@ -236,8 +236,7 @@ bool CPreviewDlg::DrawPreviewImage(const RECT& zoomed) {
   // The soft proof converts only what is shown.
   if (proofTransform_) {
     QImage* shown = turned.Surface();
-    proofTransform_->ApplyRows(shown->constBits(), size_t(shown->bytesPerLine()), shown->bits(),
-                               size_t(shown->bytesPerLine()), shown->width(), shown->height());
+    proofTransform_->ApplyRows(shown->bits(), size_t(shown->bytesPerLine()), shown->width(), shown->height());
   }
   if (turns == 0) return backBuffer_.BitBlt(visible.left, visible.top, bitmapWidth, bitmapHeight, turned, 0, 0);
   const std::array<POINT, 3> corners = TurnedCorners(visible, turns);

@@ -39,15 +39,14 @@ class ColourTransform {
                                                         RenderingIntent intent = RenderingIntent::RelativeColorimetric,
                                                         bool blackPointCompensation = true);
 
-  // A soft proof (SoftProof.cpp): colours of `source` as they print through `printer` with
-  // `intent`, shown in the colours of `target` (relative colorimetric); with `markOutOfGamut`,
-  // the colours the printer cannot reach become kOutOfGamutMark. Made afresh (gamut checking
-  // builds a table): the caller keeps it while the proof is shown. Null when the profiles cannot
-  // be linked.
-  static std::shared_ptr<const ColourTransform> Proof(const IccProfile& source, PixelLayout sourceLayout,
-                                                      const IccProfile& target, PixelLayout targetLayout,
-                                                      const IccProfile& printer, RenderingIntent intent,
-                                                      bool blackPointCompensation, bool markOutOfGamut);
+  // Colours of `source` as they print through `printer` with `intent`, shown in the colours of
+  // `target` (relative colorimetric), the colours the printer cannot reach turned into
+  // kOutOfGamutMark (SoftProof.cpp). Made afresh (gamut checking builds a table). Null when the
+  // profiles cannot be linked.
+  static std::shared_ptr<const ColourTransform> GamutMarked(const IccProfile& source, PixelLayout sourceLayout,
+                                                            const IccProfile& target, PixelLayout targetLayout,
+                                                            const IccProfile& printer, RenderingIntent intent,
+                                                            bool blackPointCompensation);
 
   ~ColourTransform();
   ColourTransform(const ColourTransform&) = delete;

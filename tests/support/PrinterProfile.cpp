@@ -8,7 +8,7 @@
 
 namespace printer_profile {
 
-bool WritePhotoPrinterProfile(const QString& path) {
+bool WritePhotoPrinterProfile(const QString& path, double version) {
   const cmsCIExyY white{0.3457, 0.3585, 1.0};
   const cmsCIExyYTRIPLE primaries{{0.60, 0.33, 1.0}, {0.30, 0.58, 1.0}, {0.16, 0.09, 1.0}};
   // Black at 3 % of white, what ink on paper reaches, so that black-point compensation matters:
@@ -19,9 +19,8 @@ bool WritePhotoPrinterProfile(const QString& path) {
   cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
   cmsFreeToneCurve(curve);
   cmsSetDeviceClass(profile, cmsSigOutputClass);
-  // Version 2, as most printer profiles are; no description of its own: the program names it
-  // by its file.
-  cmsSetProfileVersion(profile, 2.1);
+  // No description of its own: the program names it by its file.
+  cmsSetProfileVersion(profile, version);
   cmsWriteTag(profile, cmsSigProfileDescriptionTag, nullptr);
   const bool written = cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
   cmsCloseProfile(profile);

@@ -8,7 +8,8 @@
 
 namespace printer_profile {
 
-// Writes it into the file `path`; false when it cannot be written.
-bool WritePhotoPrinterProfile(const QString& path);
+// Writes it into the file `path` as an ICC profile of `version` (2.1 or 4.3: LittleCMS links
+// version 4 matrix profiles without clipping); false when it cannot be written.
+bool WritePhotoPrinterProfile(const QString& path, double version = 4.3);
 
 }  // namespace printer_profile

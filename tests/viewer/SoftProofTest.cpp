@@ -71,7 +71,11 @@ class SoftProofTest : public PreviewTest {
 // profile and intent print it, the gamut marks cover what the printer cannot reach, and
 // turning the proof off shows the picture's own colours again.
 TEST_F(SoftProofTest, TheProofShowsThePrintedColoursAndMarksWhatThePrinterCannotReach) {
-  for (const RenderingIntent intent : {RenderingIntent::Perceptual, RenderingIntent::RelativeColorimetric}) {
+  for (const auto& [version, intent] : {std::pair(2.1, RenderingIntent::Perceptual),
+                                       std::pair(4.3, RenderingIntent::Perceptual),
+                                       std::pair(4.3, RenderingIntent::RelativeColorimetric)}) {
+    SCOPED_TRACE(testing::Message() << "profile version " << version << ", intent " << int(intent));
+    ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath_, version));
     ASSERT_TRUE(OutputColourStore(vprinter::kPx4400).Save({{"11", {profilePath_, intent, true}}}));
     const IccProfile printer = *IccProfile::FromFile(profilePath_.toStdString());
     LoadHalves();

@@ -1,5 +1,6 @@
 // Files dropped on the thumbnail view from a file manager join the work list.
 #include "app/ErrorReport.h"
+#include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "imaging/ClassifyImageFile.h"
@@ -18,8 +19,10 @@ constexpr uint16_t kNoImageDropped = 22;
 // Longer paths never reach the program whole; they are no image it can take.
 constexpr int kMaxDroppedPathLength = 259;
 
+// The grid's own drag carries the selected pictures as files too: dropped back on the grid it
+// adds nothing.
 bool CarriesFiles(const QMimeData* data) {
-  if (!data || !data->hasUrls()) return false;
+  if (!data || !data->hasUrls() || IsGridDragToken(data)) return false;
   for (const QUrl& url : data->urls()) {
     if (url.isLocalFile()) return true;
   }

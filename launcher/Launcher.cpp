@@ -3,7 +3,6 @@
 #include "app/AppSettings.h"
 #include "app/ErrorReport.h"
 #include "app/ResString.h"
-#include "app/WaitCursor.h"
 #include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/AddEntry.h"
@@ -51,6 +50,10 @@ const QString kCooperationFileName = QStringLiteral("QV_CoopRation.txt");
 bool IsUnrunnableProgram(int error) {
   return error == ENOENT || error == EACCES || error == ENOEXEC || error == ENOTDIR || error == ELOOP;
 }
+
+// Files to become entries: the grid's own drag carries the selected pictures as files too, but
+// a button takes it as the pictures to start its program with.
+bool CarriesProgramFiles(const QMimeData* data) { return data->hasUrls() && !IsGridDragToken(data); }
 
 }  // namespace
 
@@ -172,7 +175,8 @@ void CLauncher::OpenEditDialog() {
 
 void CLauncher::Launch(int index) {
   if (!entries_.IsValid(index) || !context_.document) return;
-  const std::optional<HandOffCopyFailures> copyFailures = PrepareHandOffCopies();
+  const std::optional<HandOffCopyFailures> copyFailures =
+      PrepareHandOffCopiesWithProgress(*context_.document, window(), copyProgressDelayMs_);
   if (!copyFailures) return;
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
@@ -191,13 +195,6 @@ void CLauncher::Launch(int index) {
   }
   const QStringList files = FilesToHandOff(index, *copyFailures, HandOffChannel::CommandLine);
   if (!files.isEmpty()) StartProgram(index, files);
-}
-
-std::optional<HandOffCopyFailures> CLauncher::PrepareHandOffCopies() {
-  WaitCursor wait;  // edited pictures are written as copies first
-  CopyProgressWindow progress(window(), copyProgressDelayMs_);
-  return context_.document->PrepareHandOffCopies(
-      [&progress](int made, int count) { return progress.CopiesMade(made, count); });
 }
 
 // The files entry `index` gets; the pictures it does not get are reported first (the copies'
@@ -291,7 +288,7 @@ void CLauncher::SetHot(int index) {
 }
 
 void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) {
+  if (CarriesProgramFiles(event->mimeData())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return;
@@ -306,7 +303,7 @@ void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls()) {
+  if (CarriesProgramFiles(event->mimeData())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return;
@@ -314,7 +311,7 @@ void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
   const int hit = ButtonAt(event->position().toPoint());
   SetHot(hit);
   if (hit >= 0) {
-    event->setDropAction(Qt::MoveAction);
+    event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
     event->setDropAction(Qt::IgnoreAction);
@@ -329,7 +326,7 @@ void CLauncher::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void CLauncher::dropEvent(QDropEvent* event) {
   SetHot(-1);
-  if (event->mimeData()->hasUrls()) {
+  if (CarriesProgramFiles(event->mimeData())) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
     AddDroppedFiles(event->mimeData()->urls());
@@ -340,7 +337,7 @@ void CLauncher::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  event->setDropAction(Qt::MoveAction);
+  event->setDropAction(Qt::CopyAction);
   event->accept();
   Launch(hit);
   ScheduleRebuild();

@@ -281,6 +281,20 @@ void CZoomToolBar::StepZoom(int steps) {
   OnSelectionChanged(chosen);
 }
 
+void CZoomToolBar::ChooseFit() {
+  const int index = combo_->findText(fitEntry_);
+  combo_->setCurrentIndex(index);
+  OnSelectionChanged(index);
+}
+
+void CZoomToolBar::ChooseZoom(int percent) {
+  zoom_.zoomToFit = 0;
+  zoom_.zoomPercent = percent;
+  ShowZoom(percent);
+  SelectMatchingEntry();
+  ZoomChangedFromCombo();
+}
+
 void CZoomToolBar::OnComboFocusIn() {
   QLineEdit* edit = combo_->lineEdit();
   inputMethodWasOn_ = edit->testAttribute(Qt::WA_InputMethodEnabled);
@@ -308,10 +322,11 @@ bool CZoomToolBar::HandleComboKey(QKeyEvent* key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: ApplyZoomText(); return true;
     case Qt::Key_Escape:
+      // The typed text goes; the key goes on to the window, which closes as from anywhere else.
       ShowZoom(zoom_.zoomPercent);
       SelectMatchingEntry();
       restoreTimer_.start(1, this);
-      return true;
+      return false;
     case Qt::Key_C:
       if (!control) return false;
       edit->copy();

@@ -53,6 +53,9 @@ class CZoomToolBar : public QToolBar {
   // Chooses the list's next percentage above (steps > 0) or below (steps < 0) the zoom shown, as
   // a choice from the list would; nothing past either end.
   void StepZoom(int steps);
+  // The fit entry, as chosen from the list; and a percentage of its own, as typed.
+  void ChooseFit();
+  void ChooseZoom(int percent);
 
  signals:
   void CommandTriggered(int commandId);

@@ -10,6 +10,7 @@
 #include "catalogue/ThumbList.h"
 #include "mainwnd/ZoomToolBar.h"
 #include "platform/base/NativeName.h"
+#include "platform/resources/MenuLookup.h"
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -19,8 +20,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -50,6 +53,13 @@ constexpr int kClose = 10001, kPrint = 10002, kTurnBack = 10003, kTurnOn = 10004
 constexpr int kFlaggedCommands[] = {id::kPrint,    id::kTurnBack, id::kTurnOn, id::kCorrectOn, id::kRevert,
                                     id::kNext,     id::kFirst,    id::kPrevious, id::kLast,    id::kInfo};
 
+// A text field, or a combo box whose text field has the focus through it.
+bool EditsText(const QWidget* widget) {
+  if (qobject_cast<const QLineEdit*>(widget)) return true;
+  const auto* combo = qobject_cast<const QComboBox*>(widget);
+  return combo && combo->isEditable();
+}
+
 QString Formatted(int stringId, const QStringList& values) { return FormatResText(LoadResString(stringId), values); }
 
 // "%s%s%s" of a pair of values and the separator 5058, or three empty texts when one is missing.
@@ -66,6 +76,8 @@ CPreviewDlg::CPreviewDlg(CKestoApp& app, PreviewHost& host, QWidget* parent) : Q
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setSizeGripEnabled(false);
+  // The keys go to the picture, not to the zoom box, until the user clicks into that.
+  setFocusPolicy(Qt::StrongFocus);
   for (int commandId : kFlaggedCommands) commandFlags_[commandId] = true;
 }
 
@@ -101,6 +113,7 @@ bool CPreviewDlg::OnInitDialog() {
   ZoomedRectFor(app_.m_rcZoomView);  // shows the fit zoom in the combo
   RefreshPreview(true);
   UpdateCommandStates();
+  setFocus();
   return true;
 }
 
@@ -144,6 +157,7 @@ bool CPreviewDlg::CreateBars() {
     statusBar_->addWidget(pane, 1);
     panes_.insert(indicator, pane);
   }
+  CreateScrollBars();
   LayoutBars();
   return true;
 }
@@ -155,11 +169,13 @@ void CPreviewDlg::RestorePlacement() {
   if (record.state == kWindowStateMaximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+QAction* CPreviewDlg::CommandAction(int commandId) const {
+  return menuBar_ ? FindCommandAction(menuBar_->actions(), commandId) : nullptr;
+}
+
 bool CPreviewDlg::IsMenuChecked(int commandId) const {
-  for (QAction* action : menuBar_->findChildren<QAction*>()) {
-    if (action->data().toInt() == commandId) return action->isChecked();
-  }
-  return false;
+  const QAction* action = CommandAction(commandId);
+  return action && action->isChecked();
 }
 
 void CPreviewDlg::LayoutBars() {
@@ -173,13 +189,14 @@ void CPreviewDlg::LayoutBars() {
   statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
 }
 
-// The client area below the menu bar, less the bars that are shown.
+// The client area below the menu bar, less the bars that are shown and the scroll bars the
+// zoomed picture needs.
 void CPreviewDlg::ComputeViewRect() {
   RECT view{0, menuBar_ ? menuBar_->height() : 0, width(), height()};
   if (toolbar_ && IsMenuChecked(id::kToolbar)) view.top += toolbar_->height();
   if (statusBar_ && IsMenuChecked(id::kStatusBar)) view.bottom -= statusBar_->height();
   if (view.bottom < view.top) view.bottom = view.top;
-  app_.m_rcZoomView = view;
+  app_.m_rcZoomView = horizontalBar_ ? PlaceScrollBars(view) : view;
 }
 
 void CPreviewDlg::resizeEvent(QResizeEvent* event) {
@@ -200,9 +217,14 @@ void CPreviewDlg::ResetPan() {
   dragStart_ = QPoint();
 }
 
+// Every change of zoom and pan comes here: the scroll bars follow it, and the view repaints
+// where it lay before and lies now.
 void CPreviewDlg::RepaintView() {
-  const RECT& view = app_.m_rcZoomView;
-  repaint(QRect(view.left, view.top, view.Width(), view.Height()));
+  const RECT before = app_.m_rcZoomView;
+  ComputeViewRect();
+  const RECT& after = app_.m_rcZoomView;
+  repaint(QRect(before.left, before.top, before.Width(), before.Height())
+              .united(QRect(after.left, after.top, after.Width(), after.Height())));
 }
 
 QString CPreviewDlg::PaneText(int indicator) const {
@@ -285,7 +307,7 @@ void CPreviewDlg::OnCommand(int commandId) {
     case id::kZoom: RunZoomDialog(); break;
     case id::kInfo: host_.ShowImageInformation(*current_, this); break;
     case id::kToolbar:
-    case id::kStatusBar: ToggleBar(commandId); break;
+    case id::kStatusBar: ShowBarsAsChecked(); break;
     case id::kSoftProof:
     case id::kGamutMarks: UpdateProof(); break;  // the menu's check mark has turned
     case id::kHelp: host_.RunHelpCommand(); break;
@@ -381,37 +403,65 @@ void CPreviewDlg::RunZoomDialog() {
   RepaintView();
 }
 
-void CPreviewDlg::ToggleBar(int commandId) {
-  SetMenuChecked(commandId, !IsMenuChecked(commandId));
+// The menu item has flipped its own check mark before its command runs: the bars follow the marks.
+void CPreviewDlg::ShowBarsAsChecked() {
   LayoutBars();
   ComputeViewRect();
   update();
 }
 
-// Keys the window takes before the control with the focus, as menu shortcuts would.
+// Keys the window takes before the control with the focus, as menu shortcuts would. Besides
+// its own shortcuts it zooms, steps and pans as other picture viewers do; while the zoom box's
+// text field has the focus, the keys that edit text stay with it.
 bool CPreviewDlg::RunShortcut(const QKeyEvent& key) {
-  static const QMap<int, int> kControlKeys = {{Qt::Key_P, id::kPrint},    {Qt::Key_I, id::kInfo},
-                                              {Qt::Key_L, id::kTurnBack}, {Qt::Key_R, id::kTurnOn},
-                                              {Qt::Key_F, id::kPrevious}, {Qt::Key_N, id::kNext}};
   const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  if (modifiers == Qt::ControlModifier && kControlKeys.contains(key.key())) {
-    OnCommand(kControlKeys[key.key()]);
-    return true;
-  }
+  if (modifiers == Qt::ControlModifier && RunControlKey(key.key())) return true;
   // Ctrl+Y shows the proof and Ctrl+Shift+Y its gamut marks, as photo editors have them.
   if (key.key() == Qt::Key_Y && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
     TriggerMenuAction(modifiers & Qt::ShiftModifier ? id::kGamutMarks : id::kSoftProof);
     return true;
   }
-  switch (key.key()) {
-    case Qt::Key_F1:
-      OnCommand(id::kHelp);
-      return true;
-    case Qt::Key_Space:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: return true;  // no panning or stepping by key
+  if (RunViewKey(key.key())) return true;
+  return !EditsText(focusWidget()) && RunKeyOutsideText(key.key());
+}
+
+bool CPreviewDlg::RunControlKey(int key) {
+  static const QMap<int, int> kControlKeys = {{Qt::Key_P, id::kPrint},    {Qt::Key_I, id::kInfo},
+                                              {Qt::Key_L, id::kTurnBack}, {Qt::Key_R, id::kTurnOn},
+                                              {Qt::Key_F, id::kPrevious}, {Qt::Key_N, id::kNext}};
+  if (kControlKeys.contains(key)) {
+    OnCommand(kControlKeys[key]);
+  } else if (key == Qt::Key_0) {
+    toolbar_->ChooseFit();
+  } else if (key == Qt::Key_1) {
+    toolbar_->ChooseZoom(100);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Keys that mean the same wherever the focus is.
+bool CPreviewDlg::RunViewKey(int key) {
+  switch (key) {
+    case Qt::Key_F1: OnCommand(id::kHelp); return true;
+    case Qt::Key_PageUp: OnCommand(id::kPrevious); return true;
+    case Qt::Key_PageDown: OnCommand(id::kNext); return true;
+    case Qt::Key_Plus: toolbar_->StepZoom(1); return true;
+    case Qt::Key_Minus: toolbar_->StepZoom(-1); return true;
+    case Qt::Key_Up: StepScrollBar(Qt::Vertical, false); return true;
+    case Qt::Key_Down: StepScrollBar(Qt::Vertical, true); return true;
+    default: return false;
+  }
+}
+
+// Keys a text field would take for its own.
+bool CPreviewDlg::RunKeyOutsideText(int key) {
+  switch (key) {
+    case Qt::Key_Backspace: OnCommand(id::kPrevious); return true;
+    case Qt::Key_Space: OnCommand(id::kNext); return true;
+    case Qt::Key_Left: StepScrollBar(Qt::Horizontal, false); return true;
+    case Qt::Key_Right: StepScrollBar(Qt::Horizontal, true); return true;
     default: return false;
   }
 }

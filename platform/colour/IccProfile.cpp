@@ -1,5 +1,6 @@
 #include "platform/colour/IccProfile.h"
 
+#include "platform/base/RegularFile.h"
 #include "platform/colour/LcmsProfile.h"
 
 #include <QFile>
@@ -104,8 +105,10 @@ std::optional<IccProfile> IccProfile::FromBytes(const QByteArray& bytes) {
 }
 
 std::optional<IccProfile> IccProfile::FromFile(const std::filesystem::path& path) {
-  QFile file(QString::fromStdString(path.string()));
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return std::nullopt;
+  // A regular file only: a FIFO or device named as a profile never blocks the reader.
+  QFile file;
+  if (!regular_file::OpenInto(file, regular_file::Open(QByteArray(path.c_str()))) || file.size() > kMaxBytes)
+    return std::nullopt;
   return FromBytes(file.read(kMaxBytes + 1));
 }
 

@@ -22,7 +22,8 @@ class IccProfile {
   // Nullopt when the bytes are no profile the engine reads, or a kind that cannot describe
   // pixels (device links, abstract and named-colour profiles).
   static std::optional<IccProfile> FromBytes(const QByteArray& bytes);
-  // The same for the profile in a file; nullopt when it cannot be read.
+  // The same for the profile in a file (its name in the file system's own bytes); nullopt when
+  // it is no regular file or cannot be read.
   static std::optional<IccProfile> FromFile(const std::filesystem::path& path);
 
   // Profiles the engine makes itself (ICC version 2, which every reader takes).

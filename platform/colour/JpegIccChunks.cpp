@@ -13,6 +13,9 @@ namespace {
 
 constexpr char kIccIdentifier[] = "ICC_PROFILE";  // with its terminating zero: 12 bytes
 constexpr int kChunkHeader = 14;  // the identifier, then the chunk's place and the count
+// 255 chunks of a segment's largest content at most: a JPEG cannot carry more than the program
+// takes, so the chunks are bounded by the format itself.
+static_assert(int64_t(255) * (65535 - 2 - kChunkHeader) <= IccProfile::kMaxBytes);
 
 // Reads `length` bytes at `offset`; fewer at the end of the data or on an error.
 using ReadAt = std::function<QByteArray(int64_t offset, int64_t length)>;
@@ -29,7 +32,6 @@ std::optional<QByteArray> WalkSegments(const ReadAt& read) {
   if (start.size() < 2 || uint8_t(start[0]) != 0xFF || uint8_t(start[1]) != 0xD8) return std::nullopt;
   std::map<int, QByteArray> chunks;
   int count = -1;
-  int64_t total = 0;
   int64_t at = 2;
   for (int segments = 0; segments < kJpegSegmentBudget; ++segments) {
     QByteArray header = read(at, 4);
@@ -44,11 +46,9 @@ std::optional<QByteArray> WalkSegments(const ReadAt& read) {
       const QByteArray chunk = read(at + 4, length - 2);
       if (chunk.size() == length - 2 && std::memcmp(chunk.constData(), kIccIdentifier, sizeof kIccIdentifier) == 0) {
         const int place = uint8_t(chunk[12]), chunkCount = uint8_t(chunk[13]);
-        total += chunk.size() - kChunkHeader;
         // A chunk out of range, a second of the same place or a count that changes: no
         // way to know which profile was meant.
-        if (place < 1 || place > chunkCount || (count >= 0 && chunkCount != count) || chunks.count(place) ||
-            total > IccProfile::kMaxBytes)
+        if (place < 1 || place > chunkCount || (count >= 0 && chunkCount != count) || chunks.count(place))
           return std::nullopt;
         count = chunkCount;
         chunks.emplace(place, chunk.mid(kChunkHeader));

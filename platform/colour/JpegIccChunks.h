@@ -2,8 +2,8 @@
 
 // The ICC profile a JPEG carries in its APP2 "ICC_PROFILE" segments: each chunk names its place
 // (from 1) and the count, and they are joined in that order whatever order the file holds them
-// in. A set that is incomplete, contradicts itself or would pass IccProfile::kMaxBytes is no
-// profile. Only the segments before the first scan are walked, within the segment budget.
+// in. A set that is incomplete or contradicts itself is no profile. Only the segments before the
+// first scan are walked, within the segment budget.
 
 #include <QByteArray>
 

@@ -154,8 +154,9 @@ static vips::VImage ToSrgb(const vips::VImage& image) {
                      ->set("embedded", true)
                      ->set("intent", VIPS_INTENT_RELATIVE)
                      ->set("black_point_compensation", true);
-  // Without a CMYK profile of its own the picture takes the one every engine takes.
-  if (HoldsCmyk(image)) options->set("input_profile", kStandardCmykProfilePath);
+  // Without a CMYK profile of its own the picture takes the one every engine takes, or where
+  // that is not installed libvips's own.
+  if (HoldsCmyk(image)) options->set("input_profile", StandardCmykProfile() ? kStandardCmykProfilePath : "cmyk");
   return image.icc_transform("srgb", options);
 }
 

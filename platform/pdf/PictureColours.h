@@ -26,8 +26,10 @@ struct PictureColours {
 };
 
 // Writes `out`: the PDF `in` with every picture in `colours` given an ICCBased colour space
-// carrying its profile (soft masks stay DeviceGray), and the output intent added. Every
-// stream is copied as it is, a JPEG's bytes included. False, with `out` not written, when `in`
-// cannot be read or `out` cannot be written, or when a profile's colour components do not
-// match the picture's.
+// carrying its profile (soft masks stay DeviceGray), and the output intent added. The file is
+// copied byte for byte, each picture's colour space entry changed in place to a reference of
+// the same length, and the profiles follow as an incremental update: no stream is read into
+// memory but a placed JPEG's (to know it), none is rewritten, so a JPEG keeps its bytes and a
+// picture of any size costs no memory. False, with `out` not written, when `in` cannot be read
+// or `out` cannot be written, or when a profile's colour components do not match the picture's.
 bool DeclarePictureColours(const QString& in, const QString& out, const PictureColours& colours);

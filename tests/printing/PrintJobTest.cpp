@@ -693,6 +693,7 @@ TEST_F(PrintJobTest, AnOutputProfileForTheMediaConvertsThePageToThePrintersValue
     LoadOne(chart.path, 0, 0);
     ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
     EXPECT_EQ(vprinter::JobAttributes(LastJobId(c.queue)).value("cm-calibration"), "true");
+    EXPECT_TRUE(testenv::ReadTextFile(LastOutput()).contains("/OutputIntents [")) << "the page names its printer";
     const std::vector<CieLab> held = colour_chart::ShownColours(EmbeddedPicture(LastOutput()), printer);
     const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, printer, c.intent);
     ASSERT_EQ(held.size(), colour_chart::PatchColours().size());

@@ -2,15 +2,16 @@
 #include "platform/colour/ColourTransform.h"
 #include "platform/colour/IccProfile.h"
 #include "platform/colour/ImageConversion.h"
+#include "platform/colour/JpegIccChunks.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <array>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -59,17 +60,17 @@ TEST(IccProfile, RefusesBytesThatAreNoProfile) {
   for (const QByteArray& bytes : refused) EXPECT_FALSE(IccProfile::FromBytes(bytes)) << bytes.size() << " bytes";
 }
 
-TEST(IccProfile, ReadsAProfileFileAndRefusesAMissingOne) {
+TEST(IccProfile, ReadsAProfileFileAndRefusesAMissingOneAndAFifo) {
   const QString folder = testenv::MakeTempDir("colour-profile-file");
   const QString path = folder + "/wide.icc";
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(IccProfile::DisplayP3().Bytes());
-  file.close();
+  testenv::WriteTextFile(path, IccProfile::DisplayP3().Bytes());
   const auto read = IccProfile::FromFile(path.toStdString());
   ASSERT_TRUE(read);
   EXPECT_EQ(*read, IccProfile::DisplayP3());
   EXPECT_FALSE(IccProfile::FromFile((folder + "/missing.icc").toStdString()));
+  // No writer ever opens it: a reader that opened it for reading would wait for ever.
+  ASSERT_TRUE(testenv::MakeFifo(folder + "/fifo.icc"));
+  EXPECT_FALSE(IccProfile::FromFile((folder + "/fifo.icc").toStdString()));
 }
 
 TEST(ColourTransform, ConvertsKnownColoursBetweenRgbSpaces) {
@@ -182,6 +183,41 @@ TEST(ImageConversion, ConvertsQtImagesAndKeepsTransparency) {
   // Gamma 2.2 and sRGB's curve nearly agree at mid grey.
   EXPECT_NEAR(qRed(pixel), 128, 4);
   EXPECT_TRUE(ConvertedImage(grey, IccProfile::Srgb(), IccProfile::Srgb()).format() == QImage::Format_RGB32);
+}
+
+}  // namespace
+
+namespace {
+
+// A JPEG's head: SOI, then APP2 "ICC_PROFILE" chunks (place, count, data), then a scan.
+QByteArray JpegWithChunks(const std::vector<std::tuple<int, int, QByteArray>>& chunks) {
+  QByteArray jpeg("\xFF\xD8", 2);
+  for (const auto& [place, count, data] : chunks) {
+    const int length = 2 + 14 + int(data.size());
+    jpeg += QByteArray("\xFF\xE2", 2) + char(length >> 8) + char(length & 0xFF);
+    jpeg += QByteArray("ICC_PROFILE\0", 12) + char(place) + char(count) + data;
+  }
+  return jpeg + QByteArray("\xFF\xDA\x00\x02\xFF\xD9", 6);
+}
+
+TEST(JpegIccChunks, JoinsChunksInTheirStatedOrderAndRefusesIncompleteOrContradictorySets) {
+  const QByteArray a(100, 'a'), b(50, 'b'), c(7, 'c');
+  EXPECT_EQ(JpegIccProfile(JpegWithChunks({{1, 3, a}, {2, 3, b}, {3, 3, c}})), a + b + c);
+  EXPECT_EQ(JpegIccProfile(JpegWithChunks({{3, 3, c}, {1, 3, a}, {2, 3, b}})), a + b + c);
+  const std::vector<std::tuple<int, int, QByteArray>> refused[] = {
+      {{1, 3, a}, {3, 3, c}},             // one missing
+      {{1, 2, a}, {1, 2, b}},             // the same place twice
+      {{1, 2, a}, {2, 3, b}},             // the count changes
+      {{0, 1, a}},                        // places start at 1
+      {{2, 1, a}},                        // beyond the count
+      {},                                 // none at all
+  };
+  for (const auto& chunks : refused) EXPECT_FALSE(JpegIccProfile(JpegWithChunks(chunks))) << chunks.size();
+  // Chunks after the first scan belong to no profile the decoders read.
+  QByteArray late = JpegWithChunks({});
+  late.insert(late.size() - 2, JpegWithChunks({{1, 1, a}}).mid(2, 4 + 14 + a.size()));
+  EXPECT_FALSE(JpegIccProfile(late));
+  EXPECT_FALSE(JpegIccProfile(QByteArray("not a jpeg")));
 }
 
 }  // namespace

@@ -244,6 +244,8 @@ TEST(PrinterPage, EveryPictureDeclaresItsColoursWithAProfile) {
   });
   EXPECT_EQ(DeclaredSpaces(pdf), (QList<QByteArray>{"image icc 3", "image icc 1", "image icc 3", "image icc 1",
                                                     "image icc 3", "smask gray 1"}));
+  // The declarations are a sound update of cairo's file, as qpdf checks it (exit code 0).
+  EXPECT_EQ(QProcess::execute("qpdf", {"--check", pdf}), 0);
   QTemporaryDir extracted;
   ASSERT_TRUE(QProcess::execute("pdfimages", {"-j", "-f", "1", "-l", "1", pdf, extracted.filePath("p")}) == 0);
   QFile first(extracted.filePath("p-000.jpg"));

@@ -69,6 +69,11 @@ CKestoApp::~CKestoApp() { ExitInstance(); }
 
 CMainFrame* CKestoApp::MainFrame() const { return mainFrame_.get(); }
 
+CKestoDoc* CKestoApp::PrintDocument() {
+  CMainFrame* frame = MainFrame();
+  return frame && frame->ThumbView() ? Document() : nullptr;
+}
+
 PrinterServices& CKestoApp::Printers() { return printers_ ? *printers_ : SystemPrinterServices(); }
 
 NetBiosAdapter& CKestoApp::NetBios() {

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   if (!app) return 1;
   CPrinterDriver driver, snapshot;
   if (!driver.SelectPrinter(queue) || !snapshot.SelectPrinter(queue)) return Fail("the queue is not one of the maker's printers");
-  const PrintJobSettings settings{.app = app.get(), .driver = &driver, .snapshot = &snapshot, .printerName = queue,
+  const PrintJobSettings settings{.host = app.get(), .driver = &driver, .snapshot = &snapshot, .printerName = queue,
                                   .layoutMode = kLayoutFit, .saveSelections = {}, .setPaper = {}};
 
   QTemporaryDir folder;

@@ -290,6 +290,7 @@ int PrinterDC::StartDoc(const QString& docName) {
   // A chosen printer profile that cannot be read would print unconverted colours.
   if (!state_->colours.Usable()) return Fail(ERROR_FILE_NOT_FOUND);
   auto job = std::make_unique<CupsJob>(state_->queue, docName, state_->jobOptions);
+  lastErrorText_ = job->Reason();
   if (job->Id() == 0) return Fail(ERROR_PRINTER_NOT_FOUND);
   state_->pagePath = MakePageFile();
   if (state_->pagePath.isEmpty()) {
@@ -335,6 +336,7 @@ int PrinterDC::EndDoc() {
                        DeclarePictureColours(state_->pagePath, declaredPath, state_->colours.Declaration());
   const bool submitted = written && state_->job->Submit(declaredPath);
   if (!declaredPath.isEmpty()) QFile::remove(declaredPath);
+  lastErrorText_ = state_->job->Reason();
   if (!written) state_->job->Cancel();
   state_->job.reset();
   state_->ReleasePage();

@@ -71,11 +71,15 @@ class SoftProofTest : public PreviewTest {
 // profile and intent print it, the gamut marks cover what the printer cannot reach, and
 // turning the proof off shows the picture's own colours again.
 TEST_F(SoftProofTest, TheProofShowsThePrintedColoursAndMarksWhatThePrinterCannotReach) {
-  for (const auto& [version, intent] : {std::pair(2.1, RenderingIntent::Perceptual),
-                                       std::pair(4.3, RenderingIntent::Perceptual),
-                                       std::pair(4.3, RenderingIntent::RelativeColorimetric)}) {
-    SCOPED_TRACE(testing::Message() << "profile version " << version << ", intent " << int(intent));
-    ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath_, version));
+  struct Case {
+    double profileVersion;
+    RenderingIntent intent;
+  };
+  for (const Case& c : {Case{2.1, RenderingIntent::Perceptual}, Case{4.3, RenderingIntent::Perceptual},
+                        Case{4.3, RenderingIntent::RelativeColorimetric}}) {
+    const RenderingIntent intent = c.intent;
+    SCOPED_TRACE(testing::Message() << "profile version " << c.profileVersion << ", intent " << int(intent));
+    ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath_, c.profileVersion));
     ASSERT_TRUE(OutputColourStore(vprinter::kPx4400).Save({{"11", {profilePath_, intent, true}}}));
     const IccProfile printer = *IccProfile::FromFile(profilePath_.toStdString());
     LoadHalves();

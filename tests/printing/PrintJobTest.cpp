@@ -90,8 +90,9 @@ class QueuedCancelClick : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* bar = static_cast<QProgressBar*>(watched);
-    if (event->type() == QEvent::Paint && !queued_ && bar->value() >= position_) {
+    // Events still come while the bar is destroyed, when it is no progress bar any more.
+    auto* bar = qobject_cast<QProgressBar*>(watched);
+    if (bar && event->type() == QEvent::Paint && !queued_ && bar->value() >= position_) {
       queued_ = true;
       auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
       QMetaObject::invokeMethod(cancel, [this, cancel] {

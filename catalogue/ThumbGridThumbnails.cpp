@@ -1,10 +1,12 @@
 // Thumbnails of the grid: made once from the image file, then copied into the back buffer with
 // the user's quarter turns, with a three-line drop shadow.
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/GridColours.h"
 #include "catalogue/GridGeometry.h"
 #include "catalogue/GridSurface.h"
 #include "catalogue/ThumbGrid.h"
 #include "catalogue/ThumbnailPixels.h"
+#include "platform/base/NativeName.h"
 #include "platform/gdi/MemoryDC.h"
 
 int CThumbGrid::RenderThumbnail(CThumbItem& item) {
@@ -44,6 +46,8 @@ int CThumbGrid::FinishThumbnail(CThumbItem& item, bool drawn) {
 // A grey box with a white border and cross filling the thumbnail box; the item gets no decoder,
 // so it is never drawn, printed or opened again.
 void CThumbGrid::MakePlaceholder(CThumbItem& item) {
+  qCWarning(lcCatalogue).noquote() << "no decoder could draw" << DisplayName(item.path) << "(last tried"
+                                   << item.decoderCode << "), shown as a broken picture";
   const int box = GetThumbBoxSize(ThumbMode());
   item.decoderCode = 0;
   item.thumbRect = {kThumbBoxLeft, kThumbBoxTop, kThumbBoxLeft + box, kThumbBoxTop + box};

@@ -1,5 +1,6 @@
 #include "catalogue/GridGeometry.h"
 #include "tests/catalogue/ThumbViewFixture.h"
+#include "tests/support/LogRecorder.h"
 
 #include <functional>
 
@@ -151,8 +152,11 @@ TEST_F(ThumbViewTest, APictureNoDecoderCanDrawBecomesTheGreyPlaceholderWithoutDe
   document_->m_images.AddWorkImage(MakeFile("broken.jpg", 3000), 0, 0, 0);
   CThumbItem* item = Item("broken.jpg");
   item->imageRect = {0, 0, 3000, 2000};  // as measured before the file went bad
+  const LogRecorder log;
   ASSERT_EQ(Render(*item), 2);
   EXPECT_EQ(item->decoderCode, 0);
+  ASSERT_EQ(LogRecorder::Of("pictavo.catalogue").size(), 1);
+  EXPECT_TRUE(LogRecorder::Of("pictavo.catalogue")[0].contains(item->path)) << LogRecorder::Messages().join('\n').toStdString();
   EXPECT_EQ(item->thumbRect, (RECT{11, 26, 169, 184}));
   view_->RedrawAll();
   const QRgb grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);

@@ -1,6 +1,7 @@
 #include "tests/viewer/PreviewFixture.h"
 
 #include "app/ErrorReport.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QAction>
 #include <QFile>
@@ -231,10 +232,14 @@ TEST_F(PreviewTest, FailedCorrectedRenderingReportsAndFallsBackToTheNormalPictur
   Focus("q.tif");
   Item("q.tif")->appliedEdits = kEditCorrected;
   renderGate_ = [](const DrawRequest& request) { return !request.WantsCorrection(); };
+  const LogRecorder log;
   WithPreview([&](CPreviewDlg& preview) {
     WaitRendered(preview);
     const QString expected = FormatResText(LoadResString(5015), {"\n" + LoadResString(5167)});
     EXPECT_EQ(presenter_.texts, QStringList{expected});
+    const QStringList logged = LogRecorder::Of("pictavo.viewer");
+    ASSERT_EQ(logged.size(), 1) << LogRecorder::Messages().join('\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith("pictavo.viewer: could not show corrected: " + preview.Current()->path));
     EXPECT_EQ(preview.Current()->appliedEdits & kEditCorrected, 0);
     EXPECT_FALSE(preview.ZoomBar()->IsCorrectionChecked());
     EXPECT_NE(preview.Current()->decoderCode, 0);

@@ -65,6 +65,7 @@ class GpBitmap {
   bool ReadFrameHeader(QImageReader& reader);
   bool MayBeGreyAlpha() const;
   QImage Decode(QSize storedTarget) const;
+  QImage ReadFrame(QSize scaledTo) const;
   const FileMetadata& Metadata() const;
 
   QString path_;

@@ -671,13 +671,19 @@ TEST_F(PrintJobTest, AnUneditedJpegIsEmbeddedAsItsOwnBytesTurnedByThePage) {
   }
 }
 
-// Pixel pictures print losslessly: a TIFF as its decoded pixels, a corrected JPEG as the
-// corrected pixels (not its original bytes).
+// Pixel pictures print losslessly: a TIFF as its decoded pixels (8 bits a sample, from 16-bit
+// samples too), a corrected JPEG as the corrected pixels (not its original bytes).
 TEST_F(PrintJobTest, TiffAndCorrectedJpegAreEmbeddedAsTheirPixels) {
   // Square, so that the layout itself never turns it.
   const QImage scene = fixtures::QuadrantPicture(128, 128);
   const QString tiff = folder_ + "/scene.tif";
   ASSERT_TRUE(fixtures::WriteTiff(tiff, {scene}));
+  // A 16-bit master prints as its 8-bit picture.
+  const QString deepTiff = folder_ + "/scene16.tif";
+  fixtures::PictureOptions deep;
+  deep.tiffBitsPerSample = 16;
+  deep.tiffRowsPerStrip = 8;
+  ASSERT_TRUE(fixtures::WriteTiff(deepTiff, {scene}, deep));
   const QString jpeg = folder_ + "/scene.jpg";
   ASSERT_TRUE(fixtures::WriteJpeg(jpeg, scene));
   QImage corrected = QImageReader(jpeg).read();
@@ -690,7 +696,7 @@ TEST_F(PrintJobTest, TiffAndCorrectedJpegAreEmbeddedAsTheirPixels) {
     int32_t edits;
     QImage expected;
   };
-  for (const Case& c : {Case{tiff, 0, QImage(tiff)}, Case{jpeg, kEditCorrected, corrected}}) {
+  for (const Case& c : {Case{tiff, 0, QImage(tiff)}, Case{deepTiff, 0, scene}, Case{jpeg, kEditCorrected, corrected}}) {
     SCOPED_TRACE(c.path.toStdString());
     LoadOne(c.path, 0, c.edits);
     ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);

@@ -464,8 +464,10 @@ TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
     QSizeF paperTenths;
   };
   // Tall images under option 2 are not turned; the PX-4400 takes custom sizes from 8 inches
-  // wide, so a narrower image's form grows to that width with its aspect ratio.
-  for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}}}) {
+  // wide, so a narrower image's form grows to that width with its aspect ratio. A wide image is
+  // turned three quarters, and its form is the turned picture's: tall as well.
+  for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}},
+                        Case{{0, 0, 3750, 2500}, {2500, 3750}}}) {
     item->imageRect = c.image;
     PrintJobSettings settings = Settings(kLayoutBorderless);
     settings.orientOption = 2;

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,10 +22,12 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <QThread>
 #include <QTimer>
 
 #include <cups/cups.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -63,12 +66,13 @@ int MarkJobId(const QString& queue) {
   return id;
 }
 
-// Clicks the progress window's Cancel button as a user does while the job is busy: the click is
-// queued once the bar has reached `position` and taken whenever the job next handles events.
-// Position 110 is the first picture sent; 1 is the first picture being drawn.
-class QueuedCancelClick : public QObject {
+// Runs `action` once, inside the first paint of the progress window's bar at `position` or
+// beyond: at that point of the job's run, while the job is busy. Position 110 is the first
+// picture sent; 1 is the first picture being drawn, 100 the first picture drawn and not yet sent.
+class AtBarPosition : public QObject {
  public:
-  explicit QueuedCancelClick(int position) : position_(position) {
+  AtBarPosition(int position, std::function<void(QProgressBar*)> action)
+      : position_(position), action_(std::move(action)) {
     QObject::connect(&watcher_, &QTimer::timeout, [this] {
       for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* bar = qobject_cast<QProgressBar*>(FindControl(window, 2171)); bar && bar->window() == window) {
@@ -78,27 +82,41 @@ class QueuedCancelClick : public QObject {
     });
     watcher_.start(0);
   }
-  bool Clicked() const { return clicked_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* bar = static_cast<QProgressBar*>(watched);
-    if (event->type() == QEvent::Paint && !queued_ && bar->value() >= position_) {
-      queued_ = true;
-      auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
-      QMetaObject::invokeMethod(cancel, [this, cancel] {
-        cancel->click();
-        clicked_ = true;
-      }, Qt::QueuedConnection);
+    if (event->type() == QEvent::Paint && !done_ && bar->value() >= position_) {
+      done_ = true;
+      action_(bar);
     }
     return false;
   }
 
  private:
   int position_;
+  std::function<void(QProgressBar*)> action_;
   QTimer watcher_;
-  bool queued_ = false;
+  bool done_ = false;
+};
+
+// Clicks the progress window's Cancel button as a user does while the job is busy: the click is
+// queued once the bar has reached `position` and taken whenever the job next handles events.
+class QueuedCancelClick {
+ public:
+  explicit QueuedCancelClick(int position)
+      : atPosition_(position, [this](QProgressBar* bar) {
+          auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
+          QMetaObject::invokeMethod(cancel, [this, cancel] {
+            cancel->click();
+            clicked_ = true;
+          }, Qt::QueuedConnection);
+        }) {}
+  bool Clicked() const { return clicked_; }
+
+ private:
   bool clicked_ = false;
+  AtBarPosition atPosition_;
 };
 
 // Records the warnings the program logs while it lives.
@@ -787,6 +805,36 @@ TEST_F(PrintJobTest, AQueueRemovedMidJobStopsTheRunWithOneMessage) {
   if (!removed) vprinter::RemoveQueue(queue);
 }
 
+// A page the spooler does not take after it was drawn is no printed picture: the queue removed
+// between the drawing and the sending of the second picture (once the first has printed) leaves
+// the run a failure, with one message, the first picture printed and the program's printer kept.
+TEST_F(PrintJobTest, APageTheSpoolerRefusesAfterItWasDrawnIsNotPrinted) {
+  const QString queue = "Removed_Before_Sending";
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400"));
+  UseQueue(queue);
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  bool removed = false;
+  // The second job waits for its page meanwhile: the first is awaited by itself.
+  const auto firstPrinted = [&] {
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(10))
+      if (CountIn(Jobs(), IPP_JSTATE_COMPLETED) == 1) return true;
+    return false;
+  };
+  AtBarPosition remover(210, [&](QProgressBar* bar) {
+    removed = bar->value() < 220 && firstPrinted() && vprinter::RemoveQueue(queue);
+  });
+
+  const PrintJobOutcome outcome = RunPrintJob(Settings());
+
+  ASSERT_TRUE(removed) << "the queue was not removed between drawing and sending";
+  EXPECT_NE(outcome.code, kPrintOk);
+  EXPECT_FALSE(outcome.CloseDialog());
+  EXPECT_EQ(presenter_.texts.size(), 1) << presenter_.texts.join("\n").toStdString();
+  EXPECT_EQ(app_->m_strPrinterName, "Zarno PX-4400");
+  EXPECT_EQ(vprinter::OutputFiles(queue).size(), 1);
+}
+
 // A scheduler that stops after the first picture went: one message, no further attempt, and the
 // picture already sent is printed.
 TEST_F(PrintJobTest, ASchedulerStoppedMidRunStopsTheRunAndKeepsWhatWasSent) {
@@ -796,33 +844,15 @@ TEST_F(PrintJobTest, ASchedulerStoppedMidRunStopsTheRunAndKeepsWhatWasSent) {
   LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
   Select({"1.jpg", "2.jpg", "3.jpg"});
   // Once the first picture is sent and printed, the scheduler goes.
-  struct Stopper : QObject {
-    vprinter::PrivateServer* server;
-    QString queue;
-    bool stopped = false;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint && !stopped && static_cast<QProgressBar*>(watched)->value() >= 110) {
-        stopped = vprinter::WaitUntilIdle(queue);
-        server->Stop();
-      }
-      return false;
-    }
-  } stopper;
-  stopper.server = &server;
-  stopper.queue = queue_;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* bar = qobject_cast<QProgressBar*>(FindControl(window, 2171)); bar && bar->window() == window) {
-        bar->installEventFilter(&stopper);
-        watcher.stop();
-      }
+  bool stopped = false;
+  AtBarPosition stopper(110, [&](QProgressBar*) {
+    stopped = vprinter::WaitUntilIdle(queue_);
+    server.Stop();
   });
-  watcher.start(0);
 
   const PrintJobOutcome outcome = RunPrintJob(Settings());
 
-  EXPECT_TRUE(stopper.stopped);
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(outcome.code, kPrintJobNotStarted);
   ASSERT_EQ(presenter_.texts.size(), 1) << presenter_.texts.join("\n").toStdString();
   EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5454), {queue_}).section('\n', 0, 0)));

@@ -4,6 +4,7 @@
 #include "imaging/ImageCorrection.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/spooler/PrinterDC.h"
+#include "printing/PagePreview.h"
 #include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
@@ -602,6 +603,78 @@ TEST_F(PrintJobTest, TheDialogSaysWhenAFixedScaleCropsAPicture) {
 
   const QString cropped = FormatResText(LoadResString(kCroppedImageStringId), {"1.jpg"});
   EXPECT_EQ(shown, (QStringList{cropped, QString(), cropped, QString()}));
+}
+
+// The page preview shows each picture where the job prints it: for fill, fit, fixed scales (one
+// that crops) and borderless, with the picture as stored and turned by the user, the preview's
+// paper is the printed page's size and its picture, cropped to the printable area, covers what
+// the printed page inks. A picture of 300 x 200 pixels printed this large warns of its resolution.
+TEST_F(PrintJobTest, ThePreviewShowsThePictureWhereThePagePrintsIt) {
+  const QString path = folder_ + "/black.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::SolidPicture(300, 200, Qt::black)));
+  CThumbItem* item = LoadOne(path, 0, 0);
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  const auto click = [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); };
+  struct Case {
+    const char* name;
+    int radio;
+    const char* scale;
+    int32_t itemTurns;
+    bool borderless;
+  };
+  constexpr int kRenderDpi = 75;  // an eighth of the page's resolution
+  for (const Case& c : {Case{"fill", pcd::kFillRadio, "", 0, false}, Case{"fit", pcd::kFitRadio, "", 0, false},
+                        Case{"fit, turned by the user", pcd::kFitRadio, "", 1, false},
+                        Case{"fixed 50 %", pcd::kScaleRadio, "50", 0, false},
+                        Case{"fixed 100 %, cropped", pcd::kScaleRadio, "100", 0, false},
+                        Case{"borderless", 0, "", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    item->imageRect = {0, 0, 3000, 2000};
+    item->quarterTurns = c.itemTurns;
+    PlannedPage shown;
+    QString info;
+    QTimer::singleShot(0, [&] {
+      QDialog* window = dialog.Window();
+      if (!window) return;
+      auto* box = qobject_cast<QAbstractButton*>(dialog.Control(pcd::kBorderlessBox));
+      if (box->isChecked() != c.borderless) click(box);
+      if (c.radio) click(dialog.Control(c.radio));
+      if (*c.scale) {
+        auto* edit = qobject_cast<QLineEdit*>(dialog.Control(pcd::kScaleEdit));
+        edit->setFocus();
+        edit->setText(c.scale);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+      }
+      shown = window->findChild<PagePreview*>(pcd::kPreviewName)->Page();
+      info = window->findChild<QLabel*>(pcd::kPreviewInfoName)->text();
+      click(dialog.Control(pcd::kPrintButton));
+    });
+    ASSERT_EQ(dialog.DoModal(frame_), IDOK);
+    ASSERT_TRUE(vprinter::WaitUntilIdle(queue_));
+    ASSERT_GT(shown.dpiX, 0) << "the preview showed no page";
+    const QString pdf = LastOutput();
+    const QSizeF page = vprinter::PdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), shown.paper.cx * 72.0 / shown.dpiX, 1.0);
+    EXPECT_NEAR(page.height(), shown.paper.cy * 72.0 / shown.dpiY, 1.0);
+    const RECT& printable = shown.printable;
+    const RECT& picture = shown.picture;
+    const double scale = double(kRenderDpi) / shown.dpiX;
+    const QRectF expected(std::max(picture.left, printable.left) * scale, std::max(picture.top, printable.top) * scale,
+                          (std::min(picture.right, printable.right) - std::max(picture.left, printable.left)) * scale,
+                          (std::min(picture.bottom, printable.bottom) - std::max(picture.top, printable.top)) * scale);
+    const QRect ink = InkBounds(vprinter::RenderPdf(pdf, kRenderDpi));
+    EXPECT_NEAR(ink.left(), expected.left(), 1.5);
+    EXPECT_NEAR(ink.top(), expected.top(), 1.5);
+    EXPECT_NEAR(ink.right() + 1, expected.right(), 1.5);
+    EXPECT_NEAR(ink.bottom() + 1, expected.bottom(), 1.5);
+    const int across = shown.quarterTurns % 2 ? 200 : 300;
+    const int ppi = static_cast<int>(across / (double(picture.right - picture.left) / shown.dpiX));
+    EXPECT_TRUE(info.contains(FormatResText(LoadResString(kPreviewLowPpiStringId), {QString::number(ppi)})))
+        << info.toStdString();
+  }
+  driver_.CleanupForms(LoadResString(kAppTitleStringId));
 }
 
 TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {

@@ -677,6 +677,45 @@ TEST_F(PrintJobTest, ThePreviewShowsThePictureWhereThePagePrintsIt) {
   driver_.CleanupForms(LoadResString(kAppTitleStringId));
 }
 
+// The preview starts at the focused picture and its buttons step through the printed pictures,
+// round to the first again; each picture shows its own page.
+TEST_F(PrintJobTest, ThePreviewStepsThroughThePicturesToPrint) {
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg"});
+  Item("1.jpg")->imageRect = {0, 0, 1000, 1000};
+  Item("2.jpg")->imageRect = {0, 0, 1000, 2000};
+  Item("3.jpg")->imageRect = {0, 0, 2000, 1000};
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) Item(name)->focused = QString(name) == "2.jpg";
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  const auto picture = [](const PlannedPage& page) { return QSize(page.picture.Width(), page.picture.Height()); };
+  QStringList numbers;
+  std::vector<QSize> pictures;
+  QTimer::singleShot(0, [&] {
+    QDialog* window = dialog.Window();
+    if (!window) return;
+    const auto record = [&] {
+      numbers << window->findChild<QLabel*>(pcd::kPreviewInfoName)->text().section('\n', 0, 0);
+      pictures.push_back(picture(window->findChild<PagePreview*>(pcd::kPreviewName)->Page()));
+    };
+    record();
+    for (const char* button : {pcd::kPreviewNextName, pcd::kPreviewNextName, pcd::kPreviewPreviousName}) {
+      QTest::mouseClick(window->findChild<QWidget*>(button), Qt::LeftButton);
+      record();
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  dialog.DoModal(frame_);
+
+  const auto number = [](int n) { return FormatResText(LoadResString(kPreviewPictureStringId), {QString::number(n), "3"}); };
+  EXPECT_EQ(numbers, (QStringList{number(2), number(3), number(1), number(3)}));
+  ASSERT_EQ(pictures.size(), 4u);
+  EXPECT_NE(pictures[0], pictures[2]);
+  // The wide third picture is turned for the portrait page: it shows as tall as the second.
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[3], pictures[1]);
+}
+
 TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
   const QString baseName = LoadResString(kAppTitleStringId);
   for (int i = 0; i <= CPrinterDriver::kLastFormIndex; ++i) ASSERT_NE(driver_.AddForm(1000 + i, 1500, baseName), 0);

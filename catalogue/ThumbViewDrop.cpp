@@ -1,5 +1,6 @@
 // Files dropped on the thumbnail view from a file manager join the work list.
 #include "app/ErrorReport.h"
+#include "app/FileDropAction.h"
 #include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
@@ -29,23 +30,31 @@ bool CarriesFiles(const QMimeData* data) {
   return false;
 }
 
+// Files are taken as copies or links, whatever the source proposes; a source that offers
+// neither is refused.
+bool AcceptFiles(QDropEvent* event) {
+  const Qt::DropAction action = FileDropAction(event->possibleActions());
+  if (!CarriesFiles(event->mimeData()) || action == Qt::IgnoreAction) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(action);
+  event->accept();
+  return true;
+}
+
 }  // namespace
 
-void CThumbView::dragEnterEvent(QDragEnterEvent* event) {
-  if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
-}
+void CThumbView::dragEnterEvent(QDragEnterEvent* event) { AcceptFiles(event); }
 
-void CThumbView::dragMoveEvent(QDragMoveEvent* event) {
-  if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
-}
+void CThumbView::dragMoveEvent(QDragMoveEvent* event) { AcceptFiles(event); }
 
 void CThumbView::dropEvent(QDropEvent* event) {
-  if (!CarriesFiles(event->mimeData())) return;
+  if (!AcceptFiles(event)) return;
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) paths << LocalPathOfUrl(url);
   }
-  event->acceptProposedAction();
   OnDropFiles(paths);
 }
 

@@ -163,7 +163,7 @@ void CThumbView::keyPressEvent(QKeyEvent* event) {
     if (grid_.ScrollIntoView(*target)) grid_.DrawThumbnails(nullptr);
     RedrawSelection();
   }
-  emit CommandStatesChanged();
+  ReportSelection();
 }
 
 // Typing goes to the grid, never to an input method, while the grid has the focus.
@@ -206,6 +206,7 @@ void CThumbView::ShowSpaceMenu(const QPoint& globalPosition) {
 }
 
 void CThumbView::RunMenu(QMenu& menu, const QPoint& globalPosition) {
+  if (applyMenuStates_) applyMenuStates_(menu);
   const QAction* chosen = menu.exec(globalPosition);
   if (chosen && chosen->data().toInt() != 0) emit CommandChosen(chosen->data().toInt());
 }

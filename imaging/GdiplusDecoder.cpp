@@ -55,7 +55,8 @@ std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const Dr
   const int64_t wantedWidth = sideways ? target.height() : target.width();
   const int64_t wantedHeight = sideways ? target.width() : target.height();
   if (width < wantedWidth || height < wantedHeight) return nullptr;
-  auto bitmap = GpBitmap::FromPixels(std::move(thumbnail));
+  // A camera writes its thumbnail in the colours of its picture.
+  auto bitmap = GpBitmap::FromPixels(std::move(thumbnail), picture.ColourProfile());
   bitmap->RotateFlip(turns);
   return bitmap;
 }
@@ -119,7 +120,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   GpGraphics graphics(*request.dc);
   graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
   if (printing) graphics.SetPageUnit(UnitPixel);
-  auto bitmap = GpBitmap::FromFile(request.path, false);
+  auto bitmap = GpBitmap::FromFile(request.path, true);
   if (!bitmap || bitmap->FrameDimensionsCount() == 0) return FALSE;
   const RotateFlipType turns = TurnsFor(*bitmap, request.quarterTurns);
   bitmap->RotateFlip(turns);
@@ -143,7 +144,8 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
     if (!corrected && !printing) return FALSE;
     if (dib) {
       // No memory for the picture's pixels: nothing to draw, the same answer as a failed draw.
-      auto picture = GpBitmap::FromPixels(dib->ToImage());
+      // The correction worked on the picture's own samples, which keep their colours.
+      auto picture = GpBitmap::FromPixels(dib->ToImage(), bitmap->ColourProfile());
       if (!picture) return FALSE;
       bitmap = std::move(picture);
     }

@@ -2,6 +2,8 @@
 
 #include "app/AppSettings.h"
 #include "app/ErrorReport.h"
+#include "app/FileDropAction.h"
+#include "app/OutsideText.h"
 #include "app/ResString.h"
 #include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
@@ -99,9 +101,12 @@ QMenu* CLauncher::MenuPopup() {
 
 void CLauncher::AddButton(int index) {
   if (!entries_.IsValid(index)) return;
-  QAction* action = addAction(entries_.Icon(index), entries_.Name(index));
+  // The button shows the program's name as it is, and so does the bar's overflow menu.
+  const QString name = AsMenuText(entries_.Name(index));
+  QAction* action = addAction(entries_.Icon(index), name);
+  action->setIconText(name);
   action->setData(kButtonCommand);
-  action->setToolTip(DisplayName(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index)));
+  action->setToolTip(AsToolTip(DisplayName(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index))));
   connect(action, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
 }
 
@@ -133,7 +138,7 @@ void CLauncher::OnButtonClicked(int index) {
 bool CLauncher::FillCascade(QMenu& cascade) const {
   bool offered = false;
   for (int index = entries_.FirstOrdinary(); index < entries_.Count(); ++index) {
-    cascade.addAction(entries_.Name(index))->setData(cmd::kFirstLauncherEntry + index);
+    cascade.addAction(AsMenuText(entries_.Name(index)))->setData(cmd::kFirstLauncherEntry + index);
     offered = true;
   }
   return offered;
@@ -287,12 +292,18 @@ void CLauncher::SetHot(int index) {
   }
 }
 
+// Programs dropped from outside are taken as copies or links, never moved; false when the drag
+// carries no files.
+bool CLauncher::AnswerFileDrop(QDropEvent* event) {
+  if (!CarriesProgramFiles(event->mimeData())) return false;
+  const Qt::DropAction action = FileDropAction(event->possibleActions());
+  event->setDropAction(action);
+  event->setAccepted(action != Qt::IgnoreAction);
+  return true;
+}
+
 void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
-  if (CarriesProgramFiles(event->mimeData())) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return;
-  }
+  if (AnswerFileDrop(event)) return;
   if (!IsGridDragToken(event->mimeData())) {
     event->ignore();
     return;
@@ -303,11 +314,7 @@ void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
-  if (CarriesProgramFiles(event->mimeData())) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return;
-  }
+  if (AnswerFileDrop(event)) return;
   const int hit = ButtonAt(event->position().toPoint());
   SetHot(hit);
   if (hit >= 0) {
@@ -326,10 +333,8 @@ void CLauncher::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void CLauncher::dropEvent(QDropEvent* event) {
   SetHot(-1);
-  if (CarriesProgramFiles(event->mimeData())) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    AddDroppedFiles(event->mimeData()->urls());
+  if (AnswerFileDrop(event)) {
+    if (event->isAccepted()) AddDroppedFiles(event->mimeData()->urls());
     return;
   }
   const int hit = IsGridDragToken(event->mimeData()) ? ButtonAt(event->position().toPoint()) : -1;

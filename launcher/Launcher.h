@@ -92,6 +92,7 @@ class CLauncher : public QToolBar {
   void RemoveEntry(int index);
   void ScheduleRebuild();
   void SetHot(int index);
+  bool AnswerFileDrop(QDropEvent* event);
   void AddDroppedFiles(const QList<QUrl>& urls);
 
   LauncherContext context_;

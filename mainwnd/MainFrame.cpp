@@ -18,9 +18,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr int kMainIconId = 128;
@@ -30,8 +33,24 @@ constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
 constexpr int kLeftOutPane = 104;
+constexpr uint32_t kCountTextId = 5061;
+constexpr uint32_t kSelectionTextId = 5062;
+constexpr uint32_t kLoadingTextId = 5064;
+// More images than a folder or a work list holds, in the widest digits.
+constexpr int kWidestCount = 88888;
 constexpr uint16_t kPendingEditsOnClose = 18;
 constexpr int kBusyWindowRecheckMs = 200;
+// The width a status pane needs to show each of the texts whole, and at least `least`.
+int WidthShowing(QLabel& pane, const QStringList& texts, int least) {
+  int width = least;
+  for (const QString& text : texts) {
+    pane.setText(text);
+    width = std::max(width, pane.sizeHint().width());
+  }
+  pane.clear();
+  return width;
+}
+
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
@@ -82,22 +101,28 @@ void CMainFrame::ConnectView() {
   connect(thumbView_, &CThumbView::WorkListFilesAdded, this, &CMainFrame::Refresh);
   connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
   connect(thumbView_, &CThumbView::PreviewRequested, this, &CMainFrame::OpenPreview);
+  thumbView_->SetMenuStateSource([this](QMenu& menu) { ApplyCommandStates(menu.actions()); });
 }
 
+// The count and selection panes are as wide as the widest text they show, in every language;
+// the printer pane, whose printer names are the longest texts, has all the room that is left.
 void CMainFrame::BuildStatusBar() {
-  const auto pane = [this](int indicator, int width) {
+  const auto pane = [this](int indicator, int least, const QStringList& widestTexts, int stretch) {
     auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // the printer's name is shown as it is
     label->setObjectName(ControlObjectName(indicator));
-    label->setMinimumWidth(width);
-    statusBar()->addPermanentWidget(label, 1);
+    label->setMinimumWidth(WidthShowing(*label, widestTexts, least));
+    statusBar()->addPermanentWidget(label, stretch);
     return label;
   };
-  countPane_ = pane(kCountPane, 90);
-  // Shown only while the selected folder holds picture files its list cannot take.
-  leftOutPane_ = pane(kLeftOutPane, 0);
+  const auto withCount = [](uint32_t id) { return FormatResText(LoadResString(id), {QString::number(kWidestCount)}); };
+  countPane_ = pane(kCountPane, 90, {LoadResString(kLoadingTextId), withCount(kCountTextId)}, 0);
+  // Shown only while the selected folder holds picture files its list cannot take; without a
+  // width of its own it is always as wide as its text.
+  leftOutPane_ = pane(kLeftOutPane, 0, {}, 0);
   leftOutPane_->hide();
-  selectionPane_ = pane(kSelectionPane, 90);
-  printerPane_ = pane(kPrinterPane, 120);
+  selectionPane_ = pane(kSelectionPane, 90, {withCount(kSelectionTextId)}, 0);
+  printerPane_ = pane(kPrinterPane, 120, {}, 1);
   statusBar()->setObjectName(ControlObjectName(cmd::kStatusBar));
 }
 

@@ -65,6 +65,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void RunCommand(int commandId) override { OnCommand(commandId); }
   std::optional<RowDragMeasures> DragMeasures() const override;
   void LowerPaneHeightChanged(int height) override;
+  void TreeWidthChanged(int width) override;
 
   // The texts of the status panes: image count, selection count, printer in use; pane 104 says
   // how many picture files of the folder were left out of its list, and why.
@@ -140,7 +141,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void LowerPaneToggled(bool shown);
   // The picture-taker bar's buttons are enabled or disabled.
   void PictureTakerButtonsEnabled(const QList<int>& buttonIds, bool enabled);
-  // The tree rebuilds itself at the current folder (refresh, a vanished folder).
+  // The tree rebuilds itself at the current folder (the selected folder vanished).
   void TreeRebuildRequested();
   // The command-state flags changed: bars that show commands read IsCommandEnabled again.
   void CommandStatesUpdated();
@@ -152,7 +153,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The folder tree's width until the user moves its bar.
+  // The folder tree's width before it knows its names, and the narrowest it opens at.
   static constexpr int kDefaultTreeWidth = 150;
 
   // Creation.
@@ -214,6 +215,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void SetChecked(int commandId, bool checked);
   bool IsChecked(int commandId) const;
   void ApplyCommandStatesToActions();
+  void ApplyCommandStates(const QList<QAction*>& actions) const;
   void RecomputePrinterHelp();
   CurrentListCounts CountCurrentList() const;
   CKestoDoc* Document() const;

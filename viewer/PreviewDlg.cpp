@@ -4,6 +4,7 @@
 
 #include "app/KestoApp.h"
 #include "app/MessageBox.h"
+#include "app/OutsideText.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "app/WindowPlacement.h"
@@ -150,6 +151,7 @@ bool CPreviewDlg::CreateBars() {
   statusBar_->setSizeGripEnabled(false);
   for (int indicator : kPanes) {
     auto* pane = new QLabel(statusBar_);
+    pane->setTextFormat(Qt::PlainText);  // values read from the picture are shown as they are
     pane->setMinimumWidth(kPaneWidth);
     statusBar_->addWidget(pane, 1);
     panes_.insert(indicator, pane);
@@ -238,7 +240,7 @@ void CPreviewDlg::RefreshPreview(bool repaint) {
 void CPreviewDlg::RefreshTexts() {
   if (!current_) return;
   const ShootingInfo& info = current_->shootingInfo;
-  setWindowTitle(DisplayName(current_->fileName));
+  setWindowTitle(AsWindowTitle(DisplayName(current_->fileName)));
   panes_[0]->setText(Formatted(5054, {info.dateTaken}));
   panes_[104]->setText(LoadResString(5168 + uint32_t(current_->quarterTurns & 3)));
   panes_[105]->setText(PairText(5056, info.widthText, info.heightText));

@@ -3,8 +3,6 @@
 #include "platform/base/DecodeBudget.h"
 #include "platform/gdiplus/TiffPage.h"
 
-#include <QByteArray>
-#include <QColorSpace>
 
 #include <sys/stat.h>
 
@@ -44,26 +42,24 @@ int64_t FileBytes(TIFF* tiff) {
 uint8_t EightBits(uint8_t sample) { return sample; }
 uint8_t EightBits(uint16_t sample) { return uint8_t((sample - (sample >> 8) + 0x80u) >> 8); }
 
+// One row of samples into one row of the picture: RGB32 for RGB, 8-bit grey for grey.
 template <typename Sample>
-void ToRgb32(const void* row, uint32_t width, uint16_t samples, QRgb* out) {
+void ToEightBits(const void* row, uint32_t width, uint16_t samples, uchar* out) {
   const auto* sample = static_cast<const Sample*>(row);
-  for (uint32_t x = 0; x < width; ++x, sample += samples) {
-    const uint8_t red = EightBits(sample[0]);
-    out[x] = samples == 3 ? qRgb(red, EightBits(sample[1]), EightBits(sample[2])) : qRgb(red, red, red);
+  if (samples == 1) {
+    for (uint32_t x = 0; x < width; ++x) out[x] = EightBits(sample[x]);
+    return;
   }
-}
-
-QColorSpace EmbeddedColourSpace(TIFF* tiff) {
-  uint32_t length = 0;
-  const void* profile = nullptr;
-  if (!TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &profile) || !profile) return {};
-  return QColorSpace::fromIccProfile(QByteArray(static_cast<const char*>(profile), qsizetype(length)));
+  auto* pixels = reinterpret_cast<QRgb*>(out);
+  for (uint32_t x = 0; x < width; ++x, sample += samples)
+    pixels[x] = qRgb(EightBits(sample[0]), EightBits(sample[1]), EightBits(sample[2]));
 }
 
 }  // namespace
 
-bool EightBitTiffFitsBudget(QSize size, int64_t fileBytes) {
-  return FitsMasterDecodeBudget(size.width(), size.height(), kEightBitTiffBytesPerPixel, fileBytes);
+bool EightBitTiffFitsBudget(QSize size, bool grey, int64_t fileBytes) {
+  return FitsMasterDecodeBudget(size.width(), size.height(), grey ? kEightBitGreyBytesPerPixel : kEightBitRgbBytesPerPixel,
+                                fileBytes);
 }
 
 std::optional<QImage> ReadTiffInEightBits(const QString& path, int page) {
@@ -72,17 +68,17 @@ std::optional<QImage> ReadTiffInEightBits(const QString& path, int page) {
   const std::optional<StripLayout> layout = StripLayoutOf(tiff.get());
   if (!layout) return std::nullopt;
   const QSize size(int(std::min<uint32_t>(layout->width, INT32_MAX)), int(std::min<uint32_t>(layout->height, INT32_MAX)));
-  if (!EightBitTiffFitsBudget(size, FileBytes(tiff.get()))) return QImage();
-  QImage pixels(size, QImage::Format_RGB32);
+  const bool grey = layout->samples == 1;
+  if (!EightBitTiffFitsBudget(size, grey, FileBytes(tiff.get()))) return QImage();
+  QImage pixels(size, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   const tmsize_t rowBytes = TIFFScanlineSize(tiff.get());
   if (pixels.isNull() || rowBytes < tmsize_t(layout->width) * layout->samples * (layout->bitsPerSample / 8))
     return QImage();
   std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
-  const auto convert = layout->bitsPerSample == 16 ? ToRgb32<uint16_t> : ToRgb32<uint8_t>;
+  const auto convert = layout->bitsPerSample == 16 ? ToEightBits<uint16_t> : ToEightBits<uint8_t>;
   for (uint32_t y = 0; y < layout->height; ++y) {
     if (TIFFReadScanline(tiff.get(), row.data(), y, 0) < 0) return QImage();
-    convert(row.data(), layout->width, layout->samples, reinterpret_cast<QRgb*>(pixels.scanLine(int(y))));
+    convert(row.data(), layout->width, layout->samples, pixels.scanLine(int(y)));
   }
-  pixels.setColorSpace(EmbeddedColourSpace(tiff.get()));
   return pixels;
 }

@@ -13,14 +13,16 @@
 #include <cstdint>
 #include <optional>
 
-// What the reader holds for each pixel: its RGB32 picture.
-inline constexpr int64_t kEightBitTiffBytesPerPixel = 4;
+// What a picture read this way costs for each pixel: its RGB32 picture; a grey one's 8-bit grey
+// picture and the RGB32 copy it becomes.
+inline constexpr int64_t kEightBitRgbBytesPerPixel = 4;
+inline constexpr int64_t kEightBitGreyBytesPerPixel = 1 + 4;
 
-// Whether a picture of `size` in a file of `fileBytes` may be read this way.
-bool EightBitTiffFitsBudget(QSize size, int64_t fileBytes);
+// Whether a picture of `size` (grey or RGB) in a file of `fileBytes` may be read this way.
+bool EightBitTiffFitsBudget(QSize size, bool grey, int64_t fileBytes);
 
-// Page `page` (from 0) as RGB32, carrying its embedded profile as its colour space, when it is
-// a page of that layout; nullopt for any other (tiles, separate planes, alpha, a palette, other
-// depths or photometrics), which the caller reads otherwise. A null image when it is past the
-// budget or its data cannot be decoded.
+// Page `page` (from 0) as RGB32, or as 8-bit grey for a grey page, when it is a page of that
+// layout; nullopt for any other (tiles, separate planes, alpha, a palette, other depths or
+// photometrics), which the caller reads otherwise. A null image when it is past the budget or
+// its data cannot be decoded.
 std::optional<QImage> ReadTiffInEightBits(const QString& path, int page);

@@ -26,7 +26,9 @@ inline File Open(const QString& path, int page) {
   TIFFSetWarningHandler(nullptr);
   regular_file::Descriptor file = regular_file::Open(path);
   if (!file) return nullptr;
-  File tiff(TIFFFdOpen(file.Get(), NativeName(path).constData(), "r"));
+  // Read, not mapped: a mapped file's pages stay resident while it is open, so a master being
+  // read would cost its whole file in memory beside its picture.
+  File tiff(TIFFFdOpen(file.Get(), NativeName(path).constData(), "rm"));
   if (!tiff) return nullptr;
   file.Release();  // closed by TIFFClose
   if (!TIFFSetDirectory(tiff.get(), tdir_t(page))) return nullptr;

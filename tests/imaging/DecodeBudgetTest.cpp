@@ -94,9 +94,9 @@ TEST_F(DecodeBudgetTest, ASixteenBitMasterPrintsReducedToEightBitsAndABombIsRefu
   const QSize master(20000, 12500);
   const int64_t uncompressed = int64_t(master.width()) * master.height() * 6;
   EXPECT_FALSE(FitsDecodeBudget(master.width(), master.height(), 8 + 4));
-  EXPECT_TRUE(EightBitTiffFitsBudget(master, uncompressed));
-  EXPECT_TRUE(EightBitTiffFitsBudget(master, uncompressed / 2));
-  EXPECT_FALSE(EightBitTiffFitsBudget(master, int64_t(1) << 20));
+  EXPECT_TRUE(EightBitTiffFitsBudget(master, false, uncompressed));
+  EXPECT_TRUE(EightBitTiffFitsBudget(master, false, uncompressed / 2));
+  EXPECT_FALSE(EightBitTiffFitsBudget(master, false, int64_t(1) << 20));
 
   const QSize tenth(master.width() / 10, master.height() / 10);
   const std::array<QRgb, 4> colours{qRgb(200, 30, 160), qRgb(10, 250, 90), qRgb(156, 157, 158), qRgb(0, 128, 254)};

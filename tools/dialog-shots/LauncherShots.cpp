@@ -7,16 +7,15 @@
 #include "launcher/Launcher.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tools/dialog-shots/ShotSupport.h"
 #include "tools/fixtures/Fixtures.h"
 #include "viewer/LowerPaneFrame.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -67,16 +66,6 @@ QString WriteDesktopEntry(const QString& folder, const QString& dataHome, const 
   return entry;
 }
 
-// Saves a picture of the modal window shown next, then closes it.
-void SaveNextModal(const QString& file, bool* saved) {
-  QTimer::singleShot(800, [=] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      *saved = dialog->grab().save(file);
-      dialog->reject();
-    }
-  });
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -99,11 +88,7 @@ int main(int argc, char* argv[]) {
   if (!CurrentResources() || !QDir().mkpath(scratch + "/pictures")) return 1;
 
   CKestoApp app;
-  app.m_strIniPath = scratch + "/Vardeno.ini";
-  app.m_strWorkDir = scratch;
-  ResetSettings(&app.m_settings);
-  app.ChooseCurrentPrinter();
-  if (!app.CreateMainWindow()) return 1;
+  if (!CreateAppIn(app, scratch)) return 1;
   CMainFrame* frame = app.MainFrame();
   frame->resize(900, 640);
   frame->show();

@@ -5,9 +5,13 @@
 #include "app/ResString.h"
 #include "app/SettingsFile.h"
 #include "catalogue/KestoDoc.h"
+#include "catalogue/SharedThumbnailCache.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
+#include "mainwnd/LoadingThumbnail.h"
+#include "mainwnd/ThumbnailWorkers.h"
+#include "platform/colour/DisplayProfile.h"
 #include "app/MessageBox.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -24,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 constexpr int kMainIconId = 128;
@@ -54,7 +59,17 @@ int WidthShowing(QLabel& pane, const QStringList& texts, int least) {
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
-CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
+CMainFrame::CMainFrame(CKestoApp& app)
+    : app_(app),
+      thumbnailCache_(std::make_unique<SharedThumbnailCache>(SharedThumbnailCache::DefaultRoot())),
+      workers_(std::make_unique<ThumbnailWorkers>(
+          [&access = app.m_imageAccess, &cache = *thumbnailCache_](CThumbItem& copy, int thumbMode) {
+            MakeLoadingThumbnail(access, cache, copy, thumbMode);
+          },
+          std::thread::hardware_concurrency())) {
+  // The screen's profile is looked up once, here on the interface thread, before any worker
+  // draws a thumbnail in its colours.
+  ScreenProfile();
   printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
     app.m_printConfigDlg.SetSingleImage(&item);
     app.m_printConfigDlg.DoModal(parent);
@@ -69,6 +84,7 @@ CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
 
 CMainFrame::~CMainFrame() {
   if (timerId_) killTimer(timerId_);
+  workers_.reset();  // no worker outlives the window, whatever it was making
   SaveStateToSettings();
 }
 

@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class CKestoApp;
 class CExplorer;
@@ -29,6 +31,9 @@ struct CThumbItem;
 // The folder tree, the splitters, the main toolbar and the lower pane plug in: the tree calls
 // OnFolderSelected and answers SetSelectedFolderCheck; the bars send their command ids to
 // OnCommand and follow the signals below.
+class SharedThumbnailCache;
+class ThumbnailWorkers;
+
 class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost, public PreviewHost {
   Q_OBJECT
 
@@ -183,7 +188,11 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void CreateProgressBar();
   void PositionProgressBar();
   void DestroyProgressBar();
-  int TreatLoadItem(CThumbItem& item);
+  // 0 drawn (or nothing to draw), 2 a placeholder was drawn, 1 no grid to draw in; none while
+  // the workers are still making the item's thumbnail.
+  std::optional<int> TreatLoadItem(CThumbItem& item);
+  // The run's items without a thumbnail, those whose cells show first.
+  std::vector<const CThumbItem*> ThumbnailsToMake(size_t* onScreen) const;
 
   // Modes.
   void CollapseTreeColumn();
@@ -235,6 +244,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   QPointer<QWidget> mainToolbar_;
   CommandStates states_;
   int timerId_ = 0;
+  std::unique_ptr<SharedThumbnailCache> thumbnailCache_;
+  std::unique_ptr<ThumbnailWorkers> workers_;
   bool printerAvailable_ = false;
   bool firstProgressLayout_ = false;
   bool savedToolbarChecked_ = true;

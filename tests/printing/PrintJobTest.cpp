@@ -86,8 +86,11 @@ class AtBarPosition : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only a paint is looked at: the bar's last events come while it is being destroyed, when it
+    // is no longer a progress bar.
+    if (event->type() != QEvent::Paint) return false;
     auto* bar = static_cast<QProgressBar*>(watched);
-    if (event->type() == QEvent::Paint && !done_ && bar->value() >= position_) {
+    if (!done_ && bar->value() >= position_) {
       done_ = true;
       action_(bar);
     }

@@ -13,6 +13,7 @@
 #include "mainwnd/ThumbnailWorkers.h"
 #include "platform/colour/DisplayProfile.h"
 #include "app/MessageBox.h"
+#include "platform/instance/DesktopActivation.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/UserFolders.h"
@@ -188,6 +189,9 @@ void CMainFrame::ShowAtStart(bool maximised) {
   } else {
     show();
   }
+  // A start from the desktop may bring a token for its first window (Qt 6.4 does not use it on
+  // showing one).
+  if (const QByteArray token = TakeActivationToken(); !token.isEmpty()) ActivateWindow(this, token);
   LayoutLowerPane();
   thumbView_->RedrawAll();
   // The window opens on the work list; the folder tree's first selection starts a run of its own.
@@ -195,18 +199,18 @@ void CMainFrame::ShowAtStart(bool maximised) {
   explorer_->InitialSelect();
 }
 
-void CMainFrame::BringToFront() {
+void CMainFrame::BringToFront(const QByteArray& activationToken) {
   setWindowState(windowState() & ~Qt::WindowMinimized);  // a maximised window stays maximised
   show();
   raise();
-  activateWindow();
+  ActivateWindow(this, activationToken);
 }
 
 // A later start's file joins the work list as if dropped on the grid: it comes first to the
 // front, the work list is shown, and the drop's checks and duplicate question apply. While a
 // dialog or a menu is open nothing can be dropped either, so the file waits until it closes.
-void CMainFrame::TakeHandedOverFile(const QString& path) {
-  BringToFront();
+void CMainFrame::TakeHandedOverFile(const QString& path, const QByteArray& activationToken) {
+  BringToFront(activationToken);
   handedOverFiles_ << path;
   TakeWaitingHandedOverFiles();
 }

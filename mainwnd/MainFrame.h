@@ -45,8 +45,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool Create();
   // Restores the stored placement and shows the window (maximised when asked).
   void ShowAtStart(bool maximised);
-  // Shows, raises and activates the window (a second start asks for this).
-  void BringToFront();
+  // Shows, raises and activates the window (a second start asks for this), through the
+  // desktop's activation token that start was given, when there is one.
+  void BringToFront(const QByteArray& activationToken = {});
   void BringToForeground() { BringToFront(); }
   // Writes the settings with the window's placement and folder, once: on the confirmed close,
   // or on a termination request, which asks nothing.
@@ -54,8 +55,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // The session's end (logout): asks about unsaved turns when `mayAsk`, once; true when the
   // session may end. Once true, closing the window asks nothing more.
   bool ConfirmEndOfSession(bool mayAsk);
-  // A later start handed over the file it was started with (not checked yet).
-  void TakeHandedOverFile(const QString& path);
+  // A later start handed over the file it was started with (not checked yet) and the
+  // desktop's activation token it was given.
+  void TakeHandedOverFile(const QString& path, const QByteArray& activationToken = {});
 
   CThumbView* ThumbView() const { return thumbView_; }
   CExplorer* Explorer() const { return explorer_; }

@@ -25,12 +25,11 @@ uint32_t TypeBitOf(const QString& extension) {
 
 }  // namespace
 
-BOOL IsImageFile(const QString& path) { return TypeBitOf(FindExtension(path)) != 0; }
+BOOL IsImageFile(const QString& path) { return FileTypeBit(path) != 0; }
 
-BOOL MatchesTypeMask(const QString& path, uint32_t mask) {
-  const uint32_t bit = TypeBitOf(FindExtension(path));
-  return bit != 0 && (mask & bit) != 0;
-}
+uint32_t FileTypeBit(const QString& path) { return TypeBitOf(FindExtension(path)); }
+
+BOOL MatchesTypeMask(const QString& path, uint32_t mask) { return (mask & FileTypeBit(path)) != 0; }
 
 QString GetFileNamePart(const QString& path) {
   const QStringList parts = path.split('/', Qt::SkipEmptyParts);

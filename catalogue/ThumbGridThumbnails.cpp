@@ -25,11 +25,7 @@ int CThumbGrid::RenderThumbnail(CThumbItem& item) {
     MakePlaceholder(item);
     return 2;
   }
-  if (!item.thumbCopyDC) {
-    item.thumbCopyDC = std::make_unique<MemoryDC>();
-    item.thumbCopyDC->SelectBitmap(CreateDibSection32(item.thumbRect.Width(), item.thumbRect.Height()));
-    item.thumbCopyDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbDC, 0, 0);
-  }
+  // The unedited copy is kept only when the item is first edited (KeepUneditedThumbnail).
   return 0;
 }
 

@@ -24,6 +24,7 @@ struct CThumbItem {
   QString handOffPath;       // the file printing and hand-off use when not empty
   uint16_t decoderCode = 0;  // 0: no decoder, never drawn
   uint16_t pageIndex = 0;
+  uint32_t typeBit = 0;  // the file type of the path's extension (FileTypeBit), 0 for none
   RECT imageRect;  // (0, 0, width, height) in tenths of a millimetre; empty until measured
   std::unique_ptr<MemoryDC> thumbDC;      // the thumbnail as the grid shows it
   std::unique_ptr<MemoryDC> thumbCopyDC;  // the thumbnail as it was first drawn

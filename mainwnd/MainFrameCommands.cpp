@@ -8,6 +8,7 @@
 #include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
+#include "catalogue/ThumbnailSharing.h"
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ConvertDlg.h"
 #include "imaging/ImageInfoDlg.h"
@@ -106,6 +107,7 @@ void CMainFrame::EditSelectedImages(int commandId) {
 
 void CMainFrame::EditOne(CThumbItem& item, int commandId) {
   CThumbGrid& grid = thumbView_->Grid();
+  if (commandId != cmd::kRevert) KeepUneditedThumbnail(item);
   switch (commandId) {
     case cmd::kTurnBack:
     case cmd::kTurnOn:
@@ -121,8 +123,7 @@ void CMainFrame::EditOne(CThumbItem& item, int commandId) {
       item.pendingEdits = 0;
       item.quarterTurns = 0;
       item.appliedEdits = 0;
-      if (item.thumbDC && item.thumbCopyDC)
-        item.thumbDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbCopyDC, 0, 0);
+      RestoreUneditedThumbnail(item);
       break;
   }
   const QRect cell = CellInViewport(item);

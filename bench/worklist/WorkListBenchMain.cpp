@@ -1,0 +1,198 @@
+// The work list of the real main window (offscreen, 1600 x 1000) with folders of thousands of
+// small pictures, driven by the window's own menu actions, picture-taker buttons and folder
+// tree. One scenario per run, each in a fresh process so that its memory is its own:
+//   memory  a folder of 20,000 loaded, then all of it added to the work list: the resident
+//           memory added per picture;
+//   add     15,000 pictures added to a work list of 10,000: the time of the click;
+//   modes   back to folder mode with 5,000 thumbnails loaded: the time until loading ends.
+// Each also prints the longest time the window did not answer (stall_ms) over its loading
+// runs, additions and mode switches.
+// Usage: pictavo-bench-worklist memory|add|modes. $HOME must be private to the run: the
+// pictures are made in its Documents folder. PICTAVO_BENCH_WORKLIST_SCALE (percent, default
+// 100) shrinks every folder, for a quick look.
+#include "app/KestoApp.h"
+#include "bench/BenchApp.h"
+#include "bench/BenchFolderTree.h"
+#include "bench/worklist/PictureFolders.h"
+#include "bench/worklist/StallProbe.h"
+#include "catalogue/KestoDoc.h"
+#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/CommandIds.h"
+#include "mainwnd/DisComboFind.h"
+#include "mainwnd/MainFrame.h"
+#include "platform/resources/ResourceLibrary.h"
+#include "viewer/LowerPaneFrame.h"
+#include "viewer/PictureTakerBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTextStream>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+// Loading runs still walk every item at one per 10-millisecond tick; a run over 25,000 takes
+// over four minutes.
+constexpr int kLoadingTimeoutMs = 30 * 60 * 1000;
+
+int Scaled(int count) {
+  const int percent = qEnvironmentVariableIsSet("PICTAVO_BENCH_WORKLIST_SCALE")
+                          ? qEnvironmentVariableIntValue("PICTAVO_BENCH_WORKLIST_SCALE")
+                          : 100;
+  return std::max(1, count * std::clamp(percent, 1, 100) / 100);
+}
+
+long ResidentKiB() {
+  QFile statm("/proc/self/statm");
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Fails the run with its reason.
+class BenchFailure {
+ public:
+  explicit BenchFailure(const char* reason) : reason_(reason) {}
+  const char* Reason() const { return reason_; }
+
+ private:
+  const char* reason_;
+};
+
+void Require(bool condition, const char* reason) {
+  if (!condition) throw BenchFailure(reason);
+}
+
+// The window as a user drives it.
+class Window {
+ public:
+  Window(CKestoApp& app, PictureFolders& folders) : app_(app), frame_(*app.MainFrame()), folders_(folders) {}
+
+  void WaitForLoadingToEnd() {
+    Require(QTest::qWaitFor([&] { return !frame_.IsLoading(); }, kLoadingTimeoutMs), "a loading run did not end");
+  }
+  void Trigger(int commandId) {
+    QAction* action = frame_.CommandAction(commandId);
+    Require(action && action->isEnabled(), "a command is not offered");
+    action->trigger();
+  }
+  void ClickTakerButton(int buttonId) {
+    CBitmapSwitch* button = frame_.LowerPane()->PictureBar()->Button(buttonId);
+    Require(button && button->isEnabled(), "a picture-taker button is not offered");
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // A new folder of `count` pictures, chosen in the folder tree and loaded.
+  void OpenNewFolder(const QString& name, int count) {
+    const QString folder = folders_.Make(name, count);
+    Require(!folder.isEmpty(), "the pictures cannot be made");
+    frame_.Explorer()->RefreshTree();
+    QTreeWidgetItem* item = TreeItemFor(frame_.Explorer(), folder);
+    Require(item != nullptr, "the folder is not in the tree");
+    frame_.Explorer()->setCurrentItem(item);
+    WaitForLoadingToEnd();
+    Require(app_.Document()->m_images.CountCurrent() == count, "the folder list lacks pictures");
+  }
+  // Every picture of the folder list into the work list, with the picture-taker button; the
+  // milliseconds of the click.
+  qint64 AddWholeFolder() {
+    Trigger(cmd::kSelectAll);
+    QElapsedTimer clock;
+    clock.start();
+    ClickTakerButton(cmd::kTakerAddToWorkList);
+    const qint64 ms = clock.elapsed();
+    Require(app_.m_nViewMode == kWorkListMode, "the work list is not shown");
+    return ms;
+  }
+  int WorkListCount() { return app_.Document()->m_images.CountWorkList(); }
+
+ private:
+  CKestoApp& app_;
+  CMainFrame& frame_;
+  PictureFolders& folders_;
+};
+
+using Figures = std::map<QString, qint64>;
+
+Figures MeasureMemory(Window& window) {
+  const int pictures = Scaled(20000);
+  const long before = ResidentKiB();
+  window.OpenNewFolder("twenty", pictures);
+  window.AddWholeFolder();
+  window.WaitForLoadingToEnd();
+  Require(window.WorkListCount() == pictures, "the work list lacks pictures");
+  return {{"pictures", pictures}, {"rss_added_kib", ResidentKiB() - before}};
+}
+
+Figures MeasureAdding(Window& window) {
+  window.OpenNewFolder("ten", Scaled(10000));
+  window.AddWholeFolder();
+  window.WaitForLoadingToEnd();
+  window.Trigger(cmd::kFolderMode);
+  window.OpenNewFolder("fifteen", Scaled(15000));
+  const qint64 ms = window.AddWholeFolder();
+  Require(window.WorkListCount() == Scaled(10000) + Scaled(15000), "the work list lacks pictures");
+  window.WaitForLoadingToEnd();
+  return {{"add_ms", ms}};
+}
+
+Figures MeasureModeSwitch(Window& window) {
+  window.OpenNewFolder("five", Scaled(5000));
+  window.ClickTakerButton(cmd::kTakerAddAndShow);
+  window.WaitForLoadingToEnd();
+  QElapsedTimer clock;
+  clock.start();
+  window.Trigger(cmd::kFolderMode);
+  window.WaitForLoadingToEnd();
+  return {{"mode_switch_ms", clock.elapsed()}};
+}
+
+const std::map<QString, std::function<Figures(Window&)>> kScenarios = {
+    {"memory", MeasureMemory}, {"add", MeasureAdding}, {"modes", MeasureModeSwitch}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const CDisComboFind wholeEntryComboSearch;
+  const auto scenario = argc == 2 ? kScenarios.find(QString::fromLocal8Bit(argv[1])) : kScenarios.end();
+  if (scenario == kScenarios.end()) {
+    std::fprintf(stderr, "usage: pictavo-bench-worklist memory|add|modes\n");
+    return 2;
+  }
+  const std::unique_ptr<CKestoApp> app = MakeBenchApp("pictavo-bench-worklist");
+  if (!app) return 1;
+  CMainFrame* frame = app->MainFrame();
+  frame->resize(1600, 1000);
+  frame->show();
+  PictureFolders folders(QDir::homePath());
+  Window window(*app, folders);
+  StallProbe probe;
+  try {
+    Require(QTest::qWaitForWindowExposed(frame), "the window is not shown");
+    window.WaitForLoadingToEnd();
+    window.Trigger(cmd::kFolderMode);
+    window.WaitForLoadingToEnd();
+    probe.Start();
+    Figures figures = scenario->second(window);
+    probe.Stop();
+    figures["stall_ms"] = probe.LongestMs();
+    QTextStream out(stdout);
+    for (const auto& [name, value] : figures) out << name << " " << value << " ";
+    out << "\n";
+  } catch (const BenchFailure& failure) {
+    std::fprintf(stderr, "pictavo-bench-worklist %s: %s\n", argv[1], failure.Reason());
+    SetCurrentResources(nullptr);
+    return 1;
+  }
+  SetCurrentResources(nullptr);
+  return 0;
+}

@@ -44,6 +44,13 @@ namespace {
 // over four minutes.
 constexpr int kLoadingTimeoutMs = 30 * 60 * 1000;
 
+int Scaled(int count);
+// The folders' sizes.
+const int kMemoryPictures = Scaled(20000);
+const int kHeldPictures = Scaled(10000);
+const int kAddedPictures = Scaled(15000);
+const int kLoadedPictures = Scaled(5000);
+
 int Scaled(int count) {
   const int percent = qEnvironmentVariableIsSet("PICTAVO_BENCH_WORKLIST_SCALE")
                           ? qEnvironmentVariableIntValue("PICTAVO_BENCH_WORKLIST_SCALE")
@@ -75,7 +82,7 @@ void Require(bool condition, const char* reason) {
 // The window as a user drives it.
 class Window {
  public:
-  Window(CKestoApp& app, PictureFolders& folders) : app_(app), frame_(*app.MainFrame()), folders_(folders) {}
+  Window(CKestoApp& app, const QString& documents) : app_(app), frame_(*app.MainFrame()), documents_(documents) {}
 
   void WaitForLoadingToEnd() {
     Require(QTest::qWaitFor([&] { return !frame_.IsLoading(); }, kLoadingTimeoutMs), "a loading run did not end");
@@ -90,12 +97,9 @@ class Window {
     Require(button && button->isEnabled(), "a picture-taker button is not offered");
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  // A new folder of `count` pictures, chosen in the folder tree and loaded.
-  void OpenNewFolder(const QString& name, int count) {
-    const QString folder = folders_.Make(name, count);
-    Require(!folder.isEmpty(), "the pictures cannot be made");
-    frame_.Explorer()->RefreshTree();
-    QTreeWidgetItem* item = TreeItemFor(frame_.Explorer(), folder);
+  // The folder of `count` pictures, chosen in the folder tree and loaded.
+  void OpenFolder(const QString& name, int count) {
+    QTreeWidgetItem* item = TreeItemFor(frame_.Explorer(), documents_ + "/" + name);
     Require(item != nullptr, "the folder is not in the tree");
     frame_.Explorer()->setCurrentItem(item);
     WaitForLoadingToEnd();
@@ -117,35 +121,34 @@ class Window {
  private:
   CKestoApp& app_;
   CMainFrame& frame_;
-  PictureFolders& folders_;
+  QString documents_;
 };
 
 using Figures = std::map<QString, qint64>;
 
 Figures MeasureMemory(Window& window) {
-  const int pictures = Scaled(20000);
   const long before = ResidentKiB();
-  window.OpenNewFolder("twenty", pictures);
+  window.OpenFolder("twenty", kMemoryPictures);
   window.AddWholeFolder();
   window.WaitForLoadingToEnd();
-  Require(window.WorkListCount() == pictures, "the work list lacks pictures");
-  return {{"pictures", pictures}, {"rss_added_kib", ResidentKiB() - before}};
+  Require(window.WorkListCount() == kMemoryPictures, "the work list lacks pictures");
+  return {{"pictures", kMemoryPictures}, {"rss_added_kib", ResidentKiB() - before}};
 }
 
 Figures MeasureAdding(Window& window) {
-  window.OpenNewFolder("ten", Scaled(10000));
+  window.OpenFolder("ten", kHeldPictures);
   window.AddWholeFolder();
   window.WaitForLoadingToEnd();
   window.Trigger(cmd::kFolderMode);
-  window.OpenNewFolder("fifteen", Scaled(15000));
+  window.OpenFolder("fifteen", kAddedPictures);
   const qint64 ms = window.AddWholeFolder();
-  Require(window.WorkListCount() == Scaled(10000) + Scaled(15000), "the work list lacks pictures");
+  Require(window.WorkListCount() == kHeldPictures + kAddedPictures, "the work list lacks pictures");
   window.WaitForLoadingToEnd();
   return {{"add_ms", ms}};
 }
 
 Figures MeasureModeSwitch(Window& window) {
-  window.OpenNewFolder("five", Scaled(5000));
+  window.OpenFolder("five", kLoadedPictures);
   window.ClickTakerButton(cmd::kTakerAddAndShow);
   window.WaitForLoadingToEnd();
   QElapsedTimer clock;
@@ -155,8 +158,23 @@ Figures MeasureModeSwitch(Window& window) {
   return {{"mode_switch_ms", clock.elapsed()}};
 }
 
-const std::map<QString, std::function<Figures(Window&)>> kScenarios = {
-    {"memory", MeasureMemory}, {"add", MeasureAdding}, {"modes", MeasureModeSwitch}};
+struct Scenario {
+  std::map<QString, int> folders;  // made before the window, so that the tree shows them
+  std::function<Figures(Window&)> measure;
+};
+
+const std::map<QString, Scenario> kScenarios = {
+    {"memory", {{{"twenty", kMemoryPictures}}, MeasureMemory}},
+    {"add", {{{"ten", kHeldPictures}, {"fifteen", kAddedPictures}}, MeasureAdding}},
+    {"modes", {{{"five", kLoadedPictures}}, MeasureModeSwitch}}};
+
+bool MakeFolders(const Scenario& scenario) {
+  PictureFolders folders(QDir::homePath());
+  for (const auto& [name, count] : scenario.folders) {
+    if (folders.Make(name, count).isEmpty()) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -168,13 +186,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pictavo-bench-worklist memory|add|modes\n");
     return 2;
   }
+  if (!MakeFolders(scenario->second)) {
+    std::fprintf(stderr, "pictavo-bench-worklist: the pictures cannot be made\n");
+    return 1;
+  }
   const std::unique_ptr<CKestoApp> app = MakeBenchApp("pictavo-bench-worklist");
   if (!app) return 1;
   CMainFrame* frame = app->MainFrame();
   frame->resize(1600, 1000);
   frame->show();
-  PictureFolders folders(QDir::homePath());
-  Window window(*app, folders);
+  Window window(*app, QDir::homePath() + "/Documents");
   StallProbe probe;
   try {
     Require(QTest::qWaitForWindowExposed(frame), "the window is not shown");
@@ -182,7 +203,7 @@ int main(int argc, char** argv) {
     window.Trigger(cmd::kFolderMode);
     window.WaitForLoadingToEnd();
     probe.Start();
-    Figures figures = scenario->second(window);
+    Figures figures = scenario->second.measure(window);
     probe.Stop();
     figures["stall_ms"] = probe.LongestMs();
     QTextStream out(stdout);

@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/ResString.h"
+#include "platform/base/NativeName.h"
 
 #include <QCoreApplication>
 
@@ -34,9 +35,10 @@ constexpr ErrorTableRow kErrorTable[] = {
 // detail shows nothing instead of a bare "%s".
 QString MessageText(const ErrorTableRow& row, const QString& detail1, const QString& detail2) {
   const QString text = LoadResString(row.stringId);
+  // Details are mostly paths: bytes that are no valid UTF-8 show as U+FFFD.
   if (detail1.isEmpty()) return FormatResText(text, {});
-  if (detail2.isEmpty()) return FormatResText(text, {detail1});
-  return FormatResText(text, {detail1, detail2});
+  if (detail2.isEmpty()) return FormatResText(text, {DisplayName(detail1)});
+  return FormatResText(text, {DisplayName(detail1), DisplayName(detail2)});
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "app/FileUtils.h"
 
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/Volumes.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 FreeSpaceQuery& ProcessFreeSpaceQuery() {
@@ -30,24 +35,33 @@ BOOL CreateFolderPath(const QString& path) {
 BOOL CopyFileNoReplace(const QString& source, const QString& target) {
   if (FileExists(target)) return FALSE;
   // Read as every outside file is: a FIFO or device in its place answers at once.
-  QFile in, out(target);
-  if (!regular_file::OpenInto(in, regular_file::Open(source))) return FALSE;
-  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return FALSE;
+  const regular_file::Descriptor input = regular_file::Open(source);
+  struct stat sourceInfo {};
+  if (!input || ::fstat(input.Get(), &sourceInfo) != 0) return FALSE;
+  // Created here and now, never through a link planted at the name; the bytes of the name as
+  // they are, whatever text they make.
+  const QByteArray targetName = NativeName(target);
+  const int output = ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            sourceInfo.st_mode & 0777);
+  if (output < 0) return FALSE;
+  QFile in, out;
+  bool copied = in.open(input.Get(), QIODevice::ReadOnly, QFile::DontCloseHandle) &&
+                out.open(output, QIODevice::WriteOnly, QFile::AutoCloseHandle);
   QByteArray chunk(1 << 16, Qt::Uninitialized);
-  bool copied = true;
   for (qint64 got; copied && (got = in.read(chunk.data(), chunk.size())) != 0;)
     copied = got > 0 && out.write(chunk.constData(), got) == got;
-  copied = copied && out.flush() && out.setPermissions(QFile::permissions(source));
+  copied = copied && out.flush() && ::fchmod(output, sourceInfo.st_mode & 0777) == 0;
+  if (!out.isOpen()) ::close(output);
   out.close();
   if (!copied || out.error() != QFile::NoError) {
-    out.remove();
+    ::unlink(targetName.constData());
     return FALSE;
   }
   return TRUE;
 }
 
 // A symbolic link is deleted as the link: its target, and the target's permissions, stay.
-BOOL DeleteFileForced(const QString& path) { return DeleteEntryForced(QFile::encodeName(path)); }
+BOOL DeleteFileForced(const QString& path) { return DeleteEntryForced(NativeName(path)); }
 
 BOOL DeleteEntryForced(const QByteArray& nativePath) {
   const std::optional<EntryAttributes> attributes = GetEntryAttributes(nativePath);

@@ -1,6 +1,7 @@
 #include "app/TemporaryFiles.h"
 
 #include "app/FileUtils.h"
+#include "platform/base/NativeName.h"
 
 #include <QFile>
 
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 // Calls `visit` with every entry of the folder that is not a folder; the type comes from the
 // entry itself (a link is a link).
 void ForEachFileEntry(const QString& workDir, const std::function<void(const fs::directory_entry&)>& visit) {
-  if (workDir.isEmpty() || !fs::path(QFile::encodeName(workDir).toStdString()).is_absolute()) return;
+  if (workDir.isEmpty() || !fs::path(NativeName(workDir).toStdString()).is_absolute()) return;
   std::error_code error;
-  fs::directory_iterator entries(QFile::encodeName(workDir).toStdString(), error);
+  fs::directory_iterator entries(NativeName(workDir).toStdString(), error);
   for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
     std::error_code typeError;
     const fs::file_status status = entries->symlink_status(typeError);

@@ -1,8 +1,19 @@
 #include "app/KestoApp.h"
 #include "mainwnd/DisComboFind.h"
+#include "platform/base/NativeName.h"
 #include "platform/process/TerminationSignals.h"
 
 #include <QApplication>
+
+namespace {
+// The arguments Qt left (it takes its own options out of argv), each byte for byte: the image
+// path may be a name that is no valid UTF-8, which QCoreApplication::arguments() would spoil.
+QStringList ProgramArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << NameFromNative(argv[i]);
+  return arguments;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -14,7 +25,7 @@ int main(int argc, char** argv) {
   // The program ends with its main window; the window's destruction writes the settings.
   QApplication::setQuitOnLastWindowClosed(true);
   WatchTerminationSignals([] { theApp.OnTerminationRequest(); });
-  const int result = theApp.InitInstance(QApplication::arguments().mid(1)) ? QApplication::exec()
+  const int result = theApp.InitInstance(ProgramArguments(argc, argv)) ? QApplication::exec()
                                                                            : theApp.ExitStatusOfEndedStart();
   theApp.ExitInstance();
   return result;

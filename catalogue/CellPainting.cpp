@@ -3,6 +3,7 @@
 #include "app/ResString.h"
 #include "catalogue/GridColours.h"
 #include "catalogue/GridGeometry.h"
+#include "platform/base/NativeName.h"
 #include "platform/gdi/MemoryDC.h"
 
 #include <QHashFunctions>
@@ -47,7 +48,7 @@ QString FormatWriteTime(int64_t time) {
 
 CaptionText CaptionTextOf(const CThumbItem& item) {
   return {QString::number(item.sizeKiB) + LoadResString(kKiBUnitStringId), FormatWriteTime(item.lastWriteTime),
-          item.fileName};
+          DisplayName(item.fileName)};
 }
 
 size_t qHash(const CellLabel& label, size_t seed) {

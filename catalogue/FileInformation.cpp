@@ -1,6 +1,7 @@
 #include "catalogue/FileInformation.h"
 
 #include "app/PathParts.h"
+#include "platform/base/NativeName.h"
 
 #include <QFile>
 
@@ -24,7 +25,7 @@ FileInformation ReadFileInformation(const QString& path) {
   FileInformation information;
   information.fileName = GetFileNamePart(path);
   struct stat status {};
-  if (::stat(QFile::encodeName(path).constData(), &status) != 0) return information;
+  if (::stat(NativeName(path).constData(), &status) != 0) return information;
   information.sizeKiB = SizeInKiB(static_cast<uint64_t>(status.st_size));
   // The file's own moment: a trip through the local calendar is ambiguous in the hour that
   // autumn repeats and would move such files by an hour.

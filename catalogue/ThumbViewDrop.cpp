@@ -5,6 +5,7 @@
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ImageAccess.h"
 #include "mainwnd/DlgMSGBox.h"
+#include "platform/base/FileUrl.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -42,7 +43,7 @@ void CThumbView::dropEvent(QDropEvent* event) {
   if (!CarriesFiles(event->mimeData())) return;
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) paths << url.toLocalFile();
+    if (url.isLocalFile()) paths << LocalPathOfUrl(url);
   }
   event->acceptProposedAction();
   OnDropFiles(paths);

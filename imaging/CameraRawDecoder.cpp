@@ -5,8 +5,9 @@
 #include "imaging/NoThrow.h"
 #include "imaging/Orientation.h"
 #include "imaging/RawCanvas.h"
+#include "platform/base/NativeName.h"
 
-#include <QFile>
+#include <unistd.h>
 
 using namespace camerasdk;
 
@@ -134,7 +135,7 @@ BOOL CameraRawDecoder::Render(const DrawRequest& request, bool printing) {
 BOOL CameraRawDecoder::DrawCorrected(DrawRequest request) {
   if (!correctedCopyMaker_ || !correctedCopyMaker_(request)) return FALSE;
   const BOOL drawn = lead_.Draw(request);
-  if (QFile::exists(request.path)) QFile::remove(request.path);
+  ::unlink(NativeName(request.path).constData());
   return drawn;
 }
 

@@ -9,6 +9,7 @@
 #include "imaging/ConversionFolder.h"
 #include "imaging/ConversionRun.h"
 #include "imaging/SaveParameters.h"
+#include "platform/base/NativeName.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 
@@ -97,7 +98,7 @@ void CConvertDlg::OnInitDialog() {
     list->horizontalHeader()->setStretchLastSection(true);
     list->setRowCount(static_cast<int>(items.size()));
     for (int row = 0; row < list->rowCount(); ++row)
-      list->setItem(row, 0, new QTableWidgetItem(GetFileNamePart(items[row]->path)));
+      list->setItem(row, 0, new QTableWidgetItem(DisplayName(GetFileNamePart(items[row]->path))));
   }
   OnFormatChange();
 }

@@ -3,10 +3,12 @@
 #include "imaging/ExifDateText.h"
 #include "imaging/SaveParameters.h"
 #include "imaging/ShootingInfoTables.h"
+#include "platform/base/RegularFile.h"
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/gdiplus/PropertyWriting.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -176,7 +178,9 @@ const std::vector<uint32_t>& ExifCarriedTags() {
 BOOL RewriteExif(int32_t format, const QString& exifSource, const QString& target, const ShootingInfo& info,
                  QString* reason) {
   const Target written{target, format == kSaveFormatJpeg};
-  QImageReader reader(target);
+  QFile file;
+  regular_file::OpenInto(file, regular_file::Open(target));
+  QImageReader reader(&file);
   const QSize size = reader.size();
   if (!size.isValid()) {
     if (reason) *reason = reader.errorString();

@@ -10,6 +10,7 @@
 #include "imaging/SaveParameters.h"
 #include "imaging/UniquePath.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 
 #include <QFile>
 
@@ -22,7 +23,7 @@ inline constexpr int kDeepTiffBitsPerPixel = 48;
 inline constexpr int kPublishAttempts = 100;
 
 void RemoveFile(const QString& path) {
-  if (!path.isEmpty()) ::unlink(QFile::encodeName(path).constData());
+  if (!path.isEmpty()) ::unlink(NativeName(path).constData());
 }
 
 // Camera-SDK selectors: JPEG, TIFF, 16-bit TIFF.

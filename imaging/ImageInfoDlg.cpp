@@ -2,6 +2,7 @@
 
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
+#include "platform/base/NativeName.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 
@@ -47,7 +48,7 @@ QString WriteTimeText(int64_t secondsSince1970) {
 // The values of the table's rows, in row order (labels 5024 onwards).
 std::vector<QString> RowValues(const CThumbItem& item) {
   const ShootingInfo& info = item.shootingInfo;
-  return {item.fileName,
+  return {DisplayName(item.fileName),
           QStringLiteral("%1 %2").arg(item.sizeKiB).arg(LoadResString(kKiloBytes)),
           WriteTimeText(item.lastWriteTime),
           info.make,

@@ -3,6 +3,7 @@
 #include "imaging/SaveParameters.h"
 #include "imaging/UniquePath.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 #include "platform/gdiplus/Encoders.h"
 #include "platform/gdiplus/GpBitmap.h"
@@ -27,7 +28,7 @@ int CopyIntoNewFile(const QString& sourcePath, const QString& target) {
   if (!source) return errno;
   const int in = source.Release();
   const int out =
-      ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      ::open(NativeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (out < 0) {
     const int error = errno;
     ::close(in);
@@ -51,7 +52,7 @@ int CopyIntoNewFile(const QString& sourcePath, const QString& target) {
   }
   ::close(in);
   if (::close(out) != 0 && !error) error = errno;
-  if (error) ::unlink(QFile::encodeName(target).constData());
+  if (error) ::unlink(NativeName(target).constData());
   return error;
 }
 
@@ -73,7 +74,7 @@ bool ReencodeWithoutMetadata(int32_t format, const QString& path) {
   written = written && QImageWriter(&file, encoder->format).write(pixels);
   file.close();
   written = written && file.error() == QFile::NoError && file_renaming::Rename(temporary, path, true) == 0;
-  if (!written) ::unlink(QFile::encodeName(temporary).constData());
+  if (!written) ::unlink(NativeName(temporary).constData());
   return written;
 }
 

@@ -4,6 +4,7 @@
 #include "imaging/ImageCorrection.h"
 #include "imaging/SaveFailure.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 #include "platform/base/PictureFile.h"
 #include "platform/lead/LBitmapBase.h"
 
@@ -24,8 +25,8 @@ L_INT AngleOfQuarterTurns(int32_t quarterTurns) {
 
 bool SameFile(const QString& first, const QString& second) {
   struct stat a {}, b {};
-  return ::stat(QFile::encodeName(first).constData(), &a) == 0 &&
-         ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return ::stat(NativeName(first).constData(), &a) == 0 &&
+         ::stat(NativeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "imaging/SaveFailure.h"
 
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 
-#include <QFileInfo>
+#include <unistd.h>
 
 QString UnreadableReason(const QString& path) {
-  const QFileInfo file(path);
-  if (!file.exists()) return file_renaming::Reason(ENOENT);
-  if (!file.isReadable()) return file_renaming::Reason(EACCES);
+  const QByteArray name = NativeName(path);
+  if (::access(name.constData(), F_OK) != 0) return file_renaming::Reason(ENOENT);
+  if (::access(name.constData(), R_OK) != 0) return file_renaming::Reason(EACCES);
   return QStringLiteral("not a picture the program can read");
 }

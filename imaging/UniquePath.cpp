@@ -1,5 +1,7 @@
 #include "imaging/UniquePath.h"
 
+#include "platform/base/NativeName.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -9,7 +11,7 @@ namespace {
 // Any entry counts, a dangling link included: nothing may be written through one.
 bool EntryExists(const QString& path) {
   struct stat entry {};
-  return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+  return ::lstat(NativeName(path).constData(), &entry) == 0;
 }
 
 }  // namespace

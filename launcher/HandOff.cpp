@@ -3,6 +3,8 @@
 #include "catalogue/ThumbList.h"
 #include "imaging/SaveFailure.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
+#include "platform/base/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,22 +29,22 @@ HandOffSelection SelectHandOff(CThumbList& images, const HandOffCopyFailures& co
   HandOffSelection selection;
   for (CThumbItem* item : images.CurrentChain().Visible()) {
     if (!item->selected) continue;
-    const QFileInfo file(item->handOffPath);
-    if (item->handOffPath.isEmpty() || !file.isFile()) {
+    // Judged by the name's own bytes: QFileInfo cannot reach a name that is no valid UTF-8.
+    if (item->handOffPath.isEmpty() || !regular_file::IsRegular(item->handOffPath)) {
       QString reason = CopyFailureOf(item, copyFailures);
       if (reason.isEmpty()) reason = UnreadableReason(item->handOffPath.isEmpty() ? item->path : item->handOffPath);
       selection.refused.append({item->path, reason});
-    } else if (channel == HandOffChannel::LineList && HoldsLineBreak(file.absoluteFilePath())) {
+    } else if (channel == HandOffChannel::LineList && HoldsLineBreak(item->handOffPath)) {
       selection.refused.append({item->path, lineBreakReason});
     } else {
-      selection.files.append(file.absoluteFilePath());
+      selection.files.append(QFileInfo(item->handOffPath).absoluteFilePath());
     }
   }
   return selection;
 }
 
 bool WriteCooperationFile(const QString& filePath, const QStringList& paths) {
-  const QByteArray name = QFile::encodeName(filePath);
+  const QByteArray name = NativeName(filePath);
   unlink(name.constData());
   const int descriptor = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (descriptor < 0) return false;
@@ -50,7 +52,7 @@ bool WriteCooperationFile(const QString& filePath, const QStringList& paths) {
   for (const QString& path : paths) {
     // The reader splits at line ends: such a path would turn into two wrong ones.
     if (HoldsLineBreak(path)) continue;
-    text += QFile::encodeName(path) + "\r\n";
+    text += NativeName(path) + "\r\n";
   }
   const bool written = file_renaming::WriteAll(descriptor, text.constData(), text.size()) == 0;
   return close(descriptor) == 0 && written;

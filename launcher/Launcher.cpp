@@ -14,6 +14,8 @@
 #include "launcher/ProgramIcon.h"
 #include "launcher/RefusedPicturesReport.h"
 #include "mainwnd/CommandIds.h"
+#include "platform/base/FileUrl.h"
+#include "platform/base/NativeName.h"
 #include "platform/process/DetachedStart.h"
 #include "platform/resources/MenuLookup.h"
 #include "platform/resources/ResourceLibrary.h"
@@ -96,7 +98,7 @@ void CLauncher::AddButton(int index) {
   if (!entries_.IsValid(index)) return;
   QAction* action = addAction(entries_.Icon(index), entries_.Name(index));
   action->setData(kButtonCommand);
-  action->setToolTip(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index));
+  action->setToolTip(DisplayName(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index)));
   connect(action, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
 }
 
@@ -209,8 +211,8 @@ QStringList CLauncher::FilesToHandOff(int index, const HandOffCopyFailures& copy
 
 void CLauncher::StartProgram(int index, const QStringList& files) {
   const QString program = entries_.Path(index);
-  DetachedStartRequest request{QFile::encodeName(program), {}, {}};
-  for (const QString& file : files) request.arguments.append(QFile::encodeName(file));
+  DetachedStartRequest request{NativeName(program), {}, {}};
+  for (const QString& file : files) request.arguments.append(NativeName(file));
   const DetachedStartResult result = StartDetached(request);
   if (result.error) ReportStartFailure(index, program, result.error);
 }
@@ -223,9 +225,9 @@ void CLauncher::HandOffToQuorvin(const QStringList& files) {
     ReportError(ErrorCode(kStartFailedError), file, QString::fromLocal8Bit(std::strerror(error)));
     return;
   }
-  const DetachedStartRequest request{QFile::encodeName(loaderPath_),
-                                     {QByteArrayLiteral("-t"), QFile::encodeName(file)},
-                                     QFile::encodeName(QFileInfo(loaderPath_).absolutePath())};
+  const DetachedStartRequest request{NativeName(loaderPath_),
+                                     {QByteArrayLiteral("-t"), NativeName(file)},
+                                     NativeName(QFileInfo(loaderPath_).absolutePath())};
   const DetachedStartResult result = StartDetached(request);
   if (result.error) ReportStartFailure(0, loaderPath_, result.error);
 }
@@ -347,7 +349,7 @@ void CLauncher::dropEvent(QDropEvent* event) {
 void CLauncher::AddDroppedFiles(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     if (entries_.Count() >= LauncherEntries::kMaxEntries) break;
-    if (url.isLocalFile()) AddEntryFromFile(url.toLocalFile());
+    if (url.isLocalFile()) AddEntryFromFile(LocalPathOfUrl(url));
   }
   RefreshLauncher();
 }

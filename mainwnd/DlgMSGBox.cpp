@@ -1,6 +1,7 @@
 #include "mainwnd/DlgMSGBox.h"
 
 #include "app/ResString.h"
+#include "platform/base/NativeName.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 
@@ -27,7 +28,7 @@ int CDlgMSGBox::DoModal() {
   if (auto* question = qobject_cast<QLabel*>(FindControl(dialog, kQuestionControl))) {
     // A file name is shown as it is, never read as markup.
     question->setTextFormat(Qt::PlainText);
-    question->setText(FormatResText(LoadResString(kQuestionStringId), {imagePath_}));
+    question->setText(FormatResText(LoadResString(kQuestionStringId), {DisplayName(imagePath_)}));
   }
   for (int button = kDuplicateAddAll; button <= kDuplicateSkip; ++button) {
     if (auto* control = qobject_cast<QAbstractButton*>(FindControl(dialog, button)))

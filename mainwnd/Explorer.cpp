@@ -7,6 +7,7 @@
 #include "catalogue/KestoDoc.h"
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ImageAccess.h"
+#include "platform/base/NativeName.h"
 #include "platform/shell/FolderEntries.h"
 
 #include <QApplication>
@@ -126,16 +127,21 @@ void CExplorer::InsertTopFolders(QTreeWidgetItem* root) {
 
 QTreeWidgetItem* CExplorer::InsertFolderItem(QTreeWidgetItem* parent, const QString& text, const QString& path,
                                              const QIcon& icon) {
-  auto* item = new QTreeWidgetItem(parent, QStringList{text});
+  auto* item = new QTreeWidgetItem(parent, QStringList{DisplayName(text)});
   item->setData(0, kPathRole, path);
   item->setIcon(0, icon);
-  item->setToolTip(0, path);
+  item->setToolTip(0, DisplayName(path));
   item->setChildIndicatorPolicy(HasSubfolder(path) ? QTreeWidgetItem::ShowIndicator
                                                    : QTreeWidgetItem::DontShowIndicator);
   return item;
 }
 
-QIcon CExplorer::FolderIcon(const QString& path) const { return QFileIconProvider().icon(QFileInfo(path)); }
+// Qt's file information cannot reach a name that is no valid UTF-8: such a folder gets the plain
+// folder icon rather than the icon of whatever its U+FFFD spelling might name.
+QIcon CExplorer::FolderIcon(const QString& path) const {
+  const QFileIconProvider provider;
+  return HasUndecodableBytes(path) ? provider.icon(QFileIconProvider::Folder) : provider.icon(QFileInfo(path));
+}
 
 void CExplorer::EnsureChildren(QTreeWidgetItem* item) {
   if (item->data(0, kChildrenReadRole).toBool()) return;
@@ -169,8 +175,12 @@ void CExplorer::OnItemCollapsed(QTreeWidgetItem* item) {
 void CExplorer::OnCurrentItemChanged(QTreeWidgetItem* current) {
   if (!current || !context_.document) return;
   QStringList images;
+  leftOut_ = {};
   for (const FolderEntry& entry : ListFolderEntries(PathOf(current))) {
-    if (entry.regularFile && IsImageFile(entry.path)) images.append(entry.path);
+    if (entry.folder || !IsImageFile(entry.path)) continue;
+    if (entry.regularFile) images.append(entry.path);
+    else if (entry.reachable) ++leftOut_.notRegular;
+    else ++leftOut_.unreachable;
   }
   context_.document->FillFolderList(images);
   emit FolderListFilled();

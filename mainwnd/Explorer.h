@@ -26,6 +26,13 @@ struct ExplorerContext {
   int* treeRetried = nullptr;
 };
 
+// The picture files of the selected folder that its folder list cannot hold, by reason.
+struct LeftOutFiles {
+  int notRegular = 0;   // FIFOs, sockets and devices: reading one would block or never end
+  int unreachable = 0;  // links that lead nowhere
+  bool Any() const { return notRegular + unreachable > 0; }
+};
+
 // The left pane of the main window: the folders of the desktop, rooted at the Desktop with the
 // home folder, Documents, Desktop, the file-system root and the mounted volumes below it.
 // Folders only, hidden ones included, the trash never. Children are read when a folder is
@@ -57,6 +64,9 @@ class CExplorer : public QTreeWidget {
   // The application's current folder and tree path := the selection's (the main frame calls it
   // before it stores them at exit).
   void RememberSelection();
+
+  // What the last selected folder held that its folder list left out.
+  const LeftOutFiles& LeftOut() const { return leftOut_; }
 
   static constexpr int kRefreshHint = 5;
 
@@ -92,4 +102,5 @@ class CExplorer : public QTreeWidget {
   std::vector<QString> volumeRoots_;
   // The desktop folder was the last place to look: not finding it ends the fall-back.
   bool lastResort_ = false;
+  LeftOutFiles leftOut_;
 };

@@ -29,6 +29,7 @@ const QSize kMinimumSize(700, 500);
 constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
+constexpr int kLeftOutPane = 104;
 constexpr uint16_t kPendingEditsOnClose = 18;
 constexpr int kBusyWindowRecheckMs = 200;
 }  // namespace
@@ -92,6 +93,9 @@ void CMainFrame::BuildStatusBar() {
     return label;
   };
   countPane_ = pane(kCountPane, 90);
+  // Shown only while the selected folder holds picture files its list cannot take.
+  leftOutPane_ = pane(kLeftOutPane, 0);
+  leftOutPane_->hide();
   selectionPane_ = pane(kSelectionPane, 90);
   printerPane_ = pane(kPrinterPane, 120);
   statusBar()->setObjectName(ControlObjectName(cmd::kStatusBar));

@@ -66,7 +66,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   std::optional<RowDragMeasures> DragMeasures() const override;
   void LowerPaneHeightChanged(int height) override;
 
-  // The texts of the status panes: image count, selection count, printer in use.
+  // The texts of the status panes: image count, selection count, printer in use; pane 104 says
+  // how many picture files of the folder were left out of its list, and why.
   void SetCountText(const QString& text);
   void SetSelectionText(const QString& text);
   void SetPrinterText(const QString& text);
@@ -177,6 +178,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void EndLoadingRun();
   void ShowLoadingTexts();
   void ShowCountTexts();
+  void ShowLeftOutText();
   void CreateProgressBar();
   void PositionProgressBar();
   void DestroyProgressBar();
@@ -224,6 +226,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   CFrame* lowerPane_ = nullptr;
   CToolbarEx* toolbar_ = nullptr;
   QLabel* countPane_ = nullptr;
+  QLabel* leftOutPane_ = nullptr;
   QLabel* selectionPane_ = nullptr;
   QLabel* printerPane_ = nullptr;
   QPointer<QProgressBar> progress_;

@@ -7,6 +7,7 @@
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
 #include "mainwnd/ThumbnailMeasure.h"
 
@@ -18,6 +19,8 @@
 namespace {
 constexpr int kLoadIntervalMs = 10;
 constexpr int kLoadingStringId = 5064;
+constexpr int kLeftOutNotRegularStringId = 5350;
+constexpr int kLeftOutUnreachableStringId = 5351;
 constexpr int kNoGrid = 1;
 }  // namespace
 
@@ -109,6 +112,18 @@ void CMainFrame::ShowCountTexts() {
   SetCountText(FormatResText(LoadResString(5061), {QString::number(images.CountCurrent())}));
   SetSelectionText(FormatResText(LoadResString(5062), {QString::number(images.CountSelected())}));
   ShowPrinterText();
+  ShowLeftOutText();
+}
+
+void CMainFrame::ShowLeftOutText() {
+  const LeftOutFiles leftOut = explorer_ && !InWorkListMode() ? explorer_->LeftOut() : LeftOutFiles{};
+  QStringList parts;
+  if (leftOut.notRegular > 0)
+    parts << FormatResText(LoadResString(kLeftOutNotRegularStringId), {QString::number(leftOut.notRegular)});
+  if (leftOut.unreachable > 0)
+    parts << FormatResText(LoadResString(kLeftOutUnreachableStringId), {QString::number(leftOut.unreachable)});
+  leftOutPane_->setText(parts.join(QStringLiteral("; ")));
+  leftOutPane_->setVisible(!parts.isEmpty());
 }
 
 // The bar lies over the printer pane, one pixel inside it at the top and bottom.

@@ -9,6 +9,7 @@
 #include "app/WindowPlacement.h"
 #include "catalogue/ThumbList.h"
 #include "mainwnd/ZoomToolBar.h"
+#include "platform/base/NativeName.h"
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -215,7 +216,7 @@ void CPreviewDlg::RefreshPreview(bool repaint) {
 void CPreviewDlg::RefreshTexts() {
   if (!current_) return;
   const ShootingInfo& info = current_->shootingInfo;
-  setWindowTitle(current_->fileName);
+  setWindowTitle(DisplayName(current_->fileName));
   panes_[0]->setText(Formatted(5054, {info.dateTaken}));
   panes_[104]->setText(LoadResString(5168 + uint32_t(current_->quarterTurns & 3)));
   panes_[105]->setText(PairText(5056, info.widthText, info.heightText));

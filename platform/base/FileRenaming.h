@@ -4,6 +4,8 @@
 // and renamed into place. Both steps go through file descriptors and flags that never follow
 // a link someone put in the way.
 
+#include "platform/base/NativeName.h"
+
 #include <QFile>
 #include <QString>
 
@@ -27,7 +29,7 @@ inline int CreateBeside(const QString& path, QString& created) {
   std::random_device entropy;
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = folder + "." + name + "." + QString::number(entropy(), 36) + ".part";
-    const int fd = ::open(QFile::encodeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = ::open(NativeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -38,14 +40,14 @@ inline int CreateBeside(const QString& path, QString& created) {
 // stays as created. 0 or an errno value.
 inline int KeepModeOf(int fd, const QString& path) {
   struct stat existing {};
-  if (::lstat(QFile::encodeName(path).constData(), &existing) != 0 || !S_ISREG(existing.st_mode)) return 0;
+  if (::lstat(NativeName(path).constData(), &existing) != 0 || !S_ISREG(existing.st_mode)) return 0;
   return ::fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 // Renames `from` to `to`. With `replace` false an existing entry at `to` (file, folder or
 // link, dangling or not) is left alone and the rename fails with EEXIST. 0 or an errno value.
 inline int Rename(const QString& from, const QString& to, bool replace) {
-  const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+  const QByteArray source = NativeName(from), target = NativeName(to);
   if (replace) return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
   if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -72,7 +74,7 @@ inline int WriteAll(int fd, const char* data, qint64 size) {
 inline int SyncFolderOf(const QString& path) {
   const int slash = int(path.lastIndexOf('/'));
   const QString folder = slash > 0 ? path.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(NativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
   ::close(fd);
@@ -89,7 +91,7 @@ inline int Publish(int fd, const QString& temporary, const QString& path, bool r
   if (::close(fd) != 0 && !error) error = errno;
   if (!error) error = Rename(temporary, path, replace);
   if (error) {
-    ::unlink(QFile::encodeName(temporary).constData());
+    ::unlink(NativeName(temporary).constData());
     return error;
   }
   return SyncFolderOf(path);
@@ -106,7 +108,7 @@ inline int ReplaceFileWith(const QString& path, const QByteArray& content) {
   if (!error) error = KeepModeOf(fd, path);
   if (error) {
     ::close(fd);
-    ::unlink(QFile::encodeName(temporary).constData());
+    ::unlink(NativeName(temporary).constData());
     return error;
   }
   return Publish(fd, temporary, path, true);

@@ -15,6 +15,8 @@
 // the checked descriptor itself, which names the opened file and no other, whatever happens
 // to the original path afterwards.
 
+#include "platform/base/NativeName.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -93,7 +95,7 @@ inline Descriptor Open(const QByteArray& nativePath) {
   return opened;
 }
 
-inline Descriptor Open(const QString& path) { return Open(QFile::encodeName(path)); }
+inline Descriptor Open(const QString& path) { return Open(NativeName(path)); }
 
 // Whether `path` is, following links, a regular file this process may read.
 inline bool IsReadable(const QString& path) { return Open(path).IsOpen(); }
@@ -102,7 +104,7 @@ inline bool IsReadable(const QString& path) { return Open(path).IsOpen(); }
 // quick answer before any opening, which then checks again.
 inline bool IsRegular(const QString& path) {
   struct stat info {};
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = NativeName(path);
   return !name.isEmpty() && ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -110,7 +112,7 @@ inline bool IsRegular(const QString& path) {
 // socket, a device or a folder. False for a regular file and for a missing entry.
 inline bool IsOtherThanRegular(const QString& path) {
   struct stat info {};
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = NativeName(path);
   return !name.isEmpty() && ::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 

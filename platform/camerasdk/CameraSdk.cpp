@@ -5,12 +5,12 @@
 #include "platform/camerasdk/EmbeddedPicture.h"
 #include "platform/camerasdk/SdkObjects.h"
 
-#include <QFileInfo>
 #include <QRect>
 
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace camerasdk {
@@ -54,6 +54,14 @@ const QByteArray& RawPreviewOf(ImageRef& image) {
 QByteArray EmbeddedPictureOf(ImageRef& image, int32_t source) {
   if (source == kSourceThumbnail && !image.metadata.exifThumbnail.isEmpty()) return image.metadata.exifThumbnail;
   return RawPreviewOf(image);
+}
+
+// Whether the folder a new file would go in exists (through the name's own bytes).
+bool IsFolderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  const QString folder = slash > 0 ? path.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
+  struct stat info {};
+  return ::stat(NativeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsPictureSource(int32_t source) { return source == kSourcePicture || source == kSourceDeveloped; }
@@ -176,7 +184,7 @@ int32_t OpenFileStream(const QString& path, int32_t disposition, int32_t access,
   if (disposition == kOpenExisting && access == kAccessRead) {
     if (!regular_file::IsReadable(path)) return kSdkCannotOpen;
   } else if (disposition == kCreateNew && access == kAccessWrite) {
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return kSdkCannotOpen;
+    if (!IsFolderOf(path)) return kSdkCannotOpen;
     file->forWriting = true;
   } else {
     return kSdkBadArgument;

@@ -1,12 +1,12 @@
 #include "platform/camerasdk/ConvertedFile.h"
 
+#include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 #include "platform/camerasdk/CameraSdk.h"
 #include "platform/gdiplus/Exiv2File.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
-#include <QTemporaryFile>
 
 #include <exiv2/exiv2.hpp>
 
@@ -73,19 +73,22 @@ bool WritePixels(const QImage& pixels, ConvertedFormat format, int32_t quality, 
 
 int32_t WriteConvertedFile(const QImage& pixels, ConvertedFormat format, int32_t quality, const QString& sourcePath,
                            int32_t orientation, const QString& targetPath) {
-  const QFileInfo target(targetPath);
   // Created beside the target with a fresh name (never an existing file or link), so the
-  // rename below is atomic and cannot be redirected.
-  QTemporaryFile temporary(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-  if (!temporary.open()) return kSdkWriteFailed;
-  if (!WritePixels(pixels, format, quality, temporary) || !temporary.flush()) return kSdkWriteFailed;
-  temporary.close();
-  if (!WriteExif(sourcePath, pixels, format, orientation, temporary.fileName())) return kSdkWriteFailed;
-  temporary.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-  if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(targetPath).constData()) != 0)
+  // rename at the end is atomic and cannot be redirected.
+  QString temporary;
+  const int fd = file_renaming::CreateBeside(targetPath, temporary);
+  if (fd < 0) return kSdkWriteFailed;
+  QFile device;
+  bool written = device.open(fd, QIODevice::WriteOnly, QFile::DontCloseHandle) &&
+                 WritePixels(pixels, format, quality, device) && device.flush();
+  device.close();
+  written = written && WriteExif(sourcePath, pixels, format, orientation, temporary) && ::fchmod(fd, 0644) == 0;
+  if (!written) {
+    ::close(fd);
+    ::unlink(NativeName(temporary).constData());
     return kSdkWriteFailed;
-  temporary.setAutoRemove(false);
-  return kSdkOk;
+  }
+  return file_renaming::Publish(fd, temporary, targetPath, true) == 0 ? kSdkOk : kSdkWriteFailed;
 }
 
 }  // namespace camerasdk

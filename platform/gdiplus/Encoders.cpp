@@ -1,8 +1,13 @@
 #include "platform/gdiplus/Encoders.h"
 
+#include "platform/base/NativeName.h"
+
+#include <QFile>
 #include <QImageWriter>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 const std::vector<EncoderInfo>& ImageEncoders() {
   // The class identifiers are the platform's well-known ones for these encoders.
@@ -41,19 +46,31 @@ GpStatus SaveImageToFile(const GpBitmap& bitmap, const QString& path, const QStr
                          const std::vector<EncoderParameter>& parameters) {
   const auto encoder = FindEncoder(mimeType);
   if (!encoder) return UnknownImageFormat;
-  QImageWriter writer(path, encoder->format);
+  int quality = -1, compression = -1;
   for (const EncoderParameter& parameter : parameters) {
     if (!Applies(*encoder, parameter)) return InvalidParameter;
     if (parameter.kind == EncoderParameterKind::Quality) {
       if (parameter.value < 0 || parameter.value > 100) return InvalidParameter;
-      writer.setQuality(parameter.value);
+      quality = parameter.value;
     } else if (parameter.kind == EncoderParameterKind::Compression) {
-      writer.setCompression(parameter.value == EncoderValueCompressionLZW ? 1 : 0);
+      compression = parameter.value == EncoderValueCompressionLZW ? 1 : 0;
     } else if (parameter.value != 24) {
       return InvalidParameter;  // pictures are written with 8 bits per sample
     }
   }
   const QImage pixels = bitmap.Pixels();
   if (pixels.isNull()) return OutOfMemory;
-  return writer.write(pixels) ? Ok : Win32Error;
+  // Opened from the name's own bytes (Qt's path classes would name another file when they are
+  // no valid UTF-8), never through a link planted at the name; only once the call is sound.
+  const int fd = ::open(NativeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return Win32Error;
+  QFile file;
+  if (!file.open(fd, QIODevice::WriteOnly, QFile::AutoCloseHandle)) {
+    ::close(fd);
+    return Win32Error;
+  }
+  QImageWriter writer(&file, encoder->format);
+  if (quality >= 0) writer.setQuality(quality);
+  if (compression >= 0) writer.setCompression(compression);
+  return writer.write(pixels) && file.flush() ? Ok : Win32Error;
 }

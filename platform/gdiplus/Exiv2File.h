@@ -4,6 +4,7 @@
 // (deprecated since C++11; Clang warns wherever the type is named). This is the one place that
 // names it; callers hold the result in `auto`.
 
+#include "platform/base/NativeName.h"
 #include "platform/base/PictureFile.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ inline OpenedImage Open(const QString& path) {
   OpenedImage opened;
   opened.file_ = picture_file::Open(path);
   if (!opened.file_)
-    throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, QFile::encodeName(path).toStdString(), "not a picture file");
+    throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, NativeName(path).toStdString(), "not a picture file");
   Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(regular_file::ProcName(opened.file_).toStdString()));
   opened.image_.reset(Exiv2::ImageFactory::open(file).release());
   return opened;
@@ -48,7 +49,7 @@ inline OpenedImage Open(const QString& path) {
 // A file this program has just written itself and will change: opened by its name, so that
 // Exiv2 can write the changes back (it replaces the file by name).
 inline Exiv2::Image::AutoPtr OpenOwnFile(const QString& path) {
-  Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
+  Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(NativeName(path).toStdString()));
   return Exiv2::ImageFactory::open(file);
 }
 #pragma GCC diagnostic pop

@@ -90,7 +90,8 @@ std::unique_ptr<GpBitmap> GpBitmap::FromFile(const QString& path, bool colourMan
     if (status) *status = code;
     return nullptr;
   };
-  if (!QFile::exists(path)) return fail(FileNotFound);
+  struct stat entry {};
+  if (::stat(NativeName(path).constData(), &entry) != 0) return fail(FileNotFound);
   std::unique_ptr<GpBitmap> bitmap(new GpBitmap);
   bitmap->path_ = path;
   bitmap->colourManaged_ = colourManaged;

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/GreyAlphaTiff.h"
 
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ TiffFile OpenPage(const QString& path, int page) {
   // libtiff reads the descriptor checked to be a regular file, never the path again.
   regular_file::Descriptor file = regular_file::Open(path);
   if (!file) return nullptr;
-  TiffFile tiff(TIFFFdOpen(file.Get(), QFile::encodeName(path).constData(), "r"));
+  TiffFile tiff(TIFFFdOpen(file.Get(), NativeName(path).constData(), "r"));
   if (!tiff) return nullptr;
   file.Release();  // closed by TIFFClose
   if (!TIFFSetDirectory(tiff.get(), tdir_t(page))) return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/gdiplus/PropertyWriting.h"
 
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 #include "platform/gdiplus/ExifPlacement.h"
 #include "platform/gdiplus/PropertyItems.h"
@@ -141,7 +142,7 @@ bool EveryItemReadsBack(const QByteArray& original, int imageType, const Exiv2::
 // Writes `bytes` beside `path` with `path`'s mode and renames it over `path`.
 bool ReplaceFile(const QString& path, const Exiv2::DataBuf& bytes, QString* reason) {
   struct stat existing {};
-  int error = ::stat(QFile::encodeName(path).constData(), &existing) == 0 ? 0 : errno;
+  int error = ::stat(NativeName(path).constData(), &existing) == 0 ? 0 : errno;
   if (!error)
     error = file_renaming::ReplaceFileWith(
         path, QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.pData_), qsizetype(bytes.size_)));

@@ -1,5 +1,6 @@
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/base/NativeName.h"
 #include "platform/instance/InstanceMessage.h"
 #include "platform/shell/PrivateFolder.h"
 
@@ -61,7 +62,7 @@ SingleInstance::Outcome SingleInstance::Acquire(const QString& fileToHandOver) {
 }
 
 SingleInstance::Lock SingleInstance::TryLock() {
-  const int fd = ::open(QFile::encodeName(LockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int fd = ::open(NativeName(LockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return Lock::Unusable;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool taken = errno == EWOULDBLOCK;
@@ -100,7 +101,7 @@ void SingleInstance::TakeMessage(QLocalSocket* peer, InstanceMessageReader& read
   const std::optional<InstanceMessage> message = reader.Message();
   if (!message) return;
   if (message->kind == InstanceMessage::Kind::OpenFile) {
-    emit fileHandedOver(QFile::decodeName(message->path));
+    emit fileHandedOver(NameFromNative(message->path));
   } else {
     emit activationRequested();
   }
@@ -110,7 +111,7 @@ bool SingleInstance::AskFirstInstance(const QString& fileToHandOver) const {
   InstanceMessage message;
   if (!fileToHandOver.isEmpty()) {
     message.kind = InstanceMessage::Kind::OpenFile;
-    message.path = QFile::encodeName(fileToHandOver);
+    message.path = NativeName(fileToHandOver);
     if (message.path.size() > InstanceMessage::kMaxPathBytes) return false;
   }
   QLocalSocket socket;

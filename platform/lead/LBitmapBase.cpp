@@ -2,6 +2,7 @@
 
 #include "platform/base/DecodeBudget.h"
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 #include "platform/lead/EngineLock.h"
 #include "platform/lead/LFile.h"
@@ -215,7 +216,7 @@ L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L
     return ERROR_FILE_WRITE;
   }
   const auto fail = [&](const QString& reason) {
-    ::unlink(QFile::encodeName(temporary).constData());
+    ::unlink(NativeName(temporary).constData());
     lastSaveError_ = reason;
     return ERROR_FILE_WRITE;
   };

@@ -1,6 +1,7 @@
 #include "platform/profile/ProfileDocument.h"
 
 #include "platform/base/FileRenaming.h"
+#include "platform/base/NativeName.h"
 #include "platform/shell/FileSystem.h"
 
 #include <QLoggingCategory>
@@ -28,7 +29,7 @@ std::optional<ProfileDocument> ProfileDocument::Read(const QString& path) {
   if (!content) return std::nullopt;
   ProfileDocument document;
   document.sections_.push_back({});  // lines before the first header
-  const QString text = QString::fromUtf8(*content);
+  const QString text = NameFromNative(*content);
   for (QString line : text.split('\n')) {
     // Every carriage return that ends a line goes: one kept would come back as the line's end.
     while (line.endsWith('\r')) line.chop(1);
@@ -122,7 +123,7 @@ QByteArray ProfileDocument::Serialise() const {
     for (const Entry& entry : section.entries)
       text += (entry.raw.isEmpty() ? entry.key + '=' + entry.value : entry.raw) + '\n';
   }
-  return text.toUtf8();
+  return NativeName(text);
 }
 
 bool ProfileDocument::Save(const QString& path) const {

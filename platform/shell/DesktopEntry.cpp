@@ -3,6 +3,7 @@
 
 #include "platform/shell/DesktopEntry.h"
 
+#include "platform/base/NativeName.h"
 #include "platform/shell/FileSystem.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ struct GFreeDeleter {
 };
 using OwnedText = std::unique_ptr<char, GFreeDeleter>;
 
-QString FromFileSystem(const char* bytes) { return bytes ? QFile::decodeName(bytes) : QString(); }
+QString FromFileSystem(const char* bytes) { return bytes ? NameFromNative(bytes) : QString(); }
 
 bool IsRunnableFile(const QByteArray& path) {
   struct stat info {};
@@ -91,7 +92,7 @@ bool IsDesktopFileName(const QString& path) { return path.endsWith(QLatin1String
 
 LaunchableKind ClassifyLaunchable(const QString& path) {
   struct stat info {};
-  const QByteArray bytes = QFile::encodeName(path);
+  const QByteArray bytes = NativeName(path);
   if (lstat(bytes.constData(), &info) != 0) return LaunchableKind::None;
   if (S_ISLNK(info.st_mode)) return LaunchableKind::Shortcut;
   if (!S_ISREG(info.st_mode)) return LaunchableKind::None;
@@ -105,7 +106,7 @@ QString ReadShortcutTarget(const QString& path) {
     const QString target = file.canonicalFilePath();  // "" for a dangling link or a loop
     if (target.isEmpty()) return {};
     if (IsDesktopFileName(target)) return ReadShortcutTarget(target);
-    return IsRunnableFile(QFile::encodeName(target)) ? target : QString();
+    return IsRunnableFile(NativeName(target)) ? target : QString();
   }
   if (!IsDesktopFileName(path)) return {};
   const AppInfoPtr info = LoadApplicationEntry(path);

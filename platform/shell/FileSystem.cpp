@@ -1,5 +1,6 @@
 #include "platform/shell/FileSystem.h"
 
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 
 #include <QFile>
@@ -29,10 +30,10 @@ bool IsDirectory(const QByteArray& path) {
 
 int CreateFolderWithParents(const QString& path, unsigned mode) {
   if (path.isEmpty()) return kErrorPathNotFound;
-  const QByteArray target = QFile::encodeName(path);
+  const QByteArray target = NativeName(path);
   if (IsDirectory(target)) return kErrorAlreadyExists;
   for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
-    const QByteArray part = QFile::encodeName(slash < 0 ? path : path.left(slash));
+    const QByteArray part = NativeName(slash < 0 ? path : path.left(slash));
     if (!part.isEmpty() && !IsDirectory(part) && ::mkdir(part.constData(), mode) != 0 && errno != EEXIST)
       return ErrorFromErrno(errno);
     if (slash < 0) break;
@@ -42,7 +43,7 @@ int CreateFolderWithParents(const QString& path, unsigned mode) {
 
 std::optional<FileAttributes> GetFileAttributes(const QString& path) {
   struct stat info {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+  if (path.isEmpty() || ::stat(NativeName(path).constData(), &info) != 0) return std::nullopt;
   FileAttributes attributes;
   attributes.directory = S_ISDIR(info.st_mode);
   attributes.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
@@ -72,7 +73,7 @@ std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit) {
 }
 
 int FileCreationError(const QString& folder) {
-  const QByteArray name = QFile::encodeName(folder);
+  const QByteArray name = NativeName(folder);
   if (name.isEmpty()) return ENOENT;
   if (!IsDirectory(name)) return ENOTDIR;
   return ::access(name.constData(), W_OK | X_OK) == 0 ? 0 : errno;

@@ -1,5 +1,6 @@
 #include "platform/shell/FolderEntries.h"
 
+#include "platform/base/NativeName.h"
 #include "platform/shell/UserFolders.h"
 
 #include <QFile>
@@ -30,21 +31,22 @@ void ReadKind(const dirent& entry, FolderEntry& item) {
   }
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return;
   struct stat info {};
-  if (::stat(QFile::encodeName(item.path).constData(), &info) != 0) return;
+  if (::stat(NativeName(item.path).constData(), &info) != 0) {
+    item.reachable = false;
+    return;
+  }
   item.folder = S_ISDIR(info.st_mode);
   item.regularFile = S_ISREG(info.st_mode);
 }
 
-// Calls `visit` for every entry with an exact text name until it answers false.
+// Calls `visit` for every entry until it answers false.
 void VisitEntries(const QString& folder, const std::function<bool(const FolderEntry&)>& visit) {
-  const QByteArray nativeFolder = QFile::encodeName(folder);
+  const QByteArray nativeFolder = NativeName(folder);
   DirHandle dir(::opendir(nativeFolder.constData()));
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (IsDotOrDotDot(entry->d_name)) continue;
-    const QByteArray nativeName(entry->d_name);
-    const QString name = QFile::decodeName(nativeName);
-    if (QFile::encodeName(name) != nativeName) continue;
+    const QString name = NameFromNative(entry->d_name);
     FolderEntry item{name, ChildPath(folder, name)};
     ReadKind(*entry, item);
     if (!visit(item)) return;
@@ -73,7 +75,7 @@ bool HasSubfolder(const QString& folder) {
 
 bool IsFolder(const QString& path) {
   struct stat info {};
-  return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+  return !path.isEmpty() && ::stat(NativeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 QString ChildPath(const QString& parent, const QString& name) {

@@ -12,11 +12,11 @@ struct FolderEntry {
   QString path;  // the folder's path + "/" + name
   bool folder = false;
   bool regularFile = false;  // no FIFO, socket or device: reading it neither blocks nor never ends
+  bool reachable = true;     // false for a link that leads nowhere (dangling, looping or barred)
 };
 
-// The entries in directory order; empty when the folder cannot be read. A name that has no
-// exact text form (bytes that are no valid UTF-8) is left out: a path rebuilt from its text
-// would name another file or none.
+// The entries in directory order; empty when the folder cannot be read. Every name is there,
+// also one that is no valid UTF-8: names are kept losslessly (platform/base/NativeName.h).
 std::vector<FolderEntry> ListFolderEntries(const QString& folder);
 
 // Whether the folder holds at least one folder; false when it cannot be read. Stops at the

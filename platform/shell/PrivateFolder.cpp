@@ -1,5 +1,7 @@
 #include "platform/shell/PrivateFolder.h"
 
+#include "platform/base/NativeName.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -8,7 +10,7 @@
 
 FolderPrivacy CheckPrivateFolder(const QString& path) {
   struct stat info {};
-  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return FolderPrivacy::Unusable;
+  if (::lstat(NativeName(path).constData(), &info) != 0) return FolderPrivacy::Unusable;
   if (!S_ISDIR(info.st_mode)) return FolderPrivacy::NotAFolder;
   if (info.st_uid != ::geteuid()) return FolderPrivacy::OtherOwner;
   if ((info.st_mode & 0777) != 0700) return FolderPrivacy::WrongMode;
@@ -16,6 +18,6 @@ FolderPrivacy CheckPrivateFolder(const QString& path) {
 }
 
 FolderPrivacy MakePrivateFolder(const QString& path) {
-  if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return FolderPrivacy::Unusable;
+  if (::mkdir(NativeName(path).constData(), 0700) != 0 && errno != EEXIST) return FolderPrivacy::Unusable;
   return CheckPrivateFolder(path);
 }

@@ -1,5 +1,7 @@
 #include "platform/shell/Volumes.h"
 
+#include "platform/base/NativeName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +92,7 @@ std::optional<uint64_t> VolumeFreeBytes(const QString& path) {
     existing = parent;
   }
   struct statvfs info {};
-  if (existing.isEmpty() || ::statvfs(QFile::encodeName(existing).constData(), &info) != 0) return std::nullopt;
+  if (existing.isEmpty() || ::statvfs(NativeName(existing).constData(), &info) != 0) return std::nullopt;
   // The blocks kept back for root are no room for the user's files.
   return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
 }

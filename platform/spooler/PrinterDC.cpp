@@ -1,5 +1,6 @@
 #include "platform/spooler/PrinterDC.h"
 
+#include "platform/base/NativeName.h"
 #include "platform/spooler/CupsJob.h"
 #include "platform/spooler/PixelLender.h"
 #include "platform/spooler/PpdDriver.h"
@@ -269,7 +270,7 @@ int PrinterDC::StartDoc(const QString& docName) {
     job->Cancel();
     return Fail(ERROR_INVALID_PARAMETER);
   }
-  state_->pdf = cairo_pdf_surface_create(QFile::encodeName(state_->pagePath).constData(), state_->page.width,
+  state_->pdf = cairo_pdf_surface_create(NativeName(state_->pagePath).constData(), state_->page.width,
                                          state_->page.length);
   state_->cairo = cairo_create(state_->pdf);
   if (cairo_status(state_->cairo) != CAIRO_STATUS_SUCCESS) {

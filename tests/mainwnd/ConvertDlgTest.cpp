@@ -84,7 +84,7 @@ class ConvertDialogTest : public MainFrameTest {
     for (const auto& [path, turns, edits] : images) Images().AddWorkImage(path, turns, edits, edits);
     frame_->EnterWorkListMode(true);
     FinishLoading();
-    frame_->OnCommand(cmd::kSelectAll);
+    Choose(cmd::kSelectAll);
   }
 
   // Opens the dialog from the menu and runs `action` on it; the dialog is rejected afterwards

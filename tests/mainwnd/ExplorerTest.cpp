@@ -4,6 +4,7 @@
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbItem.h"
 #include "imaging/ImageAccess.h"
+#include "platform/base/NativeName.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/mainwnd/ActiveWindow.h"
 #include "tests/support/RecordingPresenter.h"
@@ -354,10 +355,17 @@ TEST_F(ExplorerTest, HostileFolderNamesKeepTheirMeaning) {
     EXPECT_EQ(folder.toStdString(), inner.toStdString());
     EXPECT_EQ(tree_->currentItem()->parent()->text(0), name);
   }
-  // A name without an exact text form is left out rather than shown as another path.
+  // A name that is no valid UTF-8 is listed too, shown with U+FFFD and kept byte for byte.
   QTreeWidgetItem* test = tree_->currentItem()->parent()->parent();
-  EXPECT_EQ(test->childCount(), names.size());
-  ::rmdir(notUtf8.constData());  // no path text names it for the clean-up
+  EXPECT_EQ(test->childCount(), names.size() + 1);
+  QTreeWidgetItem* odd = ChildNamed(test, QStringLiteral("\uFFFD\uFFFD"));
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->toolTip(0), DisplayName(NameFromNative(notUtf8)));
+  tree_->setCurrentItem(odd);
+  QString folder, treePath;
+  ASSERT_TRUE(tree_->GetSelectionPaths(folder, treePath));
+  EXPECT_EQ(NativeName(folder), notUtf8);
+  ::rmdir(notUtf8.constData());
 }
 
 TEST_F(ExplorerTest, RefreshKeepsTheSelectionAndAVanishedFolderIsNoticed) {

@@ -5,13 +5,17 @@
 #include "app/PrinterServices.h"
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
+#include "catalogue/ThumbView.h"
+#include "mainwnd/BitmapSwitch.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/support/ItemNamed.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+#include "viewer/PictureTakerBar.h"
 
+#include <QAction>
 #include <QProgressBar>
 #include <QTest>
 
@@ -98,6 +102,31 @@ class MainFrameTest : public ::testing::Test {
     for (CThumbItem* item : Images().WorkList().Visible()) names << item->fileName;
     names.sort();
     return names;
+  }
+
+  // A command chosen as a user chooses it: the menu bar's own action, which must be offered.
+  void Choose(int commandId) {
+    QAction* action = frame_->CommandAction(commandId);
+    ASSERT_NE(action, nullptr) << commandId;
+    ASSERT_TRUE(action->isEnabled()) << commandId;
+    action->trigger();
+  }
+
+  // A click on a button of the picture-taker bar (folder mode's lower pane).
+  void ClickTakerButton(int id) {
+    CBitmapSwitch* button = frame_->LowerPane()->PictureBar()->Button(id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  // How the item's thumbnail is turned as the grid shows it on screen (fixtures::QuadrantsOf).
+  std::array<int, 4> QuadrantsOnScreen(const CThumbItem& item) {
+    const QImage screen = frame_->ThumbView()->viewport()->grab().toImage();
+    const RECT& cell = item.cellRect;
+    const RECT& thumb = item.thumbRect;
+    return fixtures::QuadrantsOf(screen.copy(QRect(QPoint(cell.left + thumb.left, cell.top + thumb.top),
+                                                   QPoint(cell.left + thumb.right - 1, cell.top + thumb.bottom - 1))));
   }
 
   QString CountText(int stringId, int count) {

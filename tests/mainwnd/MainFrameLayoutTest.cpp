@@ -51,13 +51,6 @@ class MainFrameLayoutTest : public MainFrameTest {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
     ASSERT_EQ(tree->currentItem(), item);
   }
-
-  void ClickTakerButton(int id) {
-    CBitmapSwitch* button = PictureBar()->Button(id);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
 };
 
 TEST_F(MainFrameLayoutTest, SelectingAFolderInTheTreeLoadsItsImagesAndShowsTheCounts) {
@@ -65,7 +58,7 @@ TEST_F(MainFrameLayoutTest, SelectingAFolderInTheTreeLoadsItsImagesAndShowsTheCo
   ASSERT_TRUE(fixtures::WriteJpeg(folder + "/a.JPG", fixtures::QuadrantPicture(120, 80)));
   testenv::WriteTextFile(folder + "/b.txt", "not a picture");
   ASSERT_TRUE(fixtures::WriteRaw(folder + "/c.kd2", fixtures::QuadrantPicture(96, 64)));
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   FinishLoading();
   EXPECT_GT(TreeWidth(), 0);
 
@@ -93,10 +86,12 @@ TEST_F(MainFrameLayoutTest, TheLowerPaneOpensForFolderModeAndClosesAgainOnReturn
   EXPECT_EQ(TreeWidth(), 0);
   EXPECT_GT(LowerPaneHeight(), 0);
   EXPECT_FALSE(PictureBar()->isVisible());
+  // Not yet through View > Lower Pane: its checkable action flips before the command runs, and
+  // the command then reads the new state and undoes itself.
   frame_->OnCommand(cmd::kLowerPane);
   EXPECT_EQ(LowerPaneHeight(), 0);
 
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   FinishLoading();
   EXPECT_EQ(LowerPaneHeight(), 57);
   EXPECT_TRUE(PictureBar()->isVisible());
@@ -112,7 +107,7 @@ TEST_F(MainFrameLayoutTest, TheLowerPaneOpensForFolderModeAndClosesAgainOnReturn
 }
 
 TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheWorkList) {
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   frame_->OnFolderSelected({Picture("a.jpg"), Picture("b.jpg")});
   FinishLoading();
   Select({"a.jpg"});
@@ -125,7 +120,7 @@ TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheW
   EXPECT_TRUE(toolbar->isVisible());
   for (int id : CToolbarEx::ButtonCommands()) EXPECT_EQ(toolbar->IsCommandEnabled(id), frame_->IsCommandEnabled(id)) << id;
 
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   FinishLoading();
   Select({"b.jpg"});
   ClickTakerButton(DOvarAdodoVidAze::kGoToWorkList);

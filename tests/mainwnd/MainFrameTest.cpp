@@ -20,7 +20,7 @@ TEST_F(MainFrameTest, RefusesToShrinkBelowItsMinimumSize) {
 TEST_F(MainFrameTest, ClosingWithATurnedImageAsksOnceAndNoKeepsTheWindow) {
   LoadWorkList({"p.jpg"});
   Select({"p.jpg"});
-  frame_->OnCommand(cmd::kTurnOn);
+  Choose(cmd::kTurnOn);
   ASSERT_EQ(Images().WorkList().Head()->pendingEdits, kEditTurned);
 
   presenter_.answer = IDNO;
@@ -78,18 +78,21 @@ TEST_F(MainFrameTest, TurnsCorrectionAndRevertChangeTheSelectedImagesOnly) {
   Select({"a.jpg"});
   CThumbItem* a = Images().WorkList().Head()->fileName == "a.jpg" ? Images().WorkList().Head()
                                                                    : Images().WorkList().Head()->next;
-  for (int turn = 0; turn < 4; ++turn) frame_->OnCommand(cmd::kTurnOn);
+  for (int turn = 0; turn < 4; ++turn) Choose(cmd::kTurnOn);
   EXPECT_EQ(a->quarterTurns, 0);
   EXPECT_EQ(a->appliedEdits, kEditTurned);
   EXPECT_EQ(a->pendingEdits, kEditTurned);
-  frame_->OnCommand(cmd::kTurnBack);
+  EXPECT_EQ(QuadrantsOnScreen(*a), fixtures::kUpright);
+  Choose(cmd::kTurnBack);
   EXPECT_EQ(a->quarterTurns, 3);
+  EXPECT_EQ(QuadrantsOnScreen(*a), fixtures::kTurnedThrice);
   EXPECT_TRUE(frame_->IsCommandEnabled(cmd::kCorrect));
-  frame_->OnCommand(cmd::kCorrect);
+  Choose(cmd::kCorrect);
   EXPECT_EQ(a->appliedEdits, kEditTurned | kEditCorrected);
   EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kCorrect));  // offered only while an image lacks it
-  frame_->OnCommand(cmd::kRevert);
+  Choose(cmd::kRevert);
   EXPECT_EQ(a->quarterTurns, 0);
+  EXPECT_EQ(QuadrantsOnScreen(*a), fixtures::kUpright);
   EXPECT_EQ(a->appliedEdits, 0);
   EXPECT_EQ(a->pendingEdits, 0);
   EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kRevert));
@@ -102,10 +105,10 @@ TEST_F(MainFrameTest, TurnsCorrectionAndRevertChangeTheSelectedImagesOnly) {
 
 TEST_F(MainFrameTest, SelectionCommandsSelectTheCurrentListAndShowTheCount) {
   LoadWorkList({"a.jpg", "b.jpg", "c.jpg"});
-  frame_->OnCommand(cmd::kSelectAll);
+  Choose(cmd::kSelectAll);
   EXPECT_EQ(Images().CountSelected(), 3);
   EXPECT_EQ(frame_->PaneText(102), CountText(5062, 3));
-  frame_->OnCommand(cmd::kSelectNone);
+  Choose(cmd::kSelectNone);
   EXPECT_EQ(Images().CountSelected(), 0);
   EXPECT_EQ(frame_->PaneText(102), CountText(5062, 0));
   EXPECT_FALSE(frame_->IsCommandEnabled(cmd::kSelectNone));
@@ -132,7 +135,7 @@ TEST_F(MainFrameTest, MenuHoldsTheCommandsWithTheirChecksAndTheLauncherCascadeLa
   EXPECT_EQ(last->text(), LoadResString(5175));
   EXPECT_FALSE(last->isEnabled());  // no launcher entries
 
-  frame_->OnCommand(cmd::kSortByDate);
+  Choose(cmd::kSortByDate);
   EXPECT_EQ(app_->m_settings.sortOrder, 3);
   EXPECT_TRUE(frame_->CommandAction(cmd::kSortByDate)->isChecked());
   EXPECT_FALSE(frame_->CommandAction(cmd::kSortByName)->isChecked());
@@ -177,7 +180,7 @@ TEST_F(MainFrameTest, CorrectionThatCannotDrawThePictureKeepsItsThumbnailAndDeco
   const QImage before = *item->thumbDC->Surface();
   ASSERT_TRUE(fixtures::WriteBytes(item->path, "no longer a picture"));
   Select({"p.jpg"});
-  frame_->OnCommand(cmd::kCorrect);
+  Choose(cmd::kCorrect);
   EXPECT_EQ(item->decoderCode, decoderCode);
   EXPECT_EQ(item->appliedEdits, 0);
   ASSERT_TRUE(item->thumbDC);

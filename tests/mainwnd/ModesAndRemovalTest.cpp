@@ -10,7 +10,7 @@
 TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
   QSignalSpy lowerPane(frame_, &CMainFrame::LowerPaneModeChanged);
   QSignalSpy tree(frame_, &CMainFrame::TreeColumnChanged);
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   EXPECT_EQ(app_->m_nViewMode, kFolderMode);
   frame_->OnFolderSelected({Picture("a.jpg"), Picture("b.jpg")});
   FinishLoading();
@@ -21,12 +21,12 @@ TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
     EXPECT_FALSE(frame_->IsCommandEnabled(id)) << id;
 
   // Nothing selected: message 19, and the folder list stays.
-  frame_->OnCommand(cmd::kTakerAddToWorkList);
+  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
   EXPECT_EQ(presenter_.texts, QStringList{LoadResString(5189)});
   EXPECT_EQ(app_->m_nViewMode, kFolderMode);
 
   Select({"a.jpg"});
-  frame_->OnCommand(cmd::kTakerAddToWorkList);
+  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
   EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
   EXPECT_EQ(lowerPane.takeFirst().at(0).toInt(), kWorkListMode);
@@ -35,14 +35,16 @@ TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
   FinishLoading();
   EXPECT_EQ(frame_->PaneText(101), CountText(5061, 1));
 
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   FinishLoading();
-  frame_->OnCommand(cmd::kTakerAddAndShow);
+  ClickTakerButton(DOvarAdodoVidAze::kGoToWorkList);
   EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
 }
 
 TEST_F(MainFrameTest, EnteringFolderModeOpensAClosedLowerPaneAndReturningClosesIt) {
+  // Not yet through View > Lower Pane: its checkable action flips before the command runs, and
+  // the command then reads the new state and undoes itself.
   frame_->OnCommand(cmd::kLowerPane);
   ASSERT_FALSE(frame_->CommandAction(cmd::kLowerPane)->isChecked());
   QSignalSpy toggled(frame_, &CMainFrame::LowerPaneToggled);
@@ -86,7 +88,7 @@ TEST_F(MainFrameTest, ThreeRemovalsComeBackInReverseOrderAndTheModeSwitchForgets
   const QList<QStringList> groups = {{"1.jpg"}, {"2.jpg", "3.jpg"}, {"5.jpg"}};
   for (const QStringList& group : groups) {
     Select(group);
-    frame_->OnCommand(cmd::kRemove);
+    Choose(cmd::kRemove);
   }
   EXPECT_EQ(WorkNames(), QStringList{"4.jpg"});
   EXPECT_EQ(frame_->PaneText(101), CountText(5061, 1));
@@ -95,7 +97,7 @@ TEST_F(MainFrameTest, ThreeRemovalsComeBackInReverseOrderAndTheModeSwitchForgets
   for (int undo = 2; undo >= 0; --undo) {
     ASSERT_TRUE(frame_->IsCommandEnabled(cmd::kUndoRemove) || frame_->IsLoading());
     FinishLoading();
-    frame_->OnCommand(cmd::kUndoRemove);
+    Choose(cmd::kUndoRemove);
     expected += groups[undo];
     expected.sort();
     EXPECT_EQ(WorkNames(), expected) << undo;
@@ -105,7 +107,7 @@ TEST_F(MainFrameTest, ThreeRemovalsComeBackInReverseOrderAndTheModeSwitchForgets
   EXPECT_EQ(Images().HistoryGroupCount(), 0);
 
   Select({"2.jpg"});
-  frame_->OnCommand(cmd::kRemove);
+  Choose(cmd::kRemove);
   ASSERT_EQ(Images().HistoryGroupCount(), 1);
   frame_->EnterFolderMode();
   frame_->EnterWorkListMode(true);

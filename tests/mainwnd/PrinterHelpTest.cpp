@@ -43,13 +43,13 @@ TEST_F(PrinterHelpTest, APrinterWithTheNewerDriverOffersItsPageInTheCurrentLangu
   UsePrinter(vprinter::kPx4400);
   EXPECT_TRUE(frame_->IsCommandEnabled(cmd::kPrinterWebInfo));
   EXPECT_TRUE(frame_->IsCommandEnabled(cmd::kPrinterHelp));
-  frame_->OnCommand(cmd::kPrinterWebInfo);
+  Choose(cmd::kPrinterWebInfo);
   EXPECT_EQ(OpenedFiles(), QStringList{"PX-4400.40C.html"});
 
   recorder_.urls.clear();
   app_->SetHelpFilePath(HelpFilePathFor("40C"));
-  frame_->OnCommand(cmd::kPrinterHelp);
-  frame_->OnCommand(cmd::kHelp);
+  Choose(cmd::kPrinterHelp);
+  Choose(cmd::kHelp);
   EXPECT_EQ(OpenedFiles(), QStringList({"Vardeno40C.html", "Vardeno40C.html"}));
 }
 
@@ -61,7 +61,7 @@ TEST_F(PrinterHelpTest, AnOlderDriverOrAnUnknownPrinterOffersNeither) {
     EXPECT_TRUE(frame_->IsCommandEnabled(cmd::kHelp));
   }
   app_->SetHelpFilePath(HelpFilePathFor("409"));
-  frame_->OnCommand(cmd::kHelp);
+  Choose(cmd::kHelp);
   EXPECT_EQ(OpenedFiles(), QStringList{"Vardeno409.html"});
 }
 

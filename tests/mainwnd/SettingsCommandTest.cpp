@@ -31,7 +31,7 @@ class SettingsCommandTest : public MainFrameTest {
                                  if (more) more(&dialog);
                                  ClickControl(&dialog, 1);
                                }});
-    frame_->OnCommand(cmd::kSettings);
+    Choose(cmd::kSettings);
     EXPECT_EQ(settings.windowsSeen, 1);
   }
 
@@ -88,12 +88,12 @@ TEST_F(SettingsCommandTest, AllTypesOffEmptiesTheListsAndShowsTheHint) {
 }
 
 TEST_F(SettingsCommandTest, CorrectionOnMarksTheNextAdditionToTheWorkList) {
-  frame_->OnCommand(cmd::kFolderMode);
+  Choose(cmd::kFolderMode);
   frame_->OnFolderSelected({Picture("a.jpg")});
   FinishLoading();
   ChangeSettings({2007});
   Select({"a.jpg"});
-  frame_->OnCommand(cmd::kTakerAddToWorkList);
+  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
   ASSERT_EQ(WorkNames(), QStringList{"a.jpg"});
   EXPECT_EQ(Images().WorkList().Head()->appliedEdits & kEditCorrected, kEditCorrected);
 }

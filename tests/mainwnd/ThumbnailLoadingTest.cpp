@@ -1,8 +1,11 @@
 #include "tests/mainwnd/MainFrameFixture.h"
 
+#include "catalogue/GridGeometry.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/ToolbarEx.h"
 
 #include <QDir>
+#include <QToolButton>
 
 TEST_F(MainFrameTest, FolderOfImagesTextAndRawLoadsTheImagesAndShowsTheCounts) {
   const QString raw = folder_ + "/c.kd2";
@@ -53,22 +56,34 @@ TEST_F(MainFrameTest, RunWithNothingToShowEndsWithCountsZeroAndNoProgressBar) {
   }
 }
 
-TEST_F(MainFrameTest, ThumbnailSizeChangeWhileLoadingStartsTheRunAgain) {
+// The toolbar's size buttons are offered only between loading runs (every command is off while
+// one runs); a new size releases the thumbnails and loads the list again from its head.
+TEST_F(MainFrameTest, ThumbnailSizeFromTheToolbarLoadsTheListAgain) {
   for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) Images().AddWorkImage(Picture(name), 0, 0, 0);
   frame_->EnterWorkListMode(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Images().WorkList().Head()->thumbDC != nullptr; }, 20000));
   ASSERT_TRUE(frame_->IsLoading());
+  QToolButton* small = frame_->MainToolbar()->ButtonFor(cmd::kThumbSmall);
+  ASSERT_NE(small, nullptr);
+  EXPECT_FALSE(small->isEnabled());
+  FinishLoading();
+  ASSERT_TRUE(small->isEnabled());
 
-  frame_->OnCommand(cmd::kThumbSmall);
+  QTest::mouseClick(small, Qt::LeftButton);
   EXPECT_TRUE(frame_->IsLoading());
   EXPECT_EQ(Images().LoadCursor(), Images().HeadOfCurrent());
   for (CThumbItem* item : Images().WorkList().Visible()) EXPECT_FALSE(item->thumbDC);
   EXPECT_EQ(app_->m_settings.thumbnailSize, 2);
   FinishLoading();
   for (CThumbItem* item : Images().WorkList().Visible()) EXPECT_TRUE(item->thumbDC);
+  EXPECT_TRUE(frame_->MainToolbar()->IsCommandChecked(cmd::kThumbSmall));
+  EXPECT_FALSE(frame_->MainToolbar()->IsCommandChecked(cmd::kThumbLarge));
+  // The grid is laid out in small cells.
+  EXPECT_EQ(Images().WorkList().Head()->cellRect.right - Images().WorkList().Head()->cellRect.left,
+            GetCellSize(2).cx);
 
   // The size in force is chosen again: nothing is released or loaded.
-  frame_->OnCommand(cmd::kThumbSmall);
+  QTest::mouseClick(small, Qt::LeftButton);
   EXPECT_FALSE(frame_->IsLoading());
   EXPECT_TRUE(Images().WorkList().Head()->thumbDC);
 }

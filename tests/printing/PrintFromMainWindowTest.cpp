@@ -16,15 +16,6 @@ namespace {
 
 using vprinter::kPx4400;
 
-// The part of a rendered page that is not paper white.
-QImage PrintedPart(const QImage& page) {
-  QRect printed;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 240) printed |= QRect(x, y, 1, 1);
-  return page.copy(printed);
-}
-
 // The program's own application object with its main window: the print dialog's job prints
 // from the main window of the application it belongs to.
 class PrintFromMainWindowTest : public ::testing::Test {
@@ -103,7 +94,7 @@ TEST_F(PrintFromMainWindowTest, CtrlPPrintsEachSelectedPictureAsAJobOfItsOwn) {
     EXPECT_NEAR(paper.width(), 595.3, 1) << pdf.toStdString();  // A4, the queue's paper
     EXPECT_NEAR(paper.height(), 841.9, 1) << pdf.toStdString();
     const QImage page = vprinter::RenderPdf(pdf, 24);
-    const QImage picture = PrintedPart(page);
+    const QImage picture = vprinter::PrintedPart(page);
     ASSERT_FALSE(picture.isNull()) << pdf.toStdString();
     // Fitted: in the picture's proportions, reaching across most of the page one way.
     const double longSide = std::max(picture.width(), picture.height());

@@ -97,6 +97,14 @@ bool WaitUntilIdle(const QString& queue) {
   return false;
 }
 
+QImage PrintedPart(const QImage& page) {
+  QRect printed;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 240) printed |= QRect(x, y, 1, 1);
+  return page.copy(printed);
+}
+
 QImage RenderPdf(const QString& pdf, int dpi, const QRect& window) {
   QTemporaryDir dir;
   const QString prefix = dir.filePath("page");

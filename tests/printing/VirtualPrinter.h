@@ -41,6 +41,8 @@ QMap<QByteArray, QByteArray> JobAttributes(int jobId);
 bool WaitUntilIdle(const QString& queue);
 // The first page of a PDF rendered at `dpi`; with a `window` (in pixels at `dpi`), only that part.
 QImage RenderPdf(const QString& pdf, int dpi, const QRect& window = {});
+// The part of a rendered page that is not paper white.
+QImage PrintedPart(const QImage& page);
 // `pdfinfo`'s page size, in points.
 QSizeF PdfPageSize(const QString& pdf);
 

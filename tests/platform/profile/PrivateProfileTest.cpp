@@ -1,4 +1,6 @@
 #include "platform/profile/PrivateProfile.h"
+
+#include "platform/base/NativeName.h"
 #include "platform/profile/ProfileDocument.h"
 
 #include "tests/support/TestEnvironment.h"
@@ -64,7 +66,10 @@ TEST(PrivateProfile, GarbageAndBrokenEncodingReadWithoutHarm) {
   const QByteArray nulValue("\n[S]\nK=caf\xe9\x00tail\n", 17);
   const QString path = ProfileWith(garbage + nulValue);
   ASSERT_TRUE(testenv::ReadTextFile(path).endsWith(QByteArray("\x00tail\n", 6)));
-  EXPECT_EQ(GetPrivateProfileString("S", "K", "", 260, path), QString("caf") + QChar(0xFFFD));
+  // Read byte for byte (a stored path may be a name that is no valid UTF-8), shown with U+FFFD.
+  const QString value = GetPrivateProfileString("S", "K", "", 260, path);
+  EXPECT_EQ(NativeName(value), QByteArray("caf\xe9"));
+  EXPECT_EQ(DisplayName(value), QString("caf") + QChar(0xFFFD));
   EXPECT_EQ(GetPrivateProfileInt("S", "K", 5, path), 0);
 }
 

@@ -4,10 +4,7 @@
 
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
-#include "tests/mainwnd/WorkListClicks.h"
 
-#include <QAction>
-#include <QScrollBar>
 
 namespace {
 
@@ -15,22 +12,16 @@ const uchar* PixelsOf(const std::unique_ptr<MemoryDC>& dc) { return dc && dc->Su
 
 class SharedThumbnailTest : public MainFrameTest {
  protected:
-  void Trigger(int commandId) {
-    QAction* action = frame_->CommandAction(commandId);
-    ASSERT_NE(action, nullptr) << commandId;
-    ASSERT_TRUE(action->isEnabled()) << commandId;
-    action->trigger();
-  }
   // The folder list holds p.jpg and q.jpg, loaded; both are added to the work list with the
   // picture-taker bar's button.
   void AddFolderToWorkList() {
     Picture("p.jpg");
     Picture("q.jpg", 80, 120);
-    Trigger(cmd::kFolderMode);
+    Choose(cmd::kFolderMode);
     frame_->OnFolderSelected({folder_ + "/p.jpg", folder_ + "/q.jpg"});
     FinishLoading();
-    Trigger(cmd::kSelectAll);
-    ClickTakerButton(*frame_, 2402);
+    Choose(cmd::kSelectAll);
+    ClickTakerButton(cmd::kTakerAddToWorkList);
     FinishLoading();
     ASSERT_EQ(app_->m_nViewMode, kWorkListMode);
     folderP_ = ItemNamed(Images().FolderList(), "p.jpg");
@@ -65,14 +56,14 @@ TEST_F(SharedThumbnailTest, TheWorkListShowsTheFolderPicturesPixelsUntilItsFirst
   EXPECT_EQ(ShownAtThumbnailMiddle(*workP_), ThumbnailMiddle(*workP_));
 
   // The first edit keeps the unedited thumbnail for the revert; a turn changes no pixel.
-  ClickCell(*frame_, Images().WorkList(), "p.jpg");
-  Trigger(cmd::kTurnOn);
+  ClickCell("p.jpg");
+  Choose(cmd::kTurnOn);
   ASSERT_TRUE(workP_->thumbCopyDC);
   EXPECT_EQ(PixelsOf(workP_->thumbCopyDC), folderPixels);
 
   // The correction draws the work list's thumbnail anew, into pixels of its own; the folder
   // list's stay as they were.
-  Trigger(cmd::kCorrect);
+  Choose(cmd::kCorrect);
   ASSERT_EQ(workP_->appliedEdits, kEditTurned | kEditCorrected);
   EXPECT_NE(PixelsOf(workP_->thumbDC), folderPixels);
   EXPECT_EQ(PixelsOf(folderP_->thumbDC), folderPixels);
@@ -80,7 +71,7 @@ TEST_F(SharedThumbnailTest, TheWorkListShowsTheFolderPicturesPixelsUntilItsFirst
   EXPECT_EQ(PixelsOf(workP_->thumbCopyDC), folderPixels);
 
   // The revert shows the kept thumbnail, shared again.
-  Trigger(cmd::kRevert);
+  Choose(cmd::kRevert);
   EXPECT_EQ(workP_->appliedEdits, 0);
   EXPECT_EQ(PixelsOf(workP_->thumbDC), folderPixels);
   EXPECT_EQ(*folderP_->thumbDC->Surface(), unedited);

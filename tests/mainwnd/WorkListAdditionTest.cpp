@@ -5,24 +5,16 @@
 #include "catalogue/SortOrder.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/DlgMSGBox.h"
-#include "tests/mainwnd/WorkListClicks.h"
 #include "tests/support/DuplicateAnswers.h"
 
-#include <QAction>
 
 namespace {
 
 class WorkListAdditionTest : public MainFrameTest {
  protected:
-  void Trigger(int commandId) {
-    QAction* action = frame_->CommandAction(commandId);
-    ASSERT_NE(action, nullptr) << commandId;
-    ASSERT_TRUE(action->isEnabled()) << commandId;
-    action->trigger();
-  }
   // The folder's pictures in the folder list, loaded.
   void OpenFolder(const QStringList& names) {
-    Trigger(cmd::kFolderMode);
+    Choose(cmd::kFolderMode);
     QStringList paths;
     for (const QString& name : names) paths << folder_ + "/" + name;
     frame_->OnFolderSelected(paths);
@@ -30,8 +22,8 @@ class WorkListAdditionTest : public MainFrameTest {
   }
   // Every picture of the folder list, added with the picture-taker bar's button.
   void AddWholeFolder() {
-    Trigger(cmd::kSelectAll);
-    ClickTakerButton(*frame_, 2402);
+    Choose(cmd::kSelectAll);
+    ClickTakerButton(cmd::kTakerAddToWorkList);
     FinishLoading();
   }
   // The work list's names in the order the grid shows them.
@@ -39,11 +31,6 @@ class WorkListAdditionTest : public MainFrameTest {
     QStringList names;
     for (CThumbItem* item : Images().WorkList().Visible()) names << item->fileName;
     return names;
-  }
-  QStringList Paths(const QStringList& names) {
-    QStringList paths;
-    for (const QString& name : names) paths << folder_ + "/" + name;
-    return paths;
   }
 };
 
@@ -81,7 +68,7 @@ TEST_F(WorkListAdditionTest, AnAnswerForTheWholeRunHoldsForEveryLaterPicture) {
     int answer;
     QStringList added;
   };
-  for (const QString& name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) Picture(name);
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) Picture(name);
   // b.jpg and c.jpg are held already; a.jpg and d.jpg are new.
   for (const Case& c : {Case{kDuplicateAddAll, {"a.jpg", "b.jpg", "b.jpg", "c.jpg", "c.jpg", "d.jpg"}},
                         Case{kDuplicateAddNone, {"a.jpg", "b.jpg", "c.jpg"}}}) {
@@ -100,16 +87,16 @@ TEST_F(WorkListAdditionTest, AnAnswerForTheWholeRunHoldsForEveryLaterPicture) {
 
 TEST_F(WorkListAdditionTest, RemovalsAndTheirUndoChangeWhatCountsAsHeld) {
   LoadWorkList({"a.jpg", "b.jpg", "c.jpg"});
-  ClickCell(*frame_, Images().WorkList(), "a.jpg");
-  Trigger(cmd::kRemove);
+  ClickCell("a.jpg");
+  Choose(cmd::kRemove);
   EXPECT_EQ(ShownWorkNames(), (QStringList{"b.jpg", "c.jpg"}));
-  Trigger(cmd::kUndoRemove);
+  Choose(cmd::kUndoRemove);
   FinishLoading();
   EXPECT_EQ(ShownWorkNames(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
 
-  ClickCell(*frame_, Images().WorkList(), "b.jpg");
-  ClickCell(*frame_, Images().WorkList(), "c.jpg", Qt::ShiftModifier);
-  Trigger(cmd::kRemove);
+  ClickCell("b.jpg");
+  ClickCell("c.jpg", Qt::ShiftModifier);
+  Choose(cmd::kRemove);
   EXPECT_EQ(ShownWorkNames(), QStringList{"a.jpg"});
   EXPECT_EQ(frame_->PaneText(101), CountText(5061, 1));
 

@@ -3,7 +3,6 @@
 #include "app/HelpFile.h"
 #include "app/KestoApp.h"
 #include "app/Language.h"
-#include "app/PathParts.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
@@ -231,7 +230,7 @@ void CMainFrame::ApplyFileTypeFilter(uint32_t mask) {
     CThumbItem* firstSelected = nullptr;
     bool anyFocused = false;
     for (CThumbItem* item = chain.Head(); item; item = item->next) {
-      if (!MatchesTypeMask(item->path, mask)) item->selected = item->focused = 0;
+      if ((mask & item->typeBit) == 0) item->selected = item->focused = 0;
       if (item->selected && !firstSelected) firstSelected = item;
       if (item->focused) anyFocused = true;
     }

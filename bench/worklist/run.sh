@@ -12,19 +12,10 @@
 # PICTAVO_BENCH_WORKLIST_SCALE (percent) shrinks the folders for a quick look.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
-here=$(cd "$(dirname "$0")" && pwd)
-vp="$here/../../tools/virtual-printer/virtual-printer"
-work=$(mktemp -d /tmp/pictavo-bench-worklist-XXXXXX)
-cleanup() {
-  "$vp" stop "$work/vp" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+source "$(dirname "$0")/../private-printer.sh"
+start_private_printer worklist zarno-px4400
 bin="$build/bin/pictavo-bench-worklist"
 [ -x "$bin" ] || { echo "run.sh: build pictavo-bench-worklist first" >&2; exit 1; }
-CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
-export CUPS_SERVER QT_QPA_PLATFORM=offscreen
 
 field() { awk -v k="$1" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"$2"; }
 # Each scenario in a fresh private home: its pictures, settings and caches go with it.

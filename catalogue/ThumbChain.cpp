@@ -67,7 +67,7 @@ void CThumbChain::SetAllSelected(int value) {
 }
 
 CThumbItem* CThumbChain::AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits,
-                          int32_t pendingEdits) {
+                                 int32_t pendingEdits) {
   auto item = std::make_unique<CThumbItem>();
   item->path = path;
   item->typeBit = FileTypeBit(path);

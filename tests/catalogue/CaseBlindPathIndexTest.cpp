@@ -37,7 +37,8 @@ bool SameButForCase(const QString& a, const QString& b) { return a.compare(b, Qt
 TEST(CaseBlindPathIndex, PathsTheComparisonFindsEqualHashAlike) {
   for (const QString& a : kPaths) {
     for (const QString& b : kPaths) {
-      if (SameButForCase(a, b)) EXPECT_EQ(CaseBlindHash(a), CaseBlindHash(b)) << a.toStdString() << " " << b.toStdString();
+      if (!SameButForCase(a, b)) continue;
+      EXPECT_EQ(CaseBlindHash(a), CaseBlindHash(b)) << a.toStdString() << " " << b.toStdString();
     }
   }
 }

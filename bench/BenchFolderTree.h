@@ -6,6 +6,7 @@
 #include "mainwnd/Explorer.h"
 
 #include <QFileInfo>
+#include <QTest>
 #include <QTreeWidget>
 
 inline QTreeWidgetItem* ChildWithPath(QTreeWidgetItem* item, const QString& path) {
@@ -20,4 +21,14 @@ inline QTreeWidgetItem* TreeItemFor(CExplorer* tree, const QString& folder) {
   if (!documents) return nullptr;
   documents->setExpanded(true);
   return ChildWithPath(documents, folder);
+}
+
+// Clicks the folder's name in the tree as a user does; false when the tree does not show it.
+inline bool ClickFolderInTree(CExplorer* tree, const QString& folder) {
+  QTreeWidgetItem* item = TreeItemFor(tree, folder);
+  if (!item) return false;
+  tree->scrollToItem(item);
+  const QRect rect = tree->visualItemRect(item);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
+  return tree->currentItem() == item;
 }

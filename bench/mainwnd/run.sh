@@ -10,15 +10,25 @@
 # "pacing" is the wall time outside the window's timer events (the tick's wait and other events).
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
-# The window asks the printing system for the maker's printers, as it does on a user's machine.
-source "$(dirname "$0")/../private-printer.sh"
-start_private_printer mainwnd zarno-px4400
+here=$(cd "$(dirname "$0")" && pwd)
+vp="$here/../../tools/virtual-printer/virtual-printer"
 count=${PICTAVO_BENCH_MAINWND_COUNT:-60}
 inputs="$build/bench-input/mainwnd"
+work=$(mktemp -d /tmp/pictavo-bench-mainwnd-XXXXXX)
+cleanup() {
+  "$vp" stop "$work/vp" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
 command -v vipsthumbnail >/dev/null || { echo "run.sh: vipsthumbnail is missing (libvips-tools)" >&2; exit 1; }
 bin="$build/bin/pictavo-bench-mainwnd"
 [ -x "$bin" ] || { echo "run.sh: build pictavo-bench-mainwnd first" >&2; exit 1; }
 
+# The window asks the printing system for the maker's printers, as it does on a user's machine.
+CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
+export CUPS_SERVER
+export QT_QPA_PLATFORM=offscreen
 # A private home: the folder tree reaches the pictures through Documents, the settings stay here.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 

@@ -99,9 +99,7 @@ class Window {
   }
   // The folder of `count` pictures, chosen in the folder tree and loaded.
   void OpenFolder(const QString& name, int count) {
-    QTreeWidgetItem* item = TreeItemFor(frame_.Explorer(), documents_ + "/" + name);
-    Require(item != nullptr, "the folder is not in the tree");
-    frame_.Explorer()->setCurrentItem(item);
+    Require(ClickFolderInTree(frame_.Explorer(), documents_ + "/" + name), "the folder cannot be chosen in the tree");
     WaitForLoadingToEnd();
     Require(app_.Document()->m_images.CountCurrent() == count, "the folder list lacks pictures");
   }

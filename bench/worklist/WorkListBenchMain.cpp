@@ -40,8 +40,8 @@
 
 namespace {
 
-// Loading runs still walk every item at one per 10-millisecond tick; a run over 25,000 takes
-// over four minutes.
+// A loading run that walks every item at one per 10-millisecond tick takes over four minutes
+// for 25,000.
 constexpr int kLoadingTimeoutMs = 30 * 60 * 1000;
 
 int Scaled(int count);
@@ -58,13 +58,6 @@ int Scaled(int count) {
   return std::max(1, count * std::clamp(percent, 1, 100) / 100);
 }
 
-long ResidentKiB() {
-  QFile statm("/proc/self/statm");
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
 // Fails the run with its reason.
 class BenchFailure {
  public:
@@ -77,6 +70,14 @@ class BenchFailure {
 
 void Require(bool condition, const char* reason) {
   if (!condition) throw BenchFailure(reason);
+}
+
+long ResidentKiB() {
+  QFile statm("/proc/self/statm");
+  Require(statm.open(QIODevice::ReadOnly), "the resident memory cannot be read");
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  Require(fields.size() > 1, "the resident memory cannot be read");
+  return fields[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // The window as a user drives it.

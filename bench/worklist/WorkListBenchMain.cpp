@@ -2,7 +2,7 @@
 // small pictures, driven by the window's own menu actions, picture-taker buttons and folder
 // tree. One scenario per run, each in a fresh process so that its memory is its own:
 //   memory  a folder of 20,000 loaded, then all of it added to the work list: the resident
-//           memory added per picture;
+//           memory added per picture, and the clicks that open the folder and add it;
 //   add     15,000 pictures added to a work list of 10,000: the time of the click;
 //   modes   back to folder mode with 5,000 thumbnails loaded: the time until loading ends.
 // Each also prints the longest time the window did not answer (stall_ms) over its loading
@@ -98,11 +98,16 @@ class Window {
     Require(button && button->isEnabled(), "a picture-taker button is not offered");
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  // The folder of `count` pictures, chosen in the folder tree and loaded.
-  void OpenFolder(const QString& name, int count) {
+  // The folder of `count` pictures, chosen in the folder tree and loaded; the milliseconds of
+  // the click.
+  qint64 OpenFolder(const QString& name, int count) {
+    QElapsedTimer clock;
+    clock.start();
     Require(ClickFolderInTree(frame_.Explorer(), documents_ + "/" + name), "the folder cannot be chosen in the tree");
+    const qint64 ms = clock.elapsed();
     WaitForLoadingToEnd();
     Require(app_.Document()->m_images.CountCurrent() == count, "the folder list lacks pictures");
+    return ms;
   }
   // Every picture of the folder list into the work list, with the picture-taker button; the
   // milliseconds of the click.
@@ -127,11 +132,14 @@ using Figures = std::map<QString, qint64>;
 
 Figures MeasureMemory(Window& window) {
   const long before = ResidentKiB();
-  window.OpenFolder("twenty", kMemoryPictures);
-  window.AddWholeFolder();
+  const qint64 openMs = window.OpenFolder("twenty", kMemoryPictures);
+  const qint64 addMs = window.AddWholeFolder();
   window.WaitForLoadingToEnd();
   Require(window.WorkListCount() == kMemoryPictures, "the work list lacks pictures");
-  return {{"pictures", kMemoryPictures}, {"rss_added_kib", ResidentKiB() - before}};
+  return {{"pictures", kMemoryPictures},
+          {"rss_added_kib", ResidentKiB() - before},
+          {"open_ms", openMs},
+          {"add_all_ms", addMs}};
 }
 
 Figures MeasureAdding(Window& window) {

@@ -22,6 +22,7 @@ struct AppSettings {
   int32_t spareType5 = 1;  // carried by the settings dialog, never stored
   int32_t spareType6 = 1;
   WindowPlacementRecord mainWindow;
+  int32_t treeWidth = 0;  // the folder tree's width the user chose; 0: as wide as its names
   WindowPlacementRecord preview;
   int32_t zoom = 0;
   int32_t fit = 0;

@@ -29,6 +29,9 @@ constexpr ErrorTableRow kErrorTable[] = {
     {26, 5233, MB_OK, MB_ICONEXCLAMATION},  {27, 5234, MB_OK, MB_ICONEXCLAMATION},
     // A conversion's folder that exists but takes no files.
     {28, 5235, MB_OK, MB_ICONHAND},
+    // Printing: pictures no decoder can draw, a printer gone mid-run, the spooler's own reason.
+    {34, 5453, MB_OK, MB_ICONEXCLAMATION},  {35, 5454, MB_OK, MB_ICONEXCLAMATION},
+    {36, 5455, MB_OK, MB_ICONEXCLAMATION},
 };
 
 // A message shown without details still goes through the formatter, so that a place meant for a

@@ -4,6 +4,7 @@
 #include "imaging/ImageAccess.h"
 #include "platform/base/WinTypes.h"
 #include "printing/PrintConfigDlg.h"
+#include "printing/PrintJobHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,10 +25,10 @@ class SingleInstance;
 class QWidget;
 
 // The application: the state the whole program shares and the start-up sequence.
-class CKestoApp {
+class CKestoApp : public PrintJobHost {
  public:
   CKestoApp();
-  ~CKestoApp();
+  ~CKestoApp() override;
   CKestoApp(const CKestoApp&) = delete;
   CKestoApp& operator=(const CKestoApp&) = delete;
 
@@ -65,6 +66,11 @@ class CKestoApp {
   // The single-instance control once start-up acquired it; null before.
   SingleInstance* InstanceControl() const { return instance_.get(); }
   CKestoDoc* Document() const { return document_.get(); }
+  // The print job's host: the document the main window's grid shows, the image facade, and the
+  // printer of the last job that printed.
+  CKestoDoc* PrintDocument() override;
+  ImageAccess& PrintImages() override { return m_imageAccess; }
+  void SetPrinterInUse(const QString& printerName) override { m_strPrinterName = printerName; }
   // The printing system in use: the machine's, or a test's.
   PrinterServices& Printers();
   QString HelpFilePath() const { return m_strHelpFilePath; }
@@ -98,7 +104,7 @@ class CKestoApp {
   RECT m_rcZoomView;
   QString m_strPrinterName;
   // Kept for the whole run, so that the printer and the layout carry over between openings.
-  CPrintConfigDlg m_printConfigDlg{m_strPrinterName};
+  CPrintConfigDlg m_printConfigDlg{m_strPrinterName, this};
   QPointer<QWidget> m_pPrintProgressWnd;
   int m_nPrintProgressBase = 0;
   int m_bTreeRetried = 0;
@@ -135,7 +141,12 @@ class CKestoApp {
   std::unique_ptr<NetBiosAdapter> systemNetBios_;
   std::unique_ptr<SingleInstance> instance_;
   bool handedToRunningInstance_ = false;
-  QStringList filesHandedOverEarly_;
+  // A later start's file with the desktop's activation token it brought.
+  struct HandedOverFile {
+    QString path;
+    QByteArray activationToken;
+  };
+  QList<HandedOverFile> filesHandedOverEarly_;
   std::unique_ptr<CSplashWnd> splash_;
   // The single-document template: one document, one frame, one view.
   std::unique_ptr<CKestoDoc> document_;

@@ -38,6 +38,7 @@ int AnswerOf(int button) {
 
 int QtMessageBoxPresenter::Show(QWidget* owner, const QString& text, const QString& caption, unsigned type) {
   QMessageBox box(IconOf(type), caption, text, ButtonsOf(type), owner);
+  box.setTextFormat(Qt::PlainText);  // names in the text are shown as they are, never as markup
   // Over a window kept on top, the box must be kept on top too to be seen.
   if (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

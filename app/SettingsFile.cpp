@@ -131,6 +131,7 @@ BOOL ReadSettingsFile(const QString& path, AppSettings* settings) {
   settings->showKd2 = in.FileTypeFlag("KD2");
   settings->showTiff = in.FileTypeFlag("TIFF");
   in.Placement(kView, "VIEW_", settings->mainWindow);
+  settings->treeWidth = std::max(0, in.Int(kView, "VIEW_TREEWIDTH", 0));
   in.Placement(kPrev, "PREV_", settings->preview);
   settings->zoom = in.Int(kPrev, "ZOOM", 0);
   settings->fit = in.Int(kPrev, "VIEWFIT", 0) == 1 ? 1 : 0;
@@ -154,6 +155,7 @@ BOOL WriteSettingsFile(const QString& path, const AppSettings& settings) {
   out.Int(kEnv, "KD2", settings.showKd2);
   out.Int(kEnv, "TIFF", settings.showTiff);
   out.Placement(kView, "VIEW_", settings.mainWindow);
+  out.Int(kView, "VIEW_TREEWIDTH", settings.treeWidth);
   out.Int(kPrev, "ZOOM", settings.zoom);
   out.Int(kPrev, "VIEWFIT", settings.fit != 0 ? 1 : 0);
   out.Placement(kPrev, "PREV_", settings.preview);

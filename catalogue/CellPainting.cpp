@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr unsigned kCaptionFormat = DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING;
+// File names are shown as they are: an "&" in one is no mnemonic marker.
+constexpr unsigned kCaptionFormat = DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX;
 constexpr int kCaptionMargin = 11;
 constexpr uint32_t kKiBUnitStringId = 5047;
 

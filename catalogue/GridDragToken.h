@@ -3,10 +3,12 @@
 #include <QMimeData>
 #include <QString>
 
-// The text a drag out of the thumbnail grid carries. Drop targets act on the selection, not on
-// this text; it only tells the grid's drag from text dragged out of another program.
-inline const QString kGridDragToken = QStringLiteral("TEST");
+// A drag out of the thumbnail grid carries the selected pictures as files, for file managers,
+// editors and mail, and this format of the program's own. The program's drop targets act on the
+// selection, not on the files; the format tells the grid's drag from files dragged out of
+// another program. It is a format no other program reads, so none pastes it as text.
+inline const QString kGridDragFormat = QStringLiteral("application/x-pictavo-grid-drag");
 
-inline bool IsGridDragToken(const QMimeData* data) {
-  return data && data->hasText() && data->text() == kGridDragToken;
-}
+inline void MarkAsGridDrag(QMimeData& data) { data.setData(kGridDragFormat, QByteArrayLiteral("TEST")); }
+
+inline bool IsGridDragToken(const QMimeData* data) { return data && data->hasFormat(kGridDragFormat); }

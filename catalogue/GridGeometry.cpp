@@ -1,5 +1,7 @@
 #include "catalogue/GridGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Geometry {
@@ -21,10 +23,11 @@ SIZE GetCellSize(int thumbMode) { return GeometryOf(thumbMode).cell; }
 
 int GetThumbBoxSize(int thumbMode) { return GeometryOf(thumbMode).box; }
 
+// A very thin picture keeps a side of one pixel: a side of 0 would leave nothing to draw.
 SIZE FitIntoBox(const RECT& imageRect, int box) {
   const int64_t width = imageRect.Width(), height = imageRect.Height();
-  if (width < height) return {int32_t(width * box / height), box};
-  return {box, int32_t(height * box / width)};
+  if (width < height) return {int32_t(std::max<int64_t>(1, width * box / height)), box};
+  return {box, int32_t(std::max<int64_t>(1, height * box / width))};
 }
 
 void PlaceThumbnail(CThumbItem& item, int thumbMode) {

@@ -14,7 +14,7 @@ SIZE GetCellSize(int thumbMode);
 int GetThumbBoxSize(int thumbMode);
 
 // The picture fitted into a box of `box` pixels, before any turn: the longer side takes the
-// box, the other is scaled with integer division.
+// box, the other is scaled with integer division, and is at least 1.
 SIZE FitIntoBox(const RECT& imageRect, int box);
 
 // The item's thumbnail rectangle inside its cell: fitted, turned with the item's quarter turns

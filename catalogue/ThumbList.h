@@ -64,16 +64,21 @@ class CThumbList {
   void SetLoadCursor(CThumbItem* item) { loadCursor_ = item; }
 
   // Selection by mouse and keys (the grid redraws afterwards). A click answers whether it hit
-  // an item; KeyNavigate answers the item it moved the selection to, or none.
+  // an item; KeyNavigate answers the item the key moved the focus to or toggled, or none. With
+  // MK_SHIFT a navigation key extends the selection from the range anchor, with MK_CONTROL it
+  // moves only the focus; Ctrl+Space toggles the focus item.
   BOOL ClickSelect(uint32_t keyFlags, POINT point);
   BOOL RightClickSelect(uint32_t keyFlags, POINT point);
-  CThumbItem* KeyNavigate(int virtualKey);
+  CThumbItem* KeyNavigate(int virtualKey, uint32_t keyFlags = 0);
 
  private:
   template <typename Predicate>
   int CountVisibleWhere(Predicate predicate);
   CThumbItem* ItemAt(POINT point);
   void ToggleSelection(CThumbItem* item);
+  void ExtendSelectionTo(CThumbItem* item);
+  void MoveFocusTo(CThumbItem* item);
+  CThumbItem* ToggleFocusedItem();
   void SelectRangeFromAnchor(CThumbItem* item);
   bool IsVisibleInCurrent(const CThumbItem* item);
   CThumbItem* KeyTarget(int virtualKey);

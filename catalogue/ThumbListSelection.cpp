@@ -44,11 +44,7 @@ BOOL CThumbList::ClickSelect(uint32_t keyFlags, POINT point) {
     ToggleSelection(item);
     rangeAnchor_ = nullptr;
   } else if (keyFlags & MK_SHIFT) {
-    // An anchor set in the other list, or on an item whose type is now hidden, marks no range.
-    if (!IsVisibleInCurrent(rangeAnchor_)) rangeAnchor_ = chain.FirstFocused();
-    chain.SetAllSelected(0);
-    SelectAndFocus(item);
-    SelectRangeFromAnchor(item);
+    ExtendSelectionTo(item);
   } else {
     chain.SetAllSelected(0);
     SelectAndFocus(item);
@@ -87,6 +83,36 @@ bool CThumbList::IsVisibleInCurrent(const CThumbItem* item) {
   return false;
 }
 
+// Shift: the selection becomes the range from the anchor to `item`, which takes the focus. Without
+// an anchor the range starts at the focus item, which becomes the anchor for the next Shift.
+void CThumbList::ExtendSelectionTo(CThumbItem* item) {
+  CThumbChain& chain = CurrentChain();
+  // An anchor set in the other list, or on an item whose type is now hidden, marks no range.
+  if (!IsVisibleInCurrent(rangeAnchor_)) rangeAnchor_ = chain.FirstFocused();
+  chain.SetAllSelected(0);
+  SelectAndFocus(item);
+  SelectRangeFromAnchor(item);
+}
+
+// Ctrl and a navigation key: the focus moves and the selection stays. The range keeps starting
+// where the selection began, so the anchor is taken from the focus before it moves.
+void CThumbList::MoveFocusTo(CThumbItem* item) {
+  CThumbChain& chain = CurrentChain();
+  if (!IsVisibleInCurrent(rangeAnchor_)) rangeAnchor_ = chain.FirstFocused();
+  for (CThumbItem* other : chain.Visible()) other->focused = 0;
+  item->focused = 1;
+}
+
+// Ctrl+Space: the focus item joins or leaves the selection and keeps the focus; like a Ctrl-click
+// it ends the range.
+CThumbItem* CThumbList::ToggleFocusedItem() {
+  CThumbItem* item = CurrentChain().FirstFocused();
+  if (!item) return nullptr;
+  item->selected = item->selected == 1 ? 0 : 1;
+  rangeAnchor_ = nullptr;
+  return item;
+}
+
 // Selects the visible items from the anchor to `item`, whichever comes first.
 void CThumbList::SelectRangeFromAnchor(CThumbItem* item) {
   if (!rangeAnchor_) return;
@@ -119,11 +145,19 @@ BOOL CThumbList::RightClickSelect(uint32_t, POINT point) {
   return TRUE;
 }
 
-CThumbItem* CThumbList::KeyNavigate(int virtualKey) {
+CThumbItem* CThumbList::KeyNavigate(int virtualKey, uint32_t keyFlags) {
+  if (virtualKey == VK_SPACE) return (keyFlags & MK_CONTROL) ? ToggleFocusedItem() : nullptr;
   CThumbItem* target = KeyTarget(virtualKey);
-  if (target) {
+  if (!target) return nullptr;
+  if (keyFlags & MK_CONTROL) {
+    MoveFocusTo(target);
+  } else if (keyFlags & MK_SHIFT) {
+    ExtendSelectionTo(target);
+  } else {
+    // As a plain click: the next Shift range starts here.
     CurrentChain().SetAllSelected(0);
     SelectAndFocus(target);
+    rangeAnchor_ = nullptr;
   }
   return target;
 }

@@ -24,7 +24,8 @@ constexpr int kHintIconId = 588;
 constexpr int kHintTextId = 5048;
 constexpr int kHintIconSide = 24;
 constexpr int kHintTextIndent = 38;
-constexpr unsigned kHintTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING;
+constexpr unsigned kHintTextFormat =
+    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX;
 // What a missing vertical scroll bar would take when it appears.
 constexpr int kScrollBarAllowance = 16;
 constexpr int kNarrowFolderWidth = 400;
@@ -120,11 +121,13 @@ void CThumbView::RedrawAll() {
 }
 
 // The hint text centred in the view with its icon to the left, white on the work list's
-// background.
+// background. Its rectangle is measured as the text is laid out when drawn, so that the whole
+// text fits and is never cut short with an ellipsis.
 void CThumbView::DrawEmptyListHint() {
   QString text = LoadResString(kHintTextId);
-  const QFontMetrics metrics(backDC_.Font());
-  const int textWidth = metrics.horizontalAdvance(text), textHeight = metrics.height();
+  RECT measured{0, 0, 0, 0};
+  backDC_.DrawTextW(text, measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  const int textWidth = measured.Width(), textHeight = measured.Height();
   const int left = (viewport()->width() - (textWidth + kHintTextIndent)) / 2;
   const int top = (viewport()->height() - textHeight) / 2;
   if (const ResourceLibrary* library = CurrentResources()) {

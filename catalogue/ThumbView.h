@@ -59,6 +59,10 @@ class CThumbView : public QAbstractScrollArea, private GridSurface {
   // (the cascade stays greyed otherwise, and while no launcher is set).
   using LauncherMenuFiller = std::function<bool(QMenu& cascade)>;
   void SetLauncherMenuFiller(LauncherMenuFiller filler) { fillLauncherMenu_ = std::move(filler); }
+  // Gives the items of a context menu the enabled states and check marks the main menu shows
+  // for the same commands; until it is set, every item is offered.
+  using MenuStateSource = std::function<void(QMenu& menu)>;
+  void SetMenuStateSource(MenuStateSource source) { applyMenuStates_ = std::move(source); }
 
   // Files dropped on the view, in order, as a file manager delivers them.
   void OnDropFiles(const QStringList& paths);
@@ -126,4 +130,5 @@ class CThumbView : public QAbstractScrollArea, private GridSurface {
   bool scrollingQuietly_ = false;
   std::optional<QPoint> dragFrom_;
   LauncherMenuFiller fillLauncherMenu_;
+  MenuStateSource applyMenuStates_;
 };

@@ -1,5 +1,7 @@
 // Files dropped on the thumbnail view from a file manager join the work list.
 #include "app/ErrorReport.h"
+#include "app/FileDropAction.h"
+#include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "imaging/ClassifyImageFile.h"
@@ -21,31 +23,41 @@ constexpr uint16_t kNoImageDropped = 22;
 // Longer paths never reach the program whole; they are no image it can take.
 constexpr int kMaxDroppedPathLength = 259;
 
+// The grid's own drag carries the selected pictures as files too: dropped back on the grid it
+// adds nothing.
 bool CarriesFiles(const QMimeData* data) {
-  if (!data || !data->hasUrls()) return false;
+  if (!data || !data->hasUrls() || IsGridDragToken(data)) return false;
   for (const QUrl& url : data->urls()) {
     if (url.isLocalFile()) return true;
   }
   return false;
 }
 
+// Files are taken as copies or links, whatever the source proposes; a source that offers
+// neither is refused.
+bool AcceptFiles(QDropEvent* event) {
+  const Qt::DropAction action = FileDropAction(event->possibleActions());
+  if (!CarriesFiles(event->mimeData()) || action == Qt::IgnoreAction) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(action);
+  event->accept();
+  return true;
+}
+
 }  // namespace
 
-void CThumbView::dragEnterEvent(QDragEnterEvent* event) {
-  if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
-}
+void CThumbView::dragEnterEvent(QDragEnterEvent* event) { AcceptFiles(event); }
 
-void CThumbView::dragMoveEvent(QDragMoveEvent* event) {
-  if (CarriesFiles(event->mimeData())) event->acceptProposedAction();
-}
+void CThumbView::dragMoveEvent(QDragMoveEvent* event) { AcceptFiles(event); }
 
 void CThumbView::dropEvent(QDropEvent* event) {
-  if (!CarriesFiles(event->mimeData())) return;
+  if (!AcceptFiles(event)) return;
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) paths << LocalPathOfUrl(url);
   }
-  event->acceptProposedAction();
   OnDropFiles(paths);
 }
 

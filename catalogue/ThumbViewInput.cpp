@@ -1,6 +1,5 @@
 // Mouse, keys and context menus of the thumbnail view.
 #include "app/ResString.h"
-#include "catalogue/GridDragToken.h"
 #include "catalogue/InputCodes.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
@@ -8,10 +7,8 @@
 #include "platform/resources/ResourceLibrary.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -35,6 +32,7 @@ int VirtualKeyOf(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Space: return VK_SPACE;
     case Qt::Key_Home: return VK_HOME;
     case Qt::Key_End: return VK_END;
     case Qt::Key_Left: return VK_LEFT;
@@ -129,14 +127,6 @@ void CThumbView::mouseMoveEvent(QMouseEvent* event) {
   if (!IgnoresInput()) StartDrag();
 }
 
-void CThumbView::StartDrag() {
-  auto* drag = new QDrag(this);
-  auto* data = new QMimeData;
-  data->setText(kGridDragToken);
-  drag->setMimeData(data);
-  drag->exec(Qt::MoveAction);
-}
-
 void CThumbView::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractScrollArea::mouseReleaseEvent(event);
   event->accept();
@@ -169,11 +159,11 @@ void CThumbView::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (key == VK_RETURN) {
     if (ViewMode() == kWorkListMode) OpenPreviewOf(context_.document->m_images.FocusedItem());
-  } else if (CThumbItem* target = context_.document->m_images.KeyNavigate(key)) {
+  } else if (CThumbItem* target = context_.document->m_images.KeyNavigate(key, KeyFlagsOf(event->modifiers()))) {
     if (grid_.ScrollIntoView(*target)) grid_.DrawThumbnails(nullptr);
     RedrawSelection();
   }
-  emit CommandStatesChanged();
+  ReportSelection();
 }
 
 // Typing goes to the grid, never to an input method, while the grid has the focus.
@@ -216,6 +206,7 @@ void CThumbView::ShowSpaceMenu(const QPoint& globalPosition) {
 }
 
 void CThumbView::RunMenu(QMenu& menu, const QPoint& globalPosition) {
+  if (applyMenuStates_) applyMenuStates_(menu);
   const QAction* chosen = menu.exec(globalPosition);
   if (chosen && chosen->data().toInt() != 0) emit CommandChosen(chosen->data().toInt());
 }

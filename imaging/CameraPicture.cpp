@@ -39,6 +39,14 @@ std::optional<std::pair<uint32_t, uint32_t>> CameraPicture::UnsignedRational(int
   return std::make_pair(pair[0], pair[1]);
 }
 
+IccProfile CameraPicture::Profile(int32_t source) const {
+  uint32_t size = 0;
+  if (GetPropertySize(image_.Get(), kPropColourProfile, source, nullptr, &size) != kSdkOk) return IccProfile::Srgb();
+  QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+  if (GetProperty(image_.Get(), kPropColourProfile, source, size, bytes.data()) != kSdkOk) return IccProfile::Srgb();
+  return IccProfile::FromBytes(bytes).value_or(IccProfile::Srgb());
+}
+
 std::optional<QString> CameraPicture::Text(int32_t id) const {
   char text[256] = {};
   if (!Read(id, text, sizeof text)) return std::nullopt;

@@ -4,6 +4,7 @@
 // image reference (released in reverse order when it goes), and typed property reads.
 
 #include "platform/camerasdk/SdkHandle.h"
+#include "platform/colour/IccProfile.h"
 #include "platform/gdi/TurnedImage.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ class CameraPicture {
   std::optional<std::pair<int32_t, int32_t>> Rational(int32_t id) const;
   // The same eight bytes as unsigned numbers: exposure time, aperture and focal length.
   std::optional<std::pair<uint32_t, uint32_t>> UnsignedRational(int32_t id) const;
+  // The colours of what rendering `source` gives; sRGB when the SDK names none.
+  IccProfile Profile(int32_t source) const;
   // A 256-byte text property, up to its first zero byte.
   std::optional<QString> Text(int32_t id) const;
   // Year, month, day, hour, minute, second and one number not used.

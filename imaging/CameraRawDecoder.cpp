@@ -127,6 +127,7 @@ BOOL CameraRawDecoder::Render(const DrawRequest& request, bool printing) {
   // The canvas is drawn either way, so a picture that failed shows grey, but the failure is
   // reported: the preview shows its failure view and the print job names the picture.
   if (!rendered) canvas.Fill(RawCanvas::kMidGrey);
+  else canvas.ConvertColours(picture.Profile(source), request.dc->OutputProfile());
   const RECT& draw = request.drawRect;
   canvas.StretchRotated(*request.dc, draw.left, draw.top, draw.right, draw.bottom, turns);
   return rendered ? TRUE : FALSE;
@@ -156,6 +157,7 @@ BOOL CameraRawDecoder::DrawThumbnail(DrawRequest request) {
     if (!canvas.IsValid()) return FALSE;
     canvas.Fill(0);
     const bool rendered = RenderAndCopy(canvas, picture, source, *info);
+    if (rendered) canvas.ConvertColours(picture.Profile(source), request.dc->OutputProfile());
     canvas.BlitRotated(*request.dc, 0, 0, turns);
     return rendered ? TRUE : FALSE;
   });

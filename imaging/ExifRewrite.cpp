@@ -87,11 +87,15 @@ std::optional<uint16_t> LeadingIso(const QString& text) {
 struct Target {
   const QString& path;
   bool jpeg;
+  bool ownProfile;  // it holds a colour profile, written with its pixels
 };
 
 bool BelongsInTarget(uint32_t tag, const Target& target) {
   if (DescribesStoredData(tag) || IsEngineOnlyTag(tag)) return false;
   if (!target.jpeg && DescribesCompressedData(tag)) return false;
+  // The profile the copy was saved with describes its pixels (a grey or CMYK source's copy is
+  // sRGB); the source's own goes only into a copy without one.
+  if (tag == kIccProfileTag && target.ownProfile) return false;
   return tag != kOrientationTag;  // every copy is written upright
 }
 
@@ -177,7 +181,7 @@ const std::vector<uint32_t>& ExifCarriedTags() {
 
 BOOL RewriteExif(int32_t format, const QString& exifSource, const QString& target, const ShootingInfo& info,
                  QString* reason) {
-  const Target written{target, format == kSaveFormatJpeg};
+  const Target written{target, format == kSaveFormatJpeg, ReadPropertyItems(target).count(kIccProfileTag) > 0};
   QFile file;
   regular_file::OpenInto(file, regular_file::Open(target));
   QImageReader reader(&file);

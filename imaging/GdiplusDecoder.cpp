@@ -1,6 +1,7 @@
 #include "imaging/GdiplusDecoder.h"
 
 #include "imaging/ImageCorrection.h"
+#include "imaging/LetterboxedThumbnail.h"
 #include "imaging/NoThrow.h"
 #include "imaging/Orientation.h"
 #include "imaging/PhysicalSize.h"
@@ -39,23 +40,34 @@ QImage PictureToCorrect(const GpBitmap& bitmap, QSize target, bool printing) {
   return pixels.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The camera's own thumbnail as the picture's frame: whole when it has the frame's shape (the
+// sides' ratio agrees to within one thumbnail pixel), else what lies between the black bars a
+// DCF camera puts around a frame of another shape; null when it shows another frame.
+QImage EmbeddedFrame(const GpBitmap& picture) {
+  QImage thumbnail = DecodeEmbeddedThumbnail(picture.ExifThumbnail());
+  if (thumbnail.isNull()) return {};
+  const int64_t width = thumbnail.width(), height = thumbnail.height();
+  const int64_t pictureWidth = picture.Width(), pictureHeight = picture.Height();
+  if (std::abs(width * pictureHeight - height * pictureWidth) <= std::max(pictureWidth, pictureHeight)) return thumbnail;
+  const auto frame = FrameBetweenBlackBars(thumbnail, QSize(int(pictureWidth), int(pictureHeight)));
+  return frame ? thumbnail.copy(*frame) : QImage();
+}
+
 // A camera's own thumbnail stands in for the picture when it shows the same frame at no less than
 // the size drawn: a few kilobytes to decode instead of millions of pixels. Null otherwise.
 std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const DrawRequest& request,
                                                RotateFlipType turns) {
   if (request.frameIndex != 0) return nullptr;
-  QImage thumbnail = DecodeEmbeddedThumbnail(picture.ExifThumbnail());
+  QImage thumbnail = EmbeddedFrame(picture);
   if (thumbnail.isNull()) return nullptr;
   const int64_t width = thumbnail.width(), height = thumbnail.height();
-  const int64_t pictureWidth = picture.Width(), pictureHeight = picture.Height();
-  // The same frame: the sides' ratio agrees to within one thumbnail pixel.
-  if (std::abs(width * pictureHeight - height * pictureWidth) > std::max(pictureWidth, pictureHeight)) return nullptr;
   const bool sideways = turns % 2 != 0;
   const QRect target = PictureRect(request.drawRect);
   const int64_t wantedWidth = sideways ? target.height() : target.width();
   const int64_t wantedHeight = sideways ? target.width() : target.height();
   if (width < wantedWidth || height < wantedHeight) return nullptr;
-  auto bitmap = GpBitmap::FromPixels(std::move(thumbnail));
+  // A camera writes its thumbnail in the colours of its picture.
+  auto bitmap = GpBitmap::FromPixels(std::move(thumbnail), picture.ColourProfile());
   bitmap->RotateFlip(turns);
   return bitmap;
 }
@@ -119,7 +131,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   GpGraphics graphics(*request.dc);
   graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
   if (printing) graphics.SetPageUnit(UnitPixel);
-  auto bitmap = GpBitmap::FromFile(request.path, false);
+  auto bitmap = GpBitmap::FromFile(request.path, true);
   if (!bitmap || bitmap->FrameDimensionsCount() == 0) return FALSE;
   const RotateFlipType turns = TurnsFor(*bitmap, request.quarterTurns);
   bitmap->RotateFlip(turns);
@@ -143,7 +155,8 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
     if (!corrected && !printing) return FALSE;
     if (dib) {
       // No memory for the picture's pixels: nothing to draw, the same answer as a failed draw.
-      auto picture = GpBitmap::FromPixels(dib->ToImage());
+      // The correction worked on the picture's own samples, which keep their colours.
+      auto picture = GpBitmap::FromPixels(dib->ToImage(), bitmap->ColourProfile());
       if (!picture) return FALSE;
       bitmap = std::move(picture);
     }
@@ -170,6 +183,13 @@ BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
     if (bitmap->HasTransparency())
       graphics.FillRectangle(kOpaqueWhite, target.x(), target.y(), target.width(), target.height());
     return BOOL(graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height()) == Ok);
+  });
+}
+
+bool GdiplusDecoder::DrawsEmbeddedThumbnail(const DrawRequest& request) {
+  return NoThrow(false, [&] {
+    const auto bitmap = GpBitmap::FromFile(request.path, true);
+    return bitmap && EmbeddedThumbnailFor(*bitmap, request, TurnsFor(*bitmap, request.quarterTurns)) != nullptr;
   });
 }
 

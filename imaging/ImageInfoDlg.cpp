@@ -1,5 +1,6 @@
 #include "imaging/ImageInfoDlg.h"
 
+#include "app/PlainToolTipDelegate.h"
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
 #include "platform/base/NativeName.h"
@@ -137,6 +138,7 @@ bool CImageInfoDlg::OnInitDialog(QDialog& dialog) {
   table->setColumnWidth(0, kLabelColumnWidth);
   table->setColumnWidth(1, kValueColumnWidth);
   table->setShowGrid(true);
+  table->setItemDelegate(new PlainToolTipDelegate(table));  // values read from the file, as they are
   const std::vector<QString> values = RowValues(*item);
   table->setRowCount(static_cast<int>(values.size()));
   for (int row = 0; row < table->rowCount(); ++row) {

@@ -1,5 +1,7 @@
 #include "imaging/RawCanvas.h"
 
+#include "platform/colour/ColourTransform.h"
+
 #include <QTransform>
 
 #include <algorithm>
@@ -70,6 +72,12 @@ bool RawCanvas::Allocate(int width, int height) {
   if (!pixels_.isNull() && pixels_.bytesPerLine() == 3 * width + RowPadding()) return true;
   pixels_ = QImage();
   return false;
+}
+
+void RawCanvas::ConvertColours(const IccProfile& from, const IccProfile& to) {
+  if (from == to) return;
+  const auto transform = ColourTransform::Between(from, PixelLayout::Bgr8, to, PixelLayout::Bgr8);
+  if (transform) transform->ApplyRows(Rows(), RowBytes(), Rows(), RowBytes(), Width(), Height());
 }
 
 void RawCanvas::Fill(uint8_t byte) {

@@ -29,6 +29,9 @@ class RawCanvas {
   uint8_t* Rows() { return pixels_.bits(); }
   size_t RowBytes() const { return size_t(pixels_.bytesPerLine()); }
 
+  // Converts the pixels from the colours of `from` to those of `to` (nothing to do when they
+  // are the same), so the canvas is drawn in the target's colours.
+  void ConvertColours(const IccProfile& from, const IccProfile& to);
   // Every byte of every row, padding included.
   void Fill(uint8_t byte);
   // Packed R, G, B source rows of `width` pixels stored as B, G, R; what lies outside the

@@ -1,6 +1,7 @@
 #include "launcher/CopyProgressWindow.h"
 
 #include "app/CountProgress.h"
+#include "app/WaitCursor.h"
 
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -26,4 +27,11 @@ void CopyProgressWindow::Create(int count) {
   SetUpCountProgress(*window_, owner_, count);
   window_->setWindowModality(Qt::WindowModal);
   if (showAfterMs_) window_->setMinimumDuration(*showAfterMs_);
+}
+
+std::optional<HandOffCopyFailures> PrepareHandOffCopiesWithProgress(CKestoDoc& document, QWidget* owner,
+                                                                    std::optional<int> showAfterMs) {
+  WaitCursor wait;  // edited pictures are written as copies first
+  CopyProgressWindow progress(owner, showAfterMs);
+  return document.PrepareHandOffCopies([&progress](int made, int count) { return progress.CopiesMade(made, count); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/KestoDoc.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -29,3 +31,9 @@ class CopyProgressWindow {
   std::optional<int> showAfterMs_;
   std::unique_ptr<QProgressDialog> window_;
 };
+
+// The hand-off copies of the selected pictures (CKestoDoc::PrepareHandOffCopies), written under
+// a wait cursor and, for several, a CopyProgressWindow owned by `owner`; none when the user
+// cancelled them.
+std::optional<HandOffCopyFailures> PrepareHandOffCopiesWithProgress(CKestoDoc& document, QWidget* owner,
+                                                                    std::optional<int> showAfterMs);

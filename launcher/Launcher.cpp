@@ -2,8 +2,9 @@
 
 #include "app/AppSettings.h"
 #include "app/ErrorReport.h"
+#include "app/FileDropAction.h"
+#include "app/OutsideText.h"
 #include "app/ResString.h"
-#include "app/WaitCursor.h"
 #include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/AddEntry.h"
@@ -52,6 +53,10 @@ bool IsUnrunnableProgram(int error) {
   return error == ENOENT || error == EACCES || error == ENOEXEC || error == ENOTDIR || error == ELOOP;
 }
 
+// Files to become entries: the grid's own drag carries the selected pictures as files too, but
+// a button takes it as the pictures to start its program with.
+bool CarriesProgramFiles(const QMimeData* data) { return data->hasUrls() && !IsGridDragToken(data); }
+
 }  // namespace
 
 CLauncher::CLauncher(const LauncherContext& context, QWidget* parent)
@@ -96,9 +101,12 @@ QMenu* CLauncher::MenuPopup() {
 
 void CLauncher::AddButton(int index) {
   if (!entries_.IsValid(index)) return;
-  QAction* action = addAction(entries_.Icon(index), entries_.Name(index));
+  // The button shows the program's name as it is, and so does the bar's overflow menu.
+  const QString name = AsMenuText(entries_.Name(index));
+  QAction* action = addAction(entries_.Icon(index), name);
+  action->setIconText(name);
   action->setData(kButtonCommand);
-  action->setToolTip(DisplayName(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index)));
+  action->setToolTip(AsToolTip(DisplayName(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index))));
   connect(action, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
 }
 
@@ -130,7 +138,7 @@ void CLauncher::OnButtonClicked(int index) {
 bool CLauncher::FillCascade(QMenu& cascade) const {
   bool offered = false;
   for (int index = entries_.FirstOrdinary(); index < entries_.Count(); ++index) {
-    cascade.addAction(entries_.Name(index))->setData(cmd::kFirstLauncherEntry + index);
+    cascade.addAction(AsMenuText(entries_.Name(index)))->setData(cmd::kFirstLauncherEntry + index);
     offered = true;
   }
   return offered;
@@ -172,7 +180,8 @@ void CLauncher::OpenEditDialog() {
 
 void CLauncher::Launch(int index) {
   if (!entries_.IsValid(index) || !context_.document) return;
-  const std::optional<HandOffCopyFailures> copyFailures = PrepareHandOffCopies();
+  const std::optional<HandOffCopyFailures> copyFailures =
+      PrepareHandOffCopiesWithProgress(*context_.document, window(), copyProgressDelayMs_);
   if (!copyFailures) return;
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
@@ -191,13 +200,6 @@ void CLauncher::Launch(int index) {
   }
   const QStringList files = FilesToHandOff(index, *copyFailures, HandOffChannel::CommandLine);
   if (!files.isEmpty()) StartProgram(index, files);
-}
-
-std::optional<HandOffCopyFailures> CLauncher::PrepareHandOffCopies() {
-  WaitCursor wait;  // edited pictures are written as copies first
-  CopyProgressWindow progress(window(), copyProgressDelayMs_);
-  return context_.document->PrepareHandOffCopies(
-      [&progress](int made, int count) { return progress.CopiesMade(made, count); });
 }
 
 // The files entry `index` gets; the pictures it does not get are reported first (the copies'
@@ -290,12 +292,18 @@ void CLauncher::SetHot(int index) {
   }
 }
 
+// Programs dropped from outside are taken as copies or links, never moved; false when the drag
+// carries no files.
+bool CLauncher::AnswerFileDrop(QDropEvent* event) {
+  if (!CarriesProgramFiles(event->mimeData())) return false;
+  const Qt::DropAction action = FileDropAction(event->possibleActions());
+  event->setDropAction(action);
+  event->setAccepted(action != Qt::IgnoreAction);
+  return true;
+}
+
 void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return;
-  }
+  if (AnswerFileDrop(event)) return;
   if (!IsGridDragToken(event->mimeData())) {
     event->ignore();
     return;
@@ -306,15 +314,11 @@ void CLauncher::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CLauncher::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasUrls()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return;
-  }
+  if (AnswerFileDrop(event)) return;
   const int hit = ButtonAt(event->position().toPoint());
   SetHot(hit);
   if (hit >= 0) {
-    event->setDropAction(Qt::MoveAction);
+    event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
     event->setDropAction(Qt::IgnoreAction);
@@ -329,10 +333,8 @@ void CLauncher::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void CLauncher::dropEvent(QDropEvent* event) {
   SetHot(-1);
-  if (event->mimeData()->hasUrls()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    AddDroppedFiles(event->mimeData()->urls());
+  if (AnswerFileDrop(event)) {
+    if (event->isAccepted()) AddDroppedFiles(event->mimeData()->urls());
     return;
   }
   const int hit = IsGridDragToken(event->mimeData()) ? ButtonAt(event->position().toPoint()) : -1;
@@ -340,7 +342,7 @@ void CLauncher::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  event->setDropAction(Qt::MoveAction);
+  event->setDropAction(Qt::CopyAction);
   event->accept();
   Launch(hit);
   ScheduleRebuild();

@@ -85,7 +85,6 @@ class CLauncher : public QToolBar {
  private:
   QMenu* MenuPopup();
   void OnButtonClicked(int index);
-  std::optional<HandOffCopyFailures> PrepareHandOffCopies();
   QStringList FilesToHandOff(int index, const HandOffCopyFailures& copyFailures, HandOffChannel channel);
   void StartProgram(int index, const QStringList& files);
   void HandOffToQuorvin(const QStringList& files);
@@ -93,6 +92,7 @@ class CLauncher : public QToolBar {
   void RemoveEntry(int index);
   void ScheduleRebuild();
   void SetHot(int index);
+  bool AnswerFileDrop(QDropEvent* event);
   void AddDroppedFiles(const QList<QUrl>& urls);
 
   LauncherContext context_;

@@ -76,6 +76,7 @@ bool CommandStates::IsEnabled(int commandId, const CommandContext& context) cons
     case cmd::kLauncherEdit:
     case cmd::kToolbar: return workList;
     case cmd::kPosterApp: return workList && context.posterAppFirst;
+    case cmd::kTakerAddToWorkList: return !workList;
     default: return true;
   }
 }

@@ -4,9 +4,11 @@
 #include "app/ErrorReport.h"
 #include "app/FileUtils.h"
 #include "app/PathParts.h"
+#include "app/PlainToolTipDelegate.h"
 #include "catalogue/KestoDoc.h"
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ImageAccess.h"
+#include "mainwnd/NaturalNameOrder.h"
 #include "platform/base/NativeName.h"
 #include "platform/shell/FolderEntries.h"
 
@@ -87,6 +89,7 @@ CExplorer::CExplorer(const ExplorerContext& context, QWidget* parent) : QTreeWid
   setMouseTracking(true);  // hot-tracking of the item under the pointer
   header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   header()->setStretchLastSection(false);
+  setItemDelegate(new PlainToolTipDelegate(this));  // a folder's path is shown as it is
   connect(this, &QTreeWidget::itemExpanded, this, &CExplorer::OnItemExpanded);
   connect(this, &QTreeWidget::itemCollapsed, this, &CExplorer::OnItemCollapsed);
   connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
@@ -151,10 +154,14 @@ void CExplorer::EnsureChildren(QTreeWidgetItem* item) {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (const FolderEntry& entry : ListFolderEntries(PathOf(item))) {
-    if (entry.folder && !IsTrashFolder(entry.path, volumeRoots_))
-      InsertFolderItem(item, entry.name, entry.path, FolderIcon(entry.path));
+  std::vector<FolderEntry> folders;
+  for (FolderEntry& entry : ListFolderEntries(PathOf(item))) {
+    if (entry.folder && !IsTrashFolder(entry.path, volumeRoots_)) folders.push_back(std::move(entry));
   }
+  const NaturalNameOrder order;
+  std::sort(folders.begin(), folders.end(),
+            [&order](const FolderEntry& a, const FolderEntry& b) { return order(a.name, b.name); });
+  for (const FolderEntry& entry : folders) InsertFolderItem(item, entry.name, entry.path, FolderIcon(entry.path));
   QApplication::restoreOverrideCursor();
   // What the folder holds now decides: one that had no subfolder when first listed may have one.
   item->setChildIndicatorPolicy(item->childCount() == 0 ? QTreeWidgetItem::DontShowIndicator
@@ -219,17 +226,18 @@ void CExplorer::InitialSelect() {
 }
 
 // Scrolled into view both ways: a deep folder's name lies far to the right of a narrow tree, so
-// the view moves right until the name ends inside it, though never past the name's start.
+// the view moves right just until the name ends inside it, though never past the name's start.
 void CExplorer::RevealItem(QTreeWidgetItem* item) {
   scrollToItem(item);
   executeDelayedItemsLayout();
   const QModelIndex index = indexFromItem(item);
-  const QRect rect = visualRect(index);
-  const int itemRight = rect.left() + sizeHintForIndex(index).width();
-  int shift = 0;
-  if (itemRight > viewport()->width()) shift = std::min(itemRight - viewport()->width(), rect.left());
-  else if (rect.left() < 0) shift = rect.left();
-  horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
+  const int start = visualRect(index).left() + horizontalScrollBar()->value();
+  const int end = start + sizeHintForIndex(index).width();
+  horizontalScrollBar()->setValue(std::max(0, std::min(end - viewport()->width(), start)));
+}
+
+void CExplorer::RevealSelection() {
+  if (QTreeWidgetItem* item = currentItem()) RevealItem(item);
 }
 
 void CExplorer::FallBackToStartFolder() {
@@ -276,6 +284,11 @@ void CExplorer::RefreshTree() {
   clear();
   PopulateRoot();
   InitialSelect();
+}
+
+int CExplorer::WidthForNames() {
+  executeDelayedItemsLayout();
+  return sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 const TopFolder* CExplorer::TopFolderOf(const QTreeWidgetItem* item) const {

@@ -55,6 +55,11 @@ class CExplorer : public QTreeWidget {
   void InitialSelect();
   // Rebuilds the whole tree, then InitialSelect.
   void RefreshTree();
+  // Scrolls the selected folder into view, its name whole where the tree is wide enough.
+  void RevealSelection();
+  // The width that shows every shown name whole, with its indentation, the frame and room for
+  // a vertical scroll bar.
+  int WidthForNames();
   // FALSE when the selected folder is no longer among its parent's entries.
   BOOL SelectedFolderExists() const;
   // The selected folder and its tree path; false (outputs untouched) without a selection.

@@ -5,10 +5,15 @@
 #include "app/ResString.h"
 #include "app/SettingsFile.h"
 #include "catalogue/KestoDoc.h"
+#include "catalogue/SharedThumbnailCache.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
+#include "mainwnd/LoadingThumbnail.h"
+#include "mainwnd/ThumbnailWorkers.h"
+#include "platform/colour/DisplayProfile.h"
 #include "app/MessageBox.h"
+#include "platform/instance/DesktopActivation.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/UserFolders.h"
@@ -18,9 +23,13 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
+#include <thread>
 
 namespace {
 constexpr int kMainIconId = 128;
@@ -30,12 +39,38 @@ constexpr int kCountPane = 101;
 constexpr int kSelectionPane = 102;
 constexpr int kPrinterPane = 103;
 constexpr int kLeftOutPane = 104;
+constexpr uint32_t kCountTextId = 5061;
+constexpr uint32_t kSelectionTextId = 5062;
+constexpr uint32_t kLoadingTextId = 5064;
+// More images than a folder or a work list holds, in the widest digits.
+constexpr int kWidestCount = 88888;
 constexpr uint16_t kPendingEditsOnClose = 18;
 constexpr int kBusyWindowRecheckMs = 200;
+// The width a status pane needs to show each of the texts whole, and at least `least`.
+int WidthShowing(QLabel& pane, const QStringList& texts, int least) {
+  int width = least;
+  for (const QString& text : texts) {
+    pane.setText(text);
+    width = std::max(width, pane.sizeHint().width());
+  }
+  pane.clear();
+  return width;
+}
+
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
-CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
+CMainFrame::CMainFrame(CKestoApp& app)
+    : app_(app),
+      thumbnailCache_(std::make_unique<SharedThumbnailCache>(SharedThumbnailCache::DefaultRoot())),
+      workers_(std::make_unique<ThumbnailWorkers>(
+          [&access = app.m_imageAccess, &cache = *thumbnailCache_](CThumbItem& copy, int thumbMode) {
+            MakeLoadingThumbnail(access, cache, copy, thumbMode);
+          },
+          std::thread::hardware_concurrency())) {
+  // The screen's profile is looked up once, here on the interface thread, before any worker
+  // draws a thumbnail in its colours.
+  ScreenProfile();
   printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
     app.m_printConfigDlg.SetSingleImage(&item);
     app.m_printConfigDlg.DoModal(parent);
@@ -50,6 +85,7 @@ CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
 
 CMainFrame::~CMainFrame() {
   if (timerId_) killTimer(timerId_);
+  workers_.reset();  // no worker outlives the window, whatever it was making
   SaveStateToSettings();
 }
 
@@ -82,22 +118,28 @@ void CMainFrame::ConnectView() {
   connect(thumbView_, &CThumbView::WorkListFilesAdded, this, &CMainFrame::Refresh);
   connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
   connect(thumbView_, &CThumbView::PreviewRequested, this, &CMainFrame::OpenPreview);
+  thumbView_->SetMenuStateSource([this](QMenu& menu) { ApplyCommandStates(menu.actions()); });
 }
 
+// The count and selection panes are as wide as the widest text they show, in every language;
+// the printer pane, whose printer names are the longest texts, has all the room that is left.
 void CMainFrame::BuildStatusBar() {
-  const auto pane = [this](int indicator, int width) {
+  const auto pane = [this](int indicator, int least, const QStringList& widestTexts, int stretch) {
     auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);  // the printer's name is shown as it is
     label->setObjectName(ControlObjectName(indicator));
-    label->setMinimumWidth(width);
-    statusBar()->addPermanentWidget(label, 1);
+    label->setMinimumWidth(WidthShowing(*label, widestTexts, least));
+    statusBar()->addPermanentWidget(label, stretch);
     return label;
   };
-  countPane_ = pane(kCountPane, 90);
-  // Shown only while the selected folder holds picture files its list cannot take.
-  leftOutPane_ = pane(kLeftOutPane, 0);
+  const auto withCount = [](uint32_t id) { return FormatResText(LoadResString(id), {QString::number(kWidestCount)}); };
+  countPane_ = pane(kCountPane, 90, {LoadResString(kLoadingTextId), withCount(kCountTextId)}, 0);
+  // Shown only while the selected folder holds picture files its list cannot take; without a
+  // width of its own it is always as wide as its text.
+  leftOutPane_ = pane(kLeftOutPane, 0, {}, 0);
   leftOutPane_->hide();
-  selectionPane_ = pane(kSelectionPane, 90);
-  printerPane_ = pane(kPrinterPane, 120);
+  selectionPane_ = pane(kSelectionPane, 90, {withCount(kSelectionTextId)}, 0);
+  printerPane_ = pane(kPrinterPane, 120, {}, 1);
   statusBar()->setObjectName(ControlObjectName(cmd::kStatusBar));
 }
 
@@ -147,6 +189,9 @@ void CMainFrame::ShowAtStart(bool maximised) {
   } else {
     show();
   }
+  // A start from the desktop may bring a token for its first window (Qt 6.4 does not use it on
+  // showing one).
+  if (const QByteArray token = TakeActivationToken(); !token.isEmpty()) ActivateWindow(this, token);
   LayoutLowerPane();
   thumbView_->RedrawAll();
   // The window opens on the work list; the folder tree's first selection starts a run of its own.
@@ -154,18 +199,18 @@ void CMainFrame::ShowAtStart(bool maximised) {
   explorer_->InitialSelect();
 }
 
-void CMainFrame::BringToFront() {
+void CMainFrame::BringToFront(const QByteArray& activationToken) {
   setWindowState(windowState() & ~Qt::WindowMinimized);  // a maximised window stays maximised
   show();
   raise();
-  activateWindow();
+  ActivateWindow(this, activationToken);
 }
 
 // A later start's file joins the work list as if dropped on the grid: it comes first to the
 // front, the work list is shown, and the drop's checks and duplicate question apply. While a
 // dialog or a menu is open nothing can be dropped either, so the file waits until it closes.
-void CMainFrame::TakeHandedOverFile(const QString& path) {
-  BringToFront();
+void CMainFrame::TakeHandedOverFile(const QString& path, const QByteArray& activationToken) {
+  BringToFront(activationToken);
   handedOverFiles_ << path;
   TakeWaitingHandedOverFiles();
 }

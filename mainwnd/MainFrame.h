@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class CKestoApp;
 class CExplorer;
@@ -29,6 +31,9 @@ struct CThumbItem;
 // The folder tree, the splitters, the main toolbar and the lower pane plug in: the tree calls
 // OnFolderSelected and answers SetSelectedFolderCheck; the bars send their command ids to
 // OnCommand and follow the signals below.
+class SharedThumbnailCache;
+class ThumbnailWorkers;
+
 class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost, public PreviewHost {
   Q_OBJECT
 
@@ -40,8 +45,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool Create();
   // Restores the stored placement and shows the window (maximised when asked).
   void ShowAtStart(bool maximised);
-  // Shows, raises and activates the window (a second start asks for this).
-  void BringToFront();
+  // Shows, raises and activates the window (a second start asks for this), through the
+  // desktop's activation token that start was given, when there is one.
+  void BringToFront(const QByteArray& activationToken = {});
   void BringToForeground() { BringToFront(); }
   // Writes the settings with the window's placement and folder, once: on the confirmed close,
   // or on a termination request, which asks nothing.
@@ -49,8 +55,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // The session's end (logout): asks about unsaved turns when `mayAsk`, once; true when the
   // session may end. Once true, closing the window asks nothing more.
   bool ConfirmEndOfSession(bool mayAsk);
-  // A later start handed over the file it was started with (not checked yet).
-  void TakeHandedOverFile(const QString& path);
+  // A later start handed over the file it was started with (not checked yet) and the
+  // desktop's activation token it was given.
+  void TakeHandedOverFile(const QString& path, const QByteArray& activationToken = {});
 
   CThumbView* ThumbView() const { return thumbView_; }
   CExplorer* Explorer() const { return explorer_; }
@@ -65,6 +72,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void RunCommand(int commandId) override { OnCommand(commandId); }
   std::optional<RowDragMeasures> DragMeasures() const override;
   void LowerPaneHeightChanged(int height) override;
+  void TreeWidthChanged(int width) override;
 
   // The texts of the status panes: image count, selection count, printer in use; pane 104 says
   // how many picture files of the folder were left out of its list, and why.
@@ -140,7 +148,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void LowerPaneToggled(bool shown);
   // The picture-taker bar's buttons are enabled or disabled.
   void PictureTakerButtonsEnabled(const QList<int>& buttonIds, bool enabled);
-  // The tree rebuilds itself at the current folder (refresh, a vanished folder).
+  // The tree rebuilds itself at the current folder (the selected folder vanished).
   void TreeRebuildRequested();
   // The command-state flags changed: bars that show commands read IsCommandEnabled again.
   void CommandStatesUpdated();
@@ -152,7 +160,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The folder tree's width until the user moves its bar.
+  // The folder tree's width before it knows its names, and the narrowest it opens at.
   static constexpr int kDefaultTreeWidth = 150;
 
   // Creation.
@@ -182,7 +190,11 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void CreateProgressBar();
   void PositionProgressBar();
   void DestroyProgressBar();
-  int TreatLoadItem(CThumbItem& item);
+  // 0 drawn (or nothing to draw), 2 a placeholder was drawn, 1 no grid to draw in; none while
+  // the workers are still making the item's thumbnail.
+  std::optional<int> TreatLoadItem(CThumbItem& item);
+  // The run's items without a thumbnail, those whose cells show first.
+  std::vector<const CThumbItem*> ThumbnailsToMake(size_t* onScreen) const;
 
   // Modes.
   void CollapseTreeColumn();
@@ -214,6 +226,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void SetChecked(int commandId, bool checked);
   bool IsChecked(int commandId) const;
   void ApplyCommandStatesToActions();
+  void ApplyCommandStates(const QList<QAction*>& actions) const;
   void RecomputePrinterHelp();
   CurrentListCounts CountCurrentList() const;
   CKestoDoc* Document() const;
@@ -233,6 +246,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   QPointer<QWidget> mainToolbar_;
   CommandStates states_;
   int timerId_ = 0;
+  std::unique_ptr<SharedThumbnailCache> thumbnailCache_;
+  std::unique_ptr<ThumbnailWorkers> workers_;
   bool printerAvailable_ = false;
   bool firstProgressLayout_ = false;
   bool savedToolbarChecked_ = true;

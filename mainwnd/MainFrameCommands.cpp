@@ -13,6 +13,7 @@
 #include "imaging/ImageInfoDlg.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/EnvironmentDlg.h"
+#include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
 #include "mainwnd/PrinterWebInfo.h"
 #include "platform/webinfo/WebInfo.h"
@@ -205,8 +206,9 @@ void CMainFrame::SetSortOrder(int order) {
 }
 
 void CMainFrame::Refresh() {
+  // The tree reads itself afresh and comes back to the folder it shows, which it reads again.
   if (app_.m_nViewMode == kFolderMode) {
-    emit TreeRebuildRequested();
+    explorer_->OnUpdate(CExplorer::kRefreshHint);
     return;
   }
   CThumbChain& workList = Document()->m_images.WorkList();

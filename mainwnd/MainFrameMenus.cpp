@@ -36,9 +36,7 @@ void CMainFrame::BuildMenu() {
   const ResourceLibrary* library = CurrentResources();
   if (!library) return;
   FillMenuBar(menuBar(), ParseMenuTemplate(library->MenuTemplate(kMainMenuId)));
-  connect(menuBar(), &QMenuBar::triggered, this, [this](QAction* action) {
-    if (!action->menu()) OnCommand(action->data().toInt());
-  });
+  ConnectMenuCommands(*menuBar(), this, [this](int commandId) { OnCommand(commandId); });
 }
 
 QAction* CMainFrame::CommandAction(int commandId) const { return FindCommandAction(menuBar()->actions(), commandId); }
@@ -68,7 +66,7 @@ void CMainFrame::InitMenus() {
   CheckRadio(cmd::kThumbLarge, cmd::kThumbSmall, cmd::kThumbLarge + settings.thumbnailSize);
   if (settings.sortOrder < 0 || settings.sortOrder > 3) settings.sortOrder = 0;
   CheckRadio(cmd::kSortByName, cmd::kSortByDate, cmd::kSortByName + settings.sortOrder);
-  if (app_.m_nViewMode == kWorkListMode) savedTreeWidth_ = 150;
+  if (app_.m_nViewMode == kWorkListMode) savedTreeWidth_ = settings.treeWidth;
   if (QMenu* menu = PosterAppMenu(*menuBar())) {
     // The launcher fills the cascade once it knows its entries.
     menu->addMenu(new QMenu(LoadResString(kLauncherCascadeStringId), menu));
@@ -126,18 +124,27 @@ bool CMainFrame::IsCommandEnabled(int commandId) const {
 }
 
 void CMainFrame::ApplyCommandStatesToActions() {
-  const std::function<void(const QList<QAction*>&)> apply = [&](const QList<QAction*>& actions) {
-    for (QAction* action : actions) {
-      if (action->menu()) {
-        apply(action->menu()->actions());
-      } else if (!action->isSeparator()) {
-        action->setEnabled(IsCommandEnabled(action->data().toInt()));
-      }
-    }
-  };
   for (QAction* popup : menuBar()->actions()) {
-    if (popup->menu()) apply(popup->menu()->actions());
+    if (popup->menu()) ApplyCommandStates(popup->menu()->actions());
   }
   if (app_.m_nViewMode == kFolderMode) SetChecked(cmd::kToolbar, false);
   emit CommandStatesUpdated();
+}
+
+// Items of other menus (the grid's) offer their command and show its mark as the main menu does.
+void CMainFrame::ApplyCommandStates(const QList<QAction*>& actions) const {
+  for (QAction* action : actions) {
+    if (action->menu()) {
+      ApplyCommandStates(action->menu()->actions());
+      continue;
+    }
+    if (action->isSeparator()) continue;
+    const int commandId = action->data().toInt();
+    action->setEnabled(IsCommandEnabled(commandId));
+    const QAction* mainItem = CommandAction(commandId);
+    if (mainItem && mainItem != action && mainItem->isCheckable()) {
+      action->setCheckable(true);
+      action->setChecked(mainItem->isChecked());
+    }
+  }
 }

@@ -6,9 +6,12 @@
 #include "catalogue/ThumbnailSharing.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/DlgMSGBox.h"
+#include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
 
 #include <QAction>
+
+#include <algorithm>
 
 namespace {
 constexpr int kFolderModeLowerPaneHeight = 50;
@@ -66,8 +69,9 @@ void CMainFrame::CollapseTreeColumn() {
   emit TreeColumnChanged(false, 0);
 }
 
+// Until the user gives the tree a width, it opens as wide as the names it shows.
 void CMainFrame::OpenTreeColumn() {
-  if (savedTreeWidth_ == 0) savedTreeWidth_ = kDefaultTreeWidth;
+  if (savedTreeWidth_ == 0) savedTreeWidth_ = std::max(kDefaultTreeWidth, explorer_->WidthForNames());
   emit TreeColumnChanged(true, savedTreeWidth_);
 }
 

@@ -66,6 +66,12 @@ std::optional<SplitterHost::RowDragMeasures> CMainFrame::DragMeasures() const {
 
 void CMainFrame::LowerPaneHeightChanged(int height) { app_.m_nLowerPaneHeight = height; }
 
+// The width the user gives the tree is the one it opens at from now on, in later runs too.
+void CMainFrame::TreeWidthChanged(int width) {
+  savedTreeWidth_ = width;
+  app_.m_settings.treeWidth = width;
+}
+
 // The tree column keeps the width it had when work-list mode collapsed it; its bar is locked
 // while the column is closed.
 void CMainFrame::ShowTreeColumn(bool shown, int width) {
@@ -75,7 +81,12 @@ void CMainFrame::ShowTreeColumn(bool shown, int width) {
   if (!shown && sizes.value(0) > 0) savedTreeWidth_ = sizes.value(0);
   outerSplitter_->SetColumnLocked(!shown);
   outerSplitter_->ApplyBarSizes();
-  outerSplitter_->setSizes({shown ? width : 0, shown ? both - width : both});
+  // On show the tree keeps to the limits its bar has; a splitter not laid out yet has none.
+  const int opened = outerSplitter_->isVisible() ? outerSplitter_->LimitColumnDrag(width) : width;
+  const int treeWidth = shown ? opened : 0;
+  outerSplitter_->setSizes({treeWidth, both - treeWidth});
+  // What the tree scrolled to while it was closed is no guide to what the open tree shows.
+  if (shown) explorer_->RevealSelection();
 }
 
 void CMainFrame::LayoutLowerPane() {

@@ -120,7 +120,12 @@ int CSplitterWndEx::LimitColumnDrag(int x) const {
 }
 
 void CSplitterWndEx::BarReleased() {
-  if (IsTwoRows() && host_) host_->LowerPaneHeightChanged(sizes().value(1));
+  if (!host_) return;
+  if (IsTwoRows()) {
+    host_->LowerPaneHeightChanged(sizes().value(1));
+  } else {
+    host_->TreeWidthChanged(sizes().value(0));
+  }
 }
 
 QSplitterHandle* CSplitterWndEx::createHandle() {

@@ -20,6 +20,8 @@ class SplitterHost {
   virtual std::optional<RowDragMeasures> DragMeasures() const = 0;
   // The lower pane's height after the user dragged the row bar.
   virtual void LowerPaneHeightChanged(int height) = 0;
+  // The tree column's width after the user dragged the column bar.
+  virtual void TreeWidthChanged(int width) = 0;
 };
 
 // The splitter the main frame uses twice: one row of two columns (tree | right part) and two
@@ -63,6 +65,9 @@ class CSplitterWndEx : public QSplitter {
   // The pointer released the bar.
   void BarReleased();
 
+  // The tree column's width within the limits a drag keeps to.
+  int LimitColumnDrag(int x) const;
+
  protected:
   QSplitterHandle* createHandle() override;
   void resizeEvent(QResizeEvent* event) override;
@@ -71,7 +76,6 @@ class CSplitterWndEx : public QSplitter {
   bool BarLocked() const { return IsTwoRows() ? rowLocked_ : columnLocked_; }
   void ShowBarLock();
   int LimitRowDrag(int y, const SplitterHost::RowDragMeasures& measures) const;
-  int LimitColumnDrag(int x) const;
 
   SplitterHost* host_;
   bool rowLocked_ = false;

@@ -2,6 +2,8 @@
 
 #include "mainwnd/ZoomHost.h"
 
+#include "platform/resources/ScaledBitmap.h"
+
 #include <QBasicTimer>
 #include <QMap>
 #include <QToolBar>
@@ -53,6 +55,9 @@ class CZoomToolBar : public QToolBar {
   // Chooses the list's next percentage above (steps > 0) or below (steps < 0) the zoom shown, as
   // a choice from the list would; nothing past either end.
   void StepZoom(int steps);
+  // The fit entry, as chosen from the list; and a percentage of its own, as typed.
+  void ChooseFit();
+  void ChooseZoom(int percent);
 
  signals:
   void CommandTriggered(int commandId);
@@ -79,7 +84,7 @@ class CZoomToolBar : public QToolBar {
   QComboBox* combo_ = nullptr;
   QMap<int, QAction*> actions_;
   QList<QAction*> positions_;
-  QPixmap strips_[2][3];  // [corrected][normal, hot, disabled]
+  ScaledBitmap strips_[2][3];  // [corrected][normal, hot, disabled]
   bool corrected_ = false;
   bool correctionChecked_ = false;
   QString fitEntry_;

@@ -98,3 +98,14 @@ bool PlaceOnPage(int32_t width, int32_t height, int mode, int32_t fixedScale, co
   *placement = {dest, static_cast<int32_t>(percent)};
   return true;
 }
+
+bool PlaceTurnedOnPage(int32_t width, int32_t height, int32_t quarterTurns, int mode, int32_t fixedScale,
+                       const PageMetrics& page, PagePlacement* placement) {
+  if (Turned(quarterTurns)) std::swap(width, height);
+  return PlaceOnPage(width, height, mode, fixedScale, page, placement);
+}
+
+bool OverhangsPage(const PagePlacement& placement, const PageMetrics& page) {
+  const RECT& dest = placement.dest;
+  return dest.left < 0 || dest.top < 0 || dest.right > page.horzRes || dest.bottom > page.vertRes;
+}

@@ -53,3 +53,11 @@ struct PagePlacement {
 // page without pixels.
 bool PlaceOnPage(int32_t width, int32_t height, int mode, int32_t fixedScale, const PageMetrics& page,
                  PagePlacement* placement);
+
+// PlaceOnPage for an image of `width` × `height` as stored, lying turned by `quarterTurns`: the
+// box of a turned image is turned with it.
+bool PlaceTurnedOnPage(int32_t width, int32_t height, int32_t quarterTurns, int mode, int32_t fixedScale,
+                       const PageMetrics& page, PagePlacement* placement);
+
+// Whether the placed picture reaches past the printable area, where the page crops it.
+bool OverhangsPage(const PagePlacement& placement, const PageMetrics& page);

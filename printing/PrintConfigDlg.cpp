@@ -3,6 +3,7 @@
 #include "printing/PrinterDriver.h"
 
 #include "app/ErrorReport.h"
+#include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "mainwnd/EditEx.h"
 #include "mainwnd/SpinButtonEx.h"
@@ -11,7 +12,12 @@
 #include "platform/spooler/Spooler.h"
 #include "printing/OptionCombo.h"
 #include "printing/OptionDriver.h"
+#include "printing/CroppedAtScale.h"
 #include "printing/PrintConfigEvents.h"
+#include "printing/PrintImagePage.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintJobHost.h"
+#include "platform/spooler/PrinterDC.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -49,8 +55,9 @@ class PrintConfigLoader : public QUiLoader {
 
 }  // namespace
 
-CPrintConfigDlg::CPrintConfigDlg(QString& appPrinterName)
-    : m_lists(std::make_unique<PrintOptionLists>()), m_appPrinterName(appPrinterName), result_(IDCANCEL) {}
+CPrintConfigDlg::CPrintConfigDlg(QString& appPrinterName, PrintJobHost* host)
+    : m_lists(std::make_unique<PrintOptionLists>()), m_appPrinterName(appPrinterName), m_host(host),
+      result_(IDCANCEL) {}
 
 CPrintConfigDlg::~CPrintConfigDlg() = default;
 
@@ -88,6 +95,24 @@ void CPrintConfigDlg::EndDialog(int result) {
 }
 
 QDialog* CPrintConfigDlg::Window() const { return window_; }
+
+void CPrintConfigDlg::ShowStatus() {
+  if (auto* line = window_ ? window_->findChild<QLabel*>(kStatusLineName) : nullptr)
+    line->setText(m_refusal.isEmpty() ? CropWarning() : m_refusal);
+}
+
+// At a fixed scale a picture larger than the printable area is cropped around its centre: said
+// before anything is printed.
+QString CPrintConfigDlg::CropWarning() {
+  CKestoDoc* document = m_host ? m_host->PrintDocument() : nullptr;
+  if (m_layoutMode != kLayoutFixedScale || !document || !m_driver->DevMode()) return {};
+  const std::unique_ptr<PrinterDC> page = CreateDCW({}, m_driver->PrinterName(), {}, m_driver->DevMode());
+  if (!page) return {};
+  const QStringList cropped = ImagesCroppedAtScale(ImagesToPrint(*document, m_singleImage), MetricsOf(*page), m_scalePercent);
+  if (cropped.isEmpty()) return {};
+  if (cropped.size() == 1) return FormatResText(LoadResString(kCroppedImageStringId), {cropped.first()});
+  return FormatResText(LoadResString(kCroppedImagesStringId), {QString::number(cropped.size())});
+}
 QWidget* CPrintConfigDlg::Control(int id) const { return FindControl(window_, id); }
 QComboBox* CPrintConfigDlg::Combo(int id) const { return qobject_cast<QComboBox*>(Control(id)); }
 QAbstractButton* CPrintConfigDlg::Button(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
@@ -163,6 +188,8 @@ BOOL CPrintConfigDlg::OnInitDialog() {
   if (borderless == 1 || borderless == 3 || borderless == 4 || borderless == 5 || borderless == 6) SelectA4();
   WriteInt(kBorderless, borderless);
   m_mode2242Supported = Supports2242();
+  BeginUserAction();
+  ShowStatus();
   if (ok && UpdateControls()) return TRUE;
   EndDialog(IDCANCEL);
   return FALSE;

@@ -17,6 +17,7 @@
 class CPrinterDriver;
 struct CThumbItem;
 class OptionDriver;
+class PrintJobHost;
 class PrintOptionLists;
 class PrinterOptionDriver;
 class QAbstractButton;
@@ -62,13 +63,22 @@ inline constexpr int kMinCopies = 1;
 inline constexpr int kMaxCopies = 999;
 inline constexpr int kMinScale = 5;
 inline constexpr int kMaxScale = 600;
+// The dialog's status line under the controls (it has no number of its own).
+inline constexpr char kStatusLineName[] = "printStatus";
 }  // namespace pcd
+
+// The text that says a choice was refused; one insert, the refused entry.
+inline constexpr uint32_t kRefusedChoiceStringId = 5450;
+// The texts that say a fixed scale crops a picture (its name) or several (their number).
+inline constexpr uint32_t kCroppedImageStringId = 5451;
+inline constexpr uint32_t kCroppedImagesStringId = 5452;
 
 class CPrintConfigDlg {
  public:
   // `appPrinterName` is the application's printer of the last successful job (read when the
-  // dialog has no printer yet, written by the job).
-  explicit CPrintConfigDlg(QString& appPrinterName);
+  // dialog has no printer yet, written by the job). `host` gives the job its images; without
+  // one Print prints nothing.
+  explicit CPrintConfigDlg(QString& appPrinterName, PrintJobHost* host = nullptr);
   ~CPrintConfigDlg();
   CPrintConfigDlg(const CPrintConfigDlg&) = delete;
   CPrintConfigDlg& operator=(const CPrintConfigDlg&) = delete;
@@ -106,7 +116,15 @@ class CPrintConfigDlg {
   int32_t m_savedSel2225 = 0;
   int32_t m_savedSel2231 = 0;
   std::unique_ptr<PrintOptionLists> m_lists;
+  // Why the user's last choice did not take, until the next action.
+  QString m_refusal;
   QString& m_appPrinterName;
+  PrintJobHost* m_host;
+
+  // Before and after each of the user's actions: the status line shows what stands against it.
+  void BeginUserAction() { m_refusal.clear(); }
+  void ShowStatus();
+  QString CropWarning();
 
   // The steps of an opening and the controls' handlers; public for the job and the tests.
   BOOL OnInitDialog();
@@ -138,6 +156,10 @@ class CPrintConfigDlg {
   void OnMode2242Clicked();
   void OnOption2243Clicked();
   void OnPrint();
+  // After a choice the driver refused: the combo shows `held`, what the driver keeps.
+  void KeepDriverChoice(int comboId, int32_t held);
+  void SelectPaperShown(uint16_t id);
+  void FollowShownPaper();
   // The borderless extension is dropped when the new choice no longer allows it.
   void DropExtensionWhenNotAllowed();
   void RebuildAfterDeviceModeChange(int32_t borderless);

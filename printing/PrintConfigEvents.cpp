@@ -20,14 +20,22 @@ PrintConfigEvents::PrintConfigEvents(CPrintConfigDlg& dialog, QDialog* window)
 
 // Combos react to `activated` and buttons to `clicked`: both come from the user only, never
 // from the dialog refilling or checking its own controls.
+// Every action ends with the status line saying what stands against the choices made.
 void PrintConfigEvents::ConnectControls() {
-  const auto onCombo = [this](int id, void (CPrintConfigDlg::*handler)()) {
-    if (auto* combo = qobject_cast<QComboBox*>(dialog_.Control(id)))
-      connect(combo, &QComboBox::activated, this, [this, handler] { (dialog_.*handler)(); });
+  const auto act = [this](auto handler) {
+    return [this, handler] {
+      dialog_.BeginUserAction();
+      handler();
+      if (dialog_.Window()) dialog_.ShowStatus();
+    };
   };
-  const auto onClick = [this](int id, auto handler) {
+  const auto onCombo = [this, act](int id, void (CPrintConfigDlg::*handler)()) {
+    if (auto* combo = qobject_cast<QComboBox*>(dialog_.Control(id)))
+      connect(combo, &QComboBox::activated, this, act([this, handler] { (dialog_.*handler)(); }));
+  };
+  const auto onClick = [this, act](int id, auto handler) {
     if (auto* button = qobject_cast<QAbstractButton*>(dialog_.Control(id)))
-      connect(button, &QAbstractButton::clicked, this, handler);
+      connect(button, &QAbstractButton::clicked, this, act(handler));
   };
   onCombo(kPrinterCombo, &CPrintConfigDlg::OnPrinterSelected);
   onCombo(kCombo2219, &CPrintConfigDlg::On2219Selected);
@@ -51,7 +59,10 @@ void PrintConfigEvents::ConnectControls() {
 
 bool PrintConfigEvents::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (watched == dialog_.Control(kScaleEdit)) dialog_.OnScaleFocusLost();
+    if (watched == dialog_.Control(kScaleEdit)) {
+      dialog_.OnScaleFocusLost();
+      dialog_.ShowStatus();
+    }
     if (watched == dialog_.Control(kCopiesEdit)) dialog_.OnCopiesFocusLost();
     return false;
   }

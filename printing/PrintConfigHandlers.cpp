@@ -1,4 +1,5 @@
 // The print dialog's reactions to the user's actions on its controls.
+#include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "printing/OptionCombo.h"
 #include "printing/PrintConfigDlg.h"
@@ -64,7 +65,11 @@ void CPrintConfigDlg::DropExtensionWhenNotAllowed() {
 }
 
 void CPrintConfigDlg::On2219Selected() {
-  m_driver->SetList2219Value(CurrentData(kCombo2219));
+  if (!m_driver->SetList2219Value(CurrentData(kCombo2219))) {
+    MediaRecord held{};
+    KeepDriverChoice(kCombo2219, m_driver->GetList2219Record(&held) ? held.value : 0);
+    return;
+  }
   DropExtensionWhenNotAllowed();
   if (m_lists->BuildList2221(Options())) m_lists->BuildSources(Options(), false);
   FillCombo(m_lists->List2221(), Combo(kCombo2221), m_savedSel2221);
@@ -73,7 +78,10 @@ void CPrintConfigDlg::On2219Selected() {
 }
 
 void CPrintConfigDlg::On2221Selected() {
-  m_driver->SetList2221Id(CurrentData(kCombo2221));
+  if (!m_driver->SetList2221Id(CurrentData(kCombo2221))) {
+    KeepDriverChoice(kCombo2221, m_driver->GetList2221Id());
+    return;
+  }
   m_lists->BuildList2221(Options());
   FillCombo(m_lists->List2221(), Combo(kCombo2221), m_savedSel2221);
 }
@@ -81,23 +89,41 @@ void CPrintConfigDlg::On2221Selected() {
 void CPrintConfigDlg::OnSourceSelected() {
   const int32_t source = CurrentData(kSourceCombo);
   if (!m_driver->SetPaperSourceId(source)) {
+    // The source may refuse only the paper: A4 is tried, and given up again when it does not help.
+    const WORD paperBefore = static_cast<WORD>(m_driver->PaperSize());
     SelectA4();
-    m_driver->SetPaperSourceId(source);
+    if (!m_driver->SetPaperSourceId(source)) {
+      SelectPaperShown(paperBefore);
+      KeepDriverChoice(kSourceCombo, ReadInt(kPaperSource));
+      return;
+    }
   }
   DropExtensionWhenNotAllowed();
   const int32_t flags = m_lists->SourceFlags(source);
   if ((flags & 0x10) && (flags & 0x40) && !(flags & 0x100)) m_driver->SetMode2242(0);
+  // Only the media this source feeds are offered.
+  if (m_lists->BuildList2219(options_.get())) FillCombo(m_lists->List2219(), Combo(kCombo2219), m_savedSel2219);
   UpdateControls();
   m_lists->BuildPaperList(Options(), false);
   m_lists->ApplyUserSizeRule(source);
   FillCombo(m_lists->Papers(), Combo(kPaperCombo), m_savedSel2231);
+  FollowShownPaper();
 }
 
 void CPrintConfigDlg::On2225Selected() {
   DropExtensionWhenNotAllowed();
   QComboBox* combo = Combo(kCombo2225);
   if (combo->currentIndex() >= 0) {
-    m_driver->SetList2225Value(CurrentData(kCombo2225));
+    if (!m_driver->SetList2225Value(CurrentData(kCombo2225))) {
+      KeepDriverChoice(kCombo2225, ReadInt(kRollWidth));
+    } else {
+      // The papers the new roll cannot take leave the paper list, those it can take come back.
+      m_lists->ForgetPaperFlagsOfSource(ReadInt(kPaperSource));
+      BuildPaperListThroughOpenFilter(false, false);
+      m_lists->ApplyUserSizeRule(CurrentData(kSourceCombo));
+      FillCombo(m_lists->Papers(), Combo(kPaperCombo), m_savedSel2231);
+      FollowShownPaper();
+    }
   } else {
     const int32_t value = ReadInt(kRollWidth);
     int match = 0;
@@ -132,7 +158,31 @@ void CPrintConfigDlg::OnExtensionClicked() {
   UpdateControls();
 }
 
-void CPrintConfigDlg::OnPaperSelected() { SetPaper(static_cast<WORD>(CurrentData(kPaperCombo))); }
+void CPrintConfigDlg::OnPaperSelected() {
+  if (!SetPaper(static_cast<WORD>(CurrentData(kPaperCombo))))
+    KeepDriverChoice(kPaperCombo, static_cast<WORD>(m_driver->PaperSize()));
+}
+
+// The combo goes back to what the driver holds, and the dialog says that the choice was refused.
+void CPrintConfigDlg::KeepDriverChoice(int comboId, int32_t held) {
+  QComboBox* combo = Combo(comboId);
+  const QString refused = combo->currentText();
+  combo->setCurrentIndex(combo->findData(held));
+  m_refusal = FormatResText(LoadResString(kRefusedChoiceStringId), {refused});
+}
+
+// A paper the refilled list no longer offers gives way to the one the list shows.
+void CPrintConfigDlg::FollowShownPaper() {
+  const QComboBox* combo = Combo(kPaperCombo);
+  const auto shown = static_cast<WORD>(CurrentData(kPaperCombo));
+  if (combo && combo->currentIndex() >= 0 && shown != static_cast<WORD>(m_driver->PaperSize())) SetPaper(shown);
+}
+
+void CPrintConfigDlg::SelectPaperShown(uint16_t id) {
+  if (!SetPaper(id)) return;
+  m_savedSel2231 = id;
+  if (QComboBox* combo = Combo(kPaperCombo)) combo->setCurrentIndex(combo->findData(id));
+}
 
 void CPrintConfigDlg::OnLayoutClicked(int radioId, int layoutMode) {
   if (!IsChecked(radioId)) return;
@@ -173,6 +223,7 @@ void CPrintConfigDlg::OnPrint() {
   m_savedLayout = m_layoutMode;
   m_savedOrient = m_orientOption;
   PrintJobSettings settings;
+  settings.host = m_host;
   settings.driver = m_driver.get();
   settings.snapshot = m_snapshot.get();
   settings.printerName = m_printerName;

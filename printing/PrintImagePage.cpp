@@ -1,21 +1,18 @@
 #include "printing/PrintImagePage.h"
 
-#include "app/KestoApp.h"
 #include "catalogue/ThumbItem.h"
 #include "imaging/ClassifyImageFile.h"
-#include "mainwnd/MainFrame.h"
+#include "imaging/ImageAccess.h"
 #include "printing/PageLayout.h"
 #include "printing/PrintJob.h"
 #include "platform/spooler/PrinterDC.h"
-
-#include <utility>
-
-namespace {
 
 PageMetrics MetricsOf(const PrinterDC& dc) {
   return {dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), dc.GetDeviceCaps(HORZRES),
           dc.GetDeviceCaps(VERTRES)};
 }
+
+namespace {
 
 DrawRequest RequestFor(const CThumbItem& item, PrinterDC& dc, const PagePlacement& placement) {
   const bool fromHandOff = !item.handOffPath.isEmpty();
@@ -33,14 +30,10 @@ DrawRequest RequestFor(const CThumbItem& item, PrinterDC& dc, const PagePlacemen
 
 }  // namespace
 
-uint16_t PrintImagePage(CKestoApp& app, const CThumbItem& item, PrinterDC& dc, int mode, int32_t scalePercent) {
-  CMainFrame* frame = app.MainFrame();
-  if (!frame || !frame->ThumbView()) return kPrintPageNotStarted;
-  const RECT size = item.handOffPath.isEmpty() ? item.imageRect
-                                               : app.m_imageAccess.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
-  int32_t width = size.Width(), height = size.Height();
-  if (item.quarterTurns == 1 || item.quarterTurns == 3) std::swap(width, height);
+uint16_t PrintImagePage(ImageAccess& images, const CThumbItem& item, PrinterDC& dc, int mode, int32_t scalePercent) {
+  const RECT size = item.handOffPath.isEmpty() ? item.imageRect : images.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
   PagePlacement placement{};
-  if (!PlaceOnPage(width, height, mode, scalePercent, MetricsOf(dc), &placement)) return kPrintImageNotDrawn;
-  return app.m_imageAccess.PrintImage(RequestFor(item, dc, placement)) ? kPrintOk : kPrintImageNotDrawn;
+  if (!PlaceTurnedOnPage(size.Width(), size.Height(), item.quarterTurns, mode, scalePercent, MetricsOf(dc), &placement))
+    return kPrintImageNotDrawn;
+  return images.PrintImage(RequestFor(item, dc, placement)) ? kPrintOk : kPrintImageNotDrawn;
 }

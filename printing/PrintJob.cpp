@@ -1,24 +1,32 @@
 #include "printing/PrintJob.h"
 
 #include "app/ErrorReport.h"
-#include "app/KestoApp.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbItem.h"
-#include "mainwnd/MainFrame.h"
+#include "imaging/ImageAccess.h"
 #include "printing/PageLayout.h"
 #include "printing/PrintImagePage.h"
+#include "printing/PrintJobHost.h"
 #include "printing/PrintProgressWindow.h"
 #include "printing/PrinterDriver.h"
 #include "platform/spooler/PrinterDC.h"
+#include "platform/spooler/Spooler.h"
 
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
 
+Q_LOGGING_CATEGORY(lcPrintJob, "pictavo.printing", QtWarningMsg)
+
 namespace {
 
+constexpr uint16_t kErrorPrinterGone = 35;
+constexpr uint16_t kErrorJobRefusedWithReason = 36;
 constexpr uint32_t kDocNameStringId = 5046;
 constexpr uint32_t kProgressTextStringId = 5166;
 constexpr int kProgressPerImage = 110;
@@ -73,18 +81,21 @@ class JobScope {
 
 class PrintJobRun {
  public:
-  PrintJobRun(CKestoApp& app, const PrintJobSettings& settings, CKestoDoc& document)
-      : app_(app), settings_(settings), driver_(*settings.driver), document_(document) {}
+  PrintJobRun(ImageAccess& images, const PrintJobSettings& settings, CKestoDoc& document)
+      : images_(images), settings_(settings), driver_(*settings.driver), document_(document) {}
 
   uint16_t Run();
 
  private:
-  std::vector<CThumbItem*> ImagesToPrint();
+  // Names the pictures no decoder can draw; answers how many of `images` can be printed.
+  int ReportUnprintable(const std::vector<CThumbItem*>& images);
   enum class Next { Image, SameNumber, Stop };
   // One image as its own spooler job.
   Next PrintOne(CThumbItem& item, int number, int count);
-  // False when the page could not start: no further image is tried.
+  // False when no further image is to be tried: the page could not start, the user cancelled,
+  // or the printer is gone.
   bool PrintOnDevice(CThumbItem& item, PrinterDC& dc);
+  bool JobRefused(const QString& reason);
   void Fail(uint16_t code) {
     code_ = code;
     ShowMessage(code, ProgressWindow());
@@ -98,7 +109,7 @@ class PrintJobRun {
     return CreateDCW(driverName_, settings_.printerName, {}, driver_.DevMode());
   }
 
-  CKestoApp& app_;
+  ImageAccess& images_;
   const PrintJobSettings& settings_;
   CPrinterDriver& driver_;
   CKestoDoc& document_;
@@ -109,16 +120,8 @@ class PrintJobRun {
   uint16_t code_ = kPrintOk;
 };
 
-std::vector<CThumbItem*> PrintJobRun::ImagesToPrint() {
-  if (settings_.singleImage) return {settings_.singleImage};
-  std::vector<CThumbItem*> images;
-  for (CThumbItem* item : document_.m_images.CurrentChain().Visible())
-    if (item->selected) images.push_back(item);
-  return images;
-}
-
 uint16_t PrintJobRun::Run() {
-  JobScope scope(app_.m_imageAccess, settings_.dialog);
+  JobScope scope(images_, settings_.dialog);
   docName_ = LoadResString(kDocNameStringId);
   if (settings_.saveSelections) settings_.saveSelections();
   // Nothing could be printed without the driver's name: said, not passed over in silence.
@@ -130,15 +133,17 @@ uint16_t PrintJobRun::Run() {
   int32_t jobFlag = 1;
   if (borderless_ == 0) driver_.SetItem(zrpd::kJobFlag, &jobFlag);
   const int paperBefore = driver_.PaperSize();
-  const std::vector<CThumbItem*> images = ImagesToPrint();
-  const int count = static_cast<int>(images.size());
+  const std::vector<CThumbItem*> images = ImagesToPrint(document_, settings_.singleImage);
+  const int count = ReportUnprintable(images);
+  // A run that can print none of its pictures is no success, though nothing failed to print.
+  if (count == 0 && !images.empty()) code_ = kPrintNothingPrintable;
   progress_ = PrintProgressWindow::Create(settings_.dialog);
   if (!progress_) {
     Fail(kPrintJobNotStarted);
   } else {
     progress_->SetRange(count * kProgressPerImage);
     document_.PreparePrintCopies(images);
-    app_.m_imageAccess.SetPrintProgress([this](int percent) { progress_->ReportImageProgress(percent); });
+    images_.SetPrintProgress([this](int percent) { progress_->ReportImageProgress(percent); });
     int number = 1;
     for (CThumbItem* item : images) {
       if (item->decoderCode == 0) continue;
@@ -156,21 +161,31 @@ uint16_t PrintJobRun::Run() {
   return code_;
 }
 
+int PrintJobRun::ReportUnprintable(const std::vector<CThumbItem*>& images) {
+  QStringList names;
+  for (const CThumbItem* item : images)
+    if (item->decoderCode == 0) names << QFileInfo(item->path).fileName();
+  if (!names.isEmpty()) ReportErrorOver(nullptr, ErrorCode(kPrintNothingPrintable), names.join('\n'));
+  return static_cast<int>(images.size()) - static_cast<int>(names.size());
+}
+
 PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count) {
   progress_->SetText(FormatResText(LoadResString(kProgressTextStringId),
                                    {QString::number(number), QString::number(count)}));
   progress_->StartImage();
-  // After Cancel nothing more is prepared or started: no form, no job.
+  // A click on Cancel that came while the last picture was being sent is seen now, before the
+  // next job starts. After Cancel nothing more is prepared or started: no form, no job.
+  progress_->HandlePendingEvents();
   if (progress_->Cancelled()) {
     code_ = kPrintCancelled;
     return Next::Stop;
   }
-  bool pageStarted = true;
+  bool keepGoing = true;
   {
     ItemFieldsRestorer restorer(item);
     if (!item.handOffPath.isEmpty()) {
       if (item.quarterTurns == 1 || item.quarterTurns == 3)
-        item.imageRect = app_.m_imageAccess.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
+        item.imageRect = images_.Gdiplus().GetPhysicalSize(item.handOffPath, 0);
       item.quarterTurns = 0;
       item.appliedEdits = 0;
     }
@@ -184,11 +199,11 @@ PrintJobRun::Next PrintJobRun::PrintOne(CThumbItem& item, int number, int count)
       PrepareTurns(item);
     }
     if (std::unique_ptr<PrinterDC> dc = CreateDC())
-      pageStarted = PrintOnDevice(item, *dc);
+      keepGoing = PrintOnDevice(item, *dc);
     else
-      Fail(kPrintJobNotStarted);
+      keepGoing = JobRefused(SpoolerErrorText());
   }
-  if (!pageStarted) return Next::Stop;
+  if (!keepGoing) return Next::Stop;
   progress_->SetPosition(number * kProgressPerImage);
   return settings_.singleImage ? Next::Stop : Next::Image;
 }
@@ -197,8 +212,10 @@ bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
   dc.SetMapMode(MM_TEXT);
   if (dc.StartDoc(docName_) <= 0) {
     const DWORD error = dc.LastError();
+    const QString reason = dc.LastErrorText();
     dc.EndDoc();
-    Fail(error == ERROR_CANCELLED ? kPrintCancelled : kPrintJobNotStarted);
+    if (error != ERROR_CANCELLED) return JobRefused(reason);
+    code_ = kPrintCancelled;
     return true;
   }
   if (dc.StartPage() <= 0) {
@@ -206,20 +223,36 @@ bool PrintJobRun::PrintOnDevice(CThumbItem& item, PrinterDC& dc) {
     dc.EndPage();
     return false;
   }
-  code_ = PrintImagePage(app_, item, dc, settings_.layoutMode, settings_.scalePercent);
+  code_ = PrintImagePage(images_, item, dc, settings_.layoutMode, settings_.scalePercent);
   CKestoDoc::RemovePrintCopy(item);
   dc.EndPage();
+  // Cancel pressed while the picture was drawn: nothing of it goes to the printer.
+  if (code_ == kPrintOk && progress_->Cancelled()) code_ = kPrintCancelled;
   if (code_ != kPrintOk) {
     dc.AbortDoc();
     ShowMessage(code_, ProgressWindow());
-    return true;
+    return code_ != kPrintCancelled;
   }
   // A page the spooler would not take is a failed job, not a printed image.
-  if (dc.EndDoc() <= 0) {
-    Fail(kPrintJobNotStarted);
-    return true;
-  }
+  if (dc.EndDoc() <= 0) return JobRefused(dc.LastErrorText());
   if (settings_.snapshot) CPrinterDriver::CopyPrinterState(settings_.snapshot, &driver_);
+  return true;
+}
+
+// The spooler's reason goes to the log and into the message. A printer that is gone (its queue
+// removed, the scheduler stopped) would refuse every later job as well: it is said once and the
+// run stops, leaving the jobs already sent in its queue.
+bool PrintJobRun::JobRefused(const QString& reason) {
+  code_ = kPrintJobNotStarted;
+  qCWarning(lcPrintJob).noquote() << "the printer" << settings_.printerName << "refused a job:" << reason;
+  if (!OpenPrinterW(settings_.printerName)) {
+    ReportErrorOver(ProgressWindow(), ErrorCode(kErrorPrinterGone), settings_.printerName, reason);
+    return false;
+  }
+  if (reason.isEmpty())
+    ShowMessage(kPrintJobNotStarted, ProgressWindow());
+  else
+    ReportErrorOver(ProgressWindow(), ErrorCode(kErrorJobRefusedWithReason), kFaultDetail, reason);
   return true;
 }
 
@@ -273,14 +306,20 @@ WORD PrintJobRun::AddFormReclaimingNames(SIZE size, const QString& name) {
 
 }  // namespace
 
+std::vector<CThumbItem*> ImagesToPrint(CKestoDoc& document, CThumbItem* singleImage) {
+  if (singleImage) return {singleImage};
+  std::vector<CThumbItem*> images;
+  for (CThumbItem* item : document.m_images.CurrentChain().Visible())
+    if (item->selected) images.push_back(item);
+  return images;
+}
+
 PrintJobOutcome RunPrintJob(const PrintJobSettings& settings) {
-  CKestoApp& app = settings.app ? *settings.app : theApp;
-  CMainFrame* frame = app.MainFrame();
-  CKestoDoc* document = frame ? app.Document() : nullptr;
+  CKestoDoc* document = settings.host ? settings.host->PrintDocument() : nullptr;
   if (!document || !settings.driver) return {};
   PrintJobOutcome outcome;
   outcome.ran = true;
-  outcome.code = PrintJobRun(app, settings, *document).Run();
-  if (outcome.code == kPrintOk) app.m_strPrinterName = settings.printerName;
+  outcome.code = PrintJobRun(settings.host->PrintImages(), settings, *document).Run();
+  if (outcome.code == kPrintOk) settings.host->SetPrinterInUse(settings.printerName);
   return outcome;
 }

@@ -85,7 +85,8 @@ BOOL PrintOptionLists::BuildList2219(OptionDriver* driver) {
   const size_t stride = static_cast<size_t>(size) & ~size_t{1};
   for (size_t i = 0; i < list2219_.size(); ++i) {
     const auto record = RecordAt<MediaRecord>(records, i * kRecordSize);
-    list2219_[i] = {WideNameAt(names, i * stride, stride / 2), record.value, record.flags, true, {}, {}};
+    const bool usable = !(record.flags & kMediaUnusableWithSource);
+    list2219_[i] = {WideNameAt(names, i * stride, stride / 2), record.value, record.flags, usable, {}, {}};
   }
   return TRUE;
 }
@@ -236,6 +237,10 @@ void PrintOptionLists::ClearAll() {
   sources_.clear();
   list2225_.clear();
   ClearPaperCache();
+}
+
+void PrintOptionLists::ForgetPaperFlagsOfSource(int32_t source) {
+  std::erase(processedSources_, source);
 }
 
 void PrintOptionLists::ClearPaperCache() {

@@ -43,6 +43,9 @@ class PrintOptionLists {
   // A new printer: every list and the paper cache start empty.
   void ClearAll();
   void ClearPaperCache();
+  // The source's papers are read again at the next build: a change of another setting (the
+  // roll width) changed which of them the printer takes.
+  void ForgetPaperFlagsOfSource(int32_t source);
 
   const OptionList& List2219() const { return list2219_; }
   const OptionList& List2221() const { return list2221_; }

@@ -45,7 +45,10 @@ PrintProgressWindow::~PrintProgressWindow() { delete window_.data(); }
 
 void PrintProgressWindow::SetRange(int maximum) { bar_->setRange(0, maximum); }
 
-void PrintProgressWindow::SetText(const QString& text) { text_->setText(text); }
+void PrintProgressWindow::SetText(const QString& text) {
+  text_->setText(text);
+  text_->repaint();
+}
 
 int PrintProgressWindow::Position() const { return bar_->value(); }
 
@@ -58,5 +61,7 @@ void PrintProgressWindow::StartImage() { imageBase_ = Position(); }
 
 void PrintProgressWindow::ReportImageProgress(int percent) {
   SetPosition(imageBase_ + percent);
-  QCoreApplication::processEvents();
+  HandlePendingEvents();
 }
+
+void PrintProgressWindow::HandlePendingEvents() { QCoreApplication::processEvents(); }

@@ -19,6 +19,7 @@ class PrintProgressWindow {
   ~PrintProgressWindow();
 
   void SetRange(int maximum);
+  // Sets the text and paints it at once.
   void SetText(const QString& text);
   int Position() const;
   // Sets the bar and paints it at once.
@@ -28,6 +29,8 @@ class PrintProgressWindow {
   // A decoder's report of 0 to 100 for the image being printed. Pending events are handled
   // here, so the window paints and its Cancel button works while a picture is drawn.
   void ReportImageProgress(int percent);
+  // Takes the clicks and paints that came since events were last handled.
+  void HandlePendingEvents();
   bool Cancelled() const { return cancelled_; }
   // The window, kept on top of the print dialog: the owner of messages shown while it is up.
   QWidget* Window() const { return window_; }

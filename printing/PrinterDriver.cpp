@@ -1,5 +1,6 @@
 #include "printing/PrinterDriver.h"
 
+#include "platform/spooler/FormDatabase.h"
 #include "platform/spooler/Spooler.h"
 #include "printing/DriverSdkLoader.h"
 
@@ -356,14 +357,18 @@ BOOL CPrinterDriver::AnySupportedPrinter() {
   return FALSE;
 }
 
+// Every printer of the maker is cleaned, not only the first: each one keeps the forms of its own
+// borderless jobs. The forms of queues that are gone would never be cleaned again: they go too.
 void CPrinterDriver::StartupFormCleanup(const QString& baseName) {
   std::vector<PRINTER_INFO_2W> printers;
   if (!EnumPrintersW(PRINTER_ENUM_LOCAL, &printers)) return;
+  QStringList queues;
+  CPrinterDriver scratch;
   for (const PRINTER_INFO_2W& printer : printers) {
-    if (!IsSupportedPrinter(printer.pPrinterName)) continue;
-    CPrinterDriver scratch;
-    if (scratch.SelectPrinter(printer.pPrinterName)) scratch.CleanupForms(baseName);
+    queues << printer.pPrinterName;
+    if (scratch.PassesSupportTest(printer.pPrinterName) && scratch.SelectPrinter(printer.pPrinterName))
+      scratch.CleanupForms(baseName);
     scratch.CloseSession();
-    return;
   }
+  FormDatabase::ForgetQueuesOtherThan(queues);
 }

@@ -83,7 +83,8 @@ class CPrinterDriver {
   // Recognising the maker's printers.
   static BOOL IsSupportedPrinter(const QString& name);
   static BOOL AnySupportedPrinter();
-  // Removes the forms named after `baseName` from the first supported local printer.
+  // Removes the forms named after `baseName` from every supported local printer, and the forms
+  // of queues that no longer exist.
   static void StartupFormCleanup(const QString& baseName);
 
   const QString& PrinterName() const { return printerName; }

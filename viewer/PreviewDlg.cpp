@@ -4,12 +4,14 @@
 
 #include "app/KestoApp.h"
 #include "app/MessageBox.h"
+#include "app/OutsideText.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "app/WindowPlacement.h"
 #include "catalogue/ThumbList.h"
 #include "mainwnd/ZoomToolBar.h"
 #include "platform/base/NativeName.h"
+#include "platform/resources/MenuLookup.h"
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -19,8 +21,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -49,6 +53,13 @@ constexpr int kClose = 10001, kPrint = 10002, kTurnBack = 10003, kTurnOn = 10004
 constexpr int kFlaggedCommands[] = {id::kPrint,    id::kTurnBack, id::kTurnOn, id::kCorrectOn, id::kRevert,
                                     id::kNext,     id::kFirst,    id::kPrevious, id::kLast,    id::kInfo};
 
+// A text field, or a combo box whose text field has the focus through it.
+bool EditsText(const QWidget* widget) {
+  if (qobject_cast<const QLineEdit*>(widget)) return true;
+  const auto* combo = qobject_cast<const QComboBox*>(widget);
+  return combo && combo->isEditable();
+}
+
 QString Formatted(int stringId, const QStringList& values) { return FormatResText(LoadResString(stringId), values); }
 
 // "%s%s%s" of a pair of values and the separator 5058, or three empty texts when one is missing.
@@ -65,6 +76,8 @@ CPreviewDlg::CPreviewDlg(CKestoApp& app, PreviewHost& host, QWidget* parent) : Q
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setSizeGripEnabled(false);
+  // The keys go to the picture, not to the zoom box, until the user clicks into that.
+  setFocusPolicy(Qt::StrongFocus);
   for (int commandId : kFlaggedCommands) commandFlags_[commandId] = true;
 }
 
@@ -99,6 +112,7 @@ bool CPreviewDlg::OnInitDialog() {
   ZoomedRectFor(app_.m_rcZoomView);  // shows the fit zoom in the combo
   RefreshPreview(true);
   UpdateCommandStates();
+  setFocus();
   return true;
 }
 
@@ -137,10 +151,12 @@ bool CPreviewDlg::CreateBars() {
   statusBar_->setSizeGripEnabled(false);
   for (int indicator : kPanes) {
     auto* pane = new QLabel(statusBar_);
+    pane->setTextFormat(Qt::PlainText);  // values read from the picture are shown as they are
     pane->setMinimumWidth(kPaneWidth);
     statusBar_->addWidget(pane, 1);
     panes_.insert(indicator, pane);
   }
+  CreateScrollBars();
   LayoutBars();
   return true;
 }
@@ -152,11 +168,13 @@ void CPreviewDlg::RestorePlacement() {
   if (record.state == kWindowStateMaximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+QAction* CPreviewDlg::CommandAction(int commandId) const {
+  return menuBar_ ? FindCommandAction(menuBar_->actions(), commandId) : nullptr;
+}
+
 bool CPreviewDlg::IsMenuChecked(int commandId) const {
-  for (QAction* action : menuBar_->findChildren<QAction*>()) {
-    if (action->data().toInt() == commandId) return action->isChecked();
-  }
-  return false;
+  const QAction* action = CommandAction(commandId);
+  return action && action->isChecked();
 }
 
 void CPreviewDlg::LayoutBars() {
@@ -170,13 +188,14 @@ void CPreviewDlg::LayoutBars() {
   statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
 }
 
-// The client area below the menu bar, less the bars that are shown.
+// The client area below the menu bar, less the bars that are shown and the scroll bars the
+// zoomed picture needs.
 void CPreviewDlg::ComputeViewRect() {
   RECT view{0, menuBar_ ? menuBar_->height() : 0, width(), height()};
   if (toolbar_ && IsMenuChecked(id::kToolbar)) view.top += toolbar_->height();
   if (statusBar_ && IsMenuChecked(id::kStatusBar)) view.bottom -= statusBar_->height();
   if (view.bottom < view.top) view.bottom = view.top;
-  app_.m_rcZoomView = view;
+  app_.m_rcZoomView = horizontalBar_ ? PlaceScrollBars(view) : view;
 }
 
 void CPreviewDlg::resizeEvent(QResizeEvent* event) {
@@ -197,9 +216,14 @@ void CPreviewDlg::ResetPan() {
   dragStart_ = QPoint();
 }
 
+// Every change of zoom and pan comes here: the scroll bars follow it, and the view repaints
+// where it lay before and lies now.
 void CPreviewDlg::RepaintView() {
-  const RECT& view = app_.m_rcZoomView;
-  repaint(QRect(view.left, view.top, view.Width(), view.Height()));
+  const RECT before = app_.m_rcZoomView;
+  ComputeViewRect();
+  const RECT& after = app_.m_rcZoomView;
+  repaint(QRect(before.left, before.top, before.Width(), before.Height())
+              .united(QRect(after.left, after.top, after.Width(), after.Height())));
 }
 
 QString CPreviewDlg::PaneText(int indicator) const {
@@ -216,7 +240,7 @@ void CPreviewDlg::RefreshPreview(bool repaint) {
 void CPreviewDlg::RefreshTexts() {
   if (!current_) return;
   const ShootingInfo& info = current_->shootingInfo;
-  setWindowTitle(DisplayName(current_->fileName));
+  setWindowTitle(AsWindowTitle(DisplayName(current_->fileName)));
   panes_[0]->setText(Formatted(5054, {info.dateTaken}));
   panes_[104]->setText(LoadResString(5168 + uint32_t(current_->quarterTurns & 3)));
   panes_[105]->setText(PairText(5056, info.widthText, info.heightText));
@@ -280,7 +304,7 @@ void CPreviewDlg::OnCommand(int commandId) {
     case id::kZoom: RunZoomDialog(); break;
     case id::kInfo: host_.ShowImageInformation(*current_, this); break;
     case id::kToolbar:
-    case id::kStatusBar: ToggleBar(commandId); break;
+    case id::kStatusBar: ShowBarsAsChecked(); break;
     case id::kHelp: host_.RunHelpCommand(); break;
     default: break;
   }
@@ -343,34 +367,60 @@ void CPreviewDlg::RunZoomDialog() {
   RepaintView();
 }
 
-void CPreviewDlg::ToggleBar(int commandId) {
-  for (QAction* action : menuBar_->findChildren<QAction*>()) {
-    if (action->data().toInt() == commandId) action->setChecked(!action->isChecked());
-  }
+// The menu item has flipped its own check mark before its command runs: the bars follow the marks.
+void CPreviewDlg::ShowBarsAsChecked() {
   LayoutBars();
   ComputeViewRect();
   update();
 }
 
-// Keys the window takes before the control with the focus, as menu shortcuts would.
+// Keys the window takes before the control with the focus, as menu shortcuts would. Besides
+// its own shortcuts it zooms, steps and pans as other picture viewers do; while the zoom box's
+// text field has the focus, the keys that edit text stay with it.
 bool CPreviewDlg::RunShortcut(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (modifiers == Qt::ControlModifier && RunControlKey(key.key())) return true;
+  if (RunViewKey(key.key())) return true;
+  return !EditsText(focusWidget()) && RunKeyOutsideText(key.key());
+}
+
+bool CPreviewDlg::RunControlKey(int key) {
   static const QMap<int, int> kControlKeys = {{Qt::Key_P, id::kPrint},    {Qt::Key_I, id::kInfo},
                                               {Qt::Key_L, id::kTurnBack}, {Qt::Key_R, id::kTurnOn},
                                               {Qt::Key_F, id::kPrevious}, {Qt::Key_N, id::kNext}};
-  const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  if (modifiers == Qt::ControlModifier && kControlKeys.contains(key.key())) {
-    OnCommand(kControlKeys[key.key()]);
-    return true;
+  if (kControlKeys.contains(key)) {
+    OnCommand(kControlKeys[key]);
+  } else if (key == Qt::Key_0) {
+    toolbar_->ChooseFit();
+  } else if (key == Qt::Key_1) {
+    toolbar_->ChooseZoom(100);
+  } else {
+    return false;
   }
-  switch (key.key()) {
-    case Qt::Key_F1:
-      OnCommand(id::kHelp);
-      return true;
-    case Qt::Key_Space:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down: return true;  // no panning or stepping by key
+  return true;
+}
+
+// Keys that mean the same wherever the focus is.
+bool CPreviewDlg::RunViewKey(int key) {
+  switch (key) {
+    case Qt::Key_F1: OnCommand(id::kHelp); return true;
+    case Qt::Key_PageUp: OnCommand(id::kPrevious); return true;
+    case Qt::Key_PageDown: OnCommand(id::kNext); return true;
+    case Qt::Key_Plus: toolbar_->StepZoom(1); return true;
+    case Qt::Key_Minus: toolbar_->StepZoom(-1); return true;
+    case Qt::Key_Up: StepScrollBar(Qt::Vertical, false); return true;
+    case Qt::Key_Down: StepScrollBar(Qt::Vertical, true); return true;
+    default: return false;
+  }
+}
+
+// Keys a text field would take for its own.
+bool CPreviewDlg::RunKeyOutsideText(int key) {
+  switch (key) {
+    case Qt::Key_Backspace: OnCommand(id::kPrevious); return true;
+    case Qt::Key_Space: OnCommand(id::kNext); return true;
+    case Qt::Key_Left: StepScrollBar(Qt::Horizontal, false); return true;
+    case Qt::Key_Right: StepScrollBar(Qt::Horizontal, true); return true;
     default: return false;
   }
 }

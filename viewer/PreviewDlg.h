@@ -17,7 +17,9 @@ class CThumbChain;
 class CZoomToolBar;
 class PreviewHost;
 class QLabel;
+class QAction;
 class QMenuBar;
+class QScrollBar;
 class QStatusBar;
 struct CThumbItem;
 struct DrawRequest;
@@ -42,10 +44,15 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void OnCommand(int commandId);
   bool IsCommandEnabled(int commandId) const;
   bool IsMenuChecked(int commandId) const;
+  // The menu bar's action of a command; null when the menu lacks it.
+  QAction* CommandAction(int commandId) const;
 
   CThumbItem* Current() const { return current_; }
   CZoomToolBar* ZoomBar() const { return toolbar_; }
   QStatusBar* StatusBar() const { return statusBar_; }
+  // The scroll bar along the bottom (horizontal) or the right edge of the view; shown only while
+  // the zoomed picture is larger than the view that way.
+  QScrollBar* ScrollBar(Qt::Orientation side) const { return side == Qt::Horizontal ? horizontalBar_ : verticalBar_; }
   QString PaneText(int indicator) const;
   // The window as last painted.
   const QImage* BackBuffer() const { return backBuffer_.Surface(); }
@@ -71,6 +78,9 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void resizeEvent(QResizeEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The window draws no focus mark: taking or losing the focus repaints nothing.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -92,6 +102,14 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void LayoutBars();
   void ComputeViewRect();
   void RestorePlacement();
+
+  // Scroll bars and panning by key (PreviewScrolling.cpp).
+  void CreateScrollBars();
+  SIZE ScrollablePictureSize() const;
+  RECT PlaceScrollBars(RECT view);
+  void SyncScrollBars(const RECT& view, SIZE picture);
+  void PanToScrollBars();
+  void StepScrollBar(Qt::Orientation side, bool forward);
 
   // Shown image and texts.
   CThumbChain* Chain() const;
@@ -120,8 +138,11 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void Step(CThumbItem* target);
   void PrintShownImage();
   void RunZoomDialog();
-  void ToggleBar(int commandId);
+  void ShowBarsAsChecked();
   bool RunShortcut(const QKeyEvent& key);
+  bool RunControlKey(int key);
+  bool RunViewKey(int key);
+  bool RunKeyOutsideText(int key);
   void ShowContextMenu(const QPoint& globalPosition);
 
   CKestoApp& app_;
@@ -138,6 +159,8 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   CZoomToolBar* toolbar_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
+  QScrollBar* horizontalBar_ = nullptr;
+  QScrollBar* verticalBar_ = nullptr;
   QMap<int, QLabel*> panes_;
   MemoryDC backBuffer_;
   QCursor arrowCursor_;

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   for (CThumbItem* item : document->m_images.CurrentChain().Visible()) item->selected = 1;
 
   const PrintJobSettings settings{
-      .app = app.get(), .driver = &driver, .snapshot = &snapshot, .printerName = queue, .layoutMode = kLayoutFit,
+      .host = app.get(), .driver = &driver, .snapshot = &snapshot, .printerName = queue, .layoutMode = kLayoutFit,
       .saveSelections = {}, .setPaper = setPaper};
 
   const QSize size = QImageReader(path).size();

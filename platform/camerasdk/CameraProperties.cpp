@@ -1,6 +1,7 @@
 #include "platform/camerasdk/CameraProperties.h"
 
 #include "platform/camerasdk/CameraSdk.h"
+#include "platform/colour/JpegIccChunks.h"
 #include "platform/gdiplus/Exiv2File.h"
 
 #include <QFile>
@@ -158,6 +159,25 @@ std::optional<int32_t> SdkLightSource(int64_t exifLightSource, int64_t exifWhite
   return std::nullopt;
 }
 
+namespace {
+
+// A JPEG's profile is joined from its chunks in their stated order (Exiv2 keeps the file's).
+ColourTags ColourTagsOf(Exiv2::Image& image, const QString& path) {
+  ColourTags tags;
+  if (image.mimeType() == "image/jpeg")
+    tags.iccProfile = JpegIccProfile(picture_file::Open(path).Get()).value_or(QByteArray());
+  else if (image.iccProfileDefined())
+    tags.iccProfile = QByteArray(reinterpret_cast<const char*>(image.iccProfile()->pData_), image.iccProfile()->size_);
+  const Exiv2::ExifData& exif = image.exifData();
+  if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace")); found != exif.end())
+    tags.exifColourSpace = uint16_t(found->toLong());
+  if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Iop.InteroperabilityIndex")); found != exif.end())
+    tags.interopIndex = QByteArray::fromStdString(found->toString()).trimmed();
+  return tags;
+}
+
+}  // namespace
+
 CameraMetadata ReadCameraMetadata(const QString& path) {
   CameraMetadata metadata;
   try {
@@ -170,6 +190,7 @@ CameraMetadata ReadCameraMetadata(const QString& path) {
     AddXmpText(metadata, image->xmpData(), kPropModel, "Xmp.tiff.Model");
     const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(exif).copy();
     if (thumbnail.size_ > 0) metadata.exifThumbnail = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), thumbnail.size_);
+    metadata.colourTags = ColourTagsOf(*image, path);
   } catch (const std::exception&) {
     metadata = {};
   }

@@ -4,6 +4,8 @@
 // exactly as stored; make and model also from its XMP packet) and kept by property number in
 // the SDK's encoding, and its Exif thumbnail.
 
+#include "platform/colour/PictureProfile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,7 @@ struct PropertyValue {
 struct CameraMetadata {
   std::map<int32_t, PropertyValue> properties;
   QByteArray exifThumbnail;  // the JPEG of the second directory; empty when there is none
+  ColourTags colourTags;  // the file's profile (a JPEG's chunks joined in order) and Exif colour space
 };
 
 // Empty when the file has no metadata Exiv2 reads.

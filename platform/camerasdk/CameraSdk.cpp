@@ -1,6 +1,8 @@
 #include "platform/camerasdk/CameraSdk.h"
 
 #include "platform/base/RegularFile.h"
+#include "platform/colour/JpegIccChunks.h"
+#include "platform/colour/PictureProfile.h"
 #include "platform/camerasdk/ConvertedFile.h"
 #include "platform/camerasdk/EmbeddedPicture.h"
 #include "platform/camerasdk/SdkObjects.h"
@@ -144,6 +146,26 @@ int32_t Render(ImageRef& image, int32_t source, const QRect& rect, QSize output,
                    stream);
 }
 
+// The profile of what RenderImage gives for `source`.
+std::optional<IccProfile> RenderedProfile(ImageRef& image, int32_t source) {
+  if (image.raw && IsPictureSource(source)) return DevelopedProfile();
+  if (source == kSourceDeveloped) return std::nullopt;
+  ColourTags tags = image.metadata.colourTags;
+  // An embedded picture carries its own profile, or none; the file's Exif still names its space.
+  if (!IsPictureSource(source)) tags.iccProfile = JpegIccProfile(EmbeddedPictureOf(image, source)).value_or(QByteArray());
+  return PictureProfile(tags, ColourModel::Rgb);
+}
+
+std::optional<PropertyValue> PropertyOf(ImageRef& image, int32_t id, int32_t parameter) {
+  if (id == kPropColourProfile) {
+    const auto profile = RenderedProfile(image, parameter);
+    return profile ? std::optional<PropertyValue>(PropertyValue{kTypeBytes, profile->Bytes()}) : std::nullopt;
+  }
+  const auto found = image.metadata.properties.find(id);
+  if (found == image.metadata.properties.end()) return std::nullopt;
+  return found->second;
+}
+
 // The picture at full size for a conversion, 16 bits a sample when asked for.
 QImage FullPicture(const ImageRef& image, bool sixteenBits) {
   if (image.raw) return DevelopRaw(image.path, false, sixteenBits, {});
@@ -217,24 +239,24 @@ int32_t GetImageInfo(Handle image, int32_t source, ImageInfo* info) {
   return kSdkOk;
 }
 
-int32_t GetPropertySize(Handle image, int32_t id, int32_t, int32_t* type, uint32_t* size) {
-  const ImageRef* ref = Lookup<ImageRef>(image);
+int32_t GetPropertySize(Handle image, int32_t id, int32_t parameter, int32_t* type, uint32_t* size) {
+  ImageRef* ref = Lookup<ImageRef>(image);
   if (!ref) return kSdkBadHandle;
-  const auto found = ref->metadata.properties.find(id);
-  if (found == ref->metadata.properties.end()) return kSdkNoSuchProperty;
-  if (type) *type = found->second.type;
-  if (size) *size = uint32_t(found->second.data.size());
+  const auto value = PropertyOf(*ref, id, parameter);
+  if (!value) return kSdkNoSuchProperty;
+  if (type) *type = value->type;
+  if (size) *size = uint32_t(value->data.size());
   return kSdkOk;
 }
 
-int32_t GetProperty(Handle image, int32_t id, int32_t, uint32_t size, void* buffer) {
-  const ImageRef* ref = Lookup<ImageRef>(image);
+int32_t GetProperty(Handle image, int32_t id, int32_t parameter, uint32_t size, void* buffer) {
+  ImageRef* ref = Lookup<ImageRef>(image);
   if (!ref) return kSdkBadHandle;
   if (!buffer) return kSdkBadArgument;
-  const auto found = ref->metadata.properties.find(id);
-  if (found == ref->metadata.properties.end()) return kSdkNoSuchProperty;
-  if (size != uint32_t(found->second.data.size())) return kSdkWrongSize;
-  memcpy(buffer, found->second.data.constData(), size);
+  const auto value = PropertyOf(*ref, id, parameter);
+  if (!value) return kSdkNoSuchProperty;
+  if (size != uint32_t(value->data.size())) return kSdkWrongSize;
+  memcpy(buffer, value->data.constData(), size);
   return kSdkOk;
 }
 

@@ -69,8 +69,18 @@ enum PropertyId : int32_t {
   kPropFocalLength = 1033,  // numerator, denominator
   kPropFlashFired = 1042,  // 0 or 1
   kPropRedEyeReduction = 1043,  // 0 or 1
+  // The ICC profile of the pixels RenderImage gives for the source named by the parameter:
+  // LibRaw's output colour space for a development, the profile a JPEG or TIFF picture or an
+  // embedded preview carries (else Adobe RGB when the file's Exif says so, else sRGB).
+  kPropColourProfile = 4096,
 };
-enum PropertyType : int32_t { kTypeText = 1, kTypeInt32 = 2, kTypeRational = 3, kTypeInt32Array = 4 };
+enum PropertyType : int32_t {
+  kTypeText = 1,
+  kTypeInt32 = 2,
+  kTypeRational = 3,
+  kTypeInt32Array = 4,
+  kTypeBytes = 5,
+};
 
 struct ImageInfo {
   int32_t width = 0;

@@ -16,7 +16,7 @@ namespace {
 
 // What LibRaw may allocate for one sensor's data.
 constexpr unsigned kRawMemoryMegabytes = 1024;
-constexpr int kSrgb = 1;
+constexpr int kSrgb = 1;  // LibRaw's output_color for sRGB
 
 // A LibRaw processor with the file it reads, opened as every engine opens a picture file
 // (platform/base/PictureFile.h: a regular file, a JPEG within the segment budget). LibRaw opens
@@ -132,6 +132,9 @@ RowTargetFor IntoNewImage(QImage& pixels) {
     return {pixels.bits(), int(pixels.bytesPerLine())};
   };
 }
+
+// Developed with output_color kSrgb above.
+IccProfile DevelopedProfile() { return IccProfile::Srgb(); }
 
 QImage DevelopRaw(const QString& path, bool halfSize, bool sixteenBits, const DevelopProgress& progress) {
   if (!sixteenBits) {

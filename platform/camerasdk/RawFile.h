@@ -4,6 +4,8 @@
 // and its development. Every LibRaw object this makes lives within one call and is bounded by
 // the memory budget below, so a hostile file costs a refusal, not the machine.
 
+#include "platform/colour/IccProfile.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -46,6 +48,8 @@ RowTargetFor IntoNewImage(QImage& pixels);
 // side halved, for the screen) or full size; 8 bits a sample (RGB888) or 16 (RGBX64).
 // A null image when the file cannot be developed.
 QImage DevelopRaw(const QString& path, bool halfSize, bool sixteenBits, const DevelopProgress& progress);
+// The colours of every development: LibRaw's output colour space.
+IccProfile DevelopedProfile();
 // The same 8-bit development written straight into the rows `target` hands out once the
 // developed size is known, so the caller's memory is the only copy of the picture. False when
 // the file cannot be developed or the target was abandoned.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/colour/IccProfile.h"
+#include "platform/colour/ImageConversion.h"
 #include "platform/gdi/TurnedImage.h"
 
 #include <QByteArray>
@@ -51,6 +53,20 @@ class DeviceContext {
                                   StretchMode mode) {
     const QImage turned = TurnedImage(stored, transform);
     StretchImage(turned, {0, 0, turned.width(), turned.height()}, dest, mode);
+  }
+
+  // The colours the context's pixels stand for: sRGB unless it knows better (a screen buffer
+  // holds the display's colours).
+  virtual IccProfile OutputProfile() const { return IccProfile::Srgb(); }
+
+  // As StretchTurnedImage, for a picture whose samples are in the colours of `profile`: they are
+  // converted to the context's own colours first (a picture already in them is drawn as it is).
+  virtual void StretchTurnedPicture(const QImage& stored, const IccProfile& profile, PictureTransform transform,
+                                    const RECT& dest, StretchMode mode) {
+    const IccProfile output = OutputProfile();
+    if (profile == output) return StretchTurnedImage(stored, transform, dest, mode);
+    const QImage converted = ConvertedImage(stored, profile, output);
+    StretchTurnedImage(converted.isNull() ? stored : converted, transform, dest, mode);
   }
 
   // Places a whole JPEG file, as `transform` shows it, into `dest` as its own bytes,

@@ -1,5 +1,7 @@
 #include "platform/gdi/MemoryDC.h"
 
+#include "platform/colour/DisplayProfile.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -22,6 +24,8 @@ QImage* MemoryDC::Surface() { return bitmap_ ? &bitmap_->Pixels() : nullptr; }
 const QImage* MemoryDC::Surface() const { return bitmap_ ? &bitmap_->Pixels() : nullptr; }
 
 // A memory context answers for the screen it is compatible with.
+IccProfile MemoryDC::OutputProfile() const { return ScreenProfile(); }
+
 int MemoryDC::GetDeviceCaps(int index) const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize pixels = screen ? screen->geometry().size() : QSize(1920, 1080);

@@ -47,6 +47,8 @@ class MemoryDC : public DeviceContext {
   const QImage* Surface() const;
 
   int GetDeviceCaps(int index) const override;
+  // A memory context is a screen buffer: it holds the display's colours.
+  IccProfile OutputProfile() const override;
   void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) override;
   void FillRect(const RECT& rect, QRgb colour) override;
 

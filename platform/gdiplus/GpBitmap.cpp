@@ -4,12 +4,14 @@
 #include "platform/base/PictureFile.h"
 #include "platform/base/RegularFile.h"
 #include "platform/base/StatedResolution.h"
+#include "platform/colour/ImageConversion.h"
+#include "platform/colour/PictureProfile.h"
 #include "platform/gdi/TurnedImage.h"
+#include "platform/gdiplus/CmykPicture.h"
 #include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/lead/ReducedTiff.h"
 
-#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -63,6 +65,17 @@ std::optional<std::pair<double, double>> JfifDensity(const QString& path) {
   return stated_resolution::JfifDotsPerInch(std::string_view(head.constData(), size_t(head.size())));
 }
 
+constexpr uint16_t kSeparated = 5;  // the TIFF photometric interpretation of CMYK
+
+uint16_t FirstShortOf(const PropertyItem& item) {
+  return item.Length() >= 2 ? qFromLittleEndian<uint16_t>(reinterpret_cast<const uchar*>(item.value.constData())) : 0;
+}
+
+ColourModel SamplesOf(QImage::Format decoded) {
+  return decoded == QImage::Format_Grayscale8 || decoded == QImage::Format_Grayscale16 ? ColourModel::Grey
+                                                                                      : ColourModel::Rgb;
+}
+
 // Transparent parts show white paper, on screen as on a print.
 QImage OverWhite(const QImage& layer) {
   if (!layer.hasAlphaChannel()) return layer;
@@ -106,11 +119,12 @@ std::unique_ptr<GpBitmap> GpBitmap::FromFile(const QString& path, bool colourMan
   return bitmap;
 }
 
-std::unique_ptr<GpBitmap> GpBitmap::FromPixels(QImage pixels) {
+std::unique_ptr<GpBitmap> GpBitmap::FromPixels(QImage pixels, IccProfile profile) {
   if (pixels.isNull()) return nullptr;
   std::unique_ptr<GpBitmap> bitmap(new GpBitmap);
   bitmap->storedSize_ = pixels.size();
   bitmap->inMemory_ = std::move(pixels);
+  bitmap->inMemoryProfile_ = std::move(profile);
   return bitmap;
 }
 
@@ -125,6 +139,13 @@ bool GpBitmap::ReadFrameHeader(QImageReader& reader) {
   greyAlphaTiff_ = format_ == "tiff" && MayBeGreyAlpha() && IsGreyAlphaTiff(path_, int(frame_));
   if (greyAlphaTiff_) decodedFormat_ = QImage::Format_ARGB32_Premultiplied;
   transparent_ = QImage::toPixelFormat(decodedFormat_).alphaUsage() == QPixelFormat::UsesAlpha;
+  samples_ = SamplesOf(decodedFormat_);
+  // Qt names no CMYK format: only the file tells. A TIFF page says it among the first page's
+  // items, so libtiff opens only a page that may be one.
+  const auto photometric = GetPropertyItem(262);
+  const bool mayBeCmyk = format_ == "jpeg" || (format_ == "tiff" && (frame_ > 0 || !photometric ||
+                                                                    FirstShortOf(*photometric) == kSeparated));
+  if (colourManaged_ && mayBeCmyk && HoldsCmyk(path_, format_, int(frame_))) samples_ = ColourModel::Cmyk;
   const auto density = format_ == "jpeg" ? JfifDensity(path_) : std::nullopt;
   const auto items = stated_resolution::BothPlausible(ResolutionFromItems(GetPropertyItem(282), GetPropertyItem(296)),
                                                       ResolutionFromItems(GetPropertyItem(283), GetPropertyItem(296)));
@@ -153,7 +174,7 @@ uint32_t GpBitmap::Height() const {
 
 // Counting pages walks the whole file, so it waits until someone asks.
 QByteArray GpBitmap::OwnJpegBytes() const {
-  if (format_ != "jpeg" || path_.isEmpty() || colourManaged_ || frame_ != 0) return {};
+  if (format_ != "jpeg" || path_.isEmpty() || frame_ != 0) return {};
   // Within the budget that decoding it would have, and the file no larger than its pixels may be.
   if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), 4)) return {};
   const QByteArray bytes = regular_file::ReadAll(path_, kMemoryBudgetBytes).value_or(QByteArray());
@@ -196,6 +217,21 @@ std::optional<PropertyItem> GpBitmap::GetPropertyItem(uint32_t tag) const {
   return found->second;
 }
 
+std::optional<IccProfile> GpBitmap::FileProfile(ColourModel model) const {
+  const auto profile = GetPropertyItem(kIccProfileTag), colourSpace = GetPropertyItem(40961);
+  ColourTags tags;
+  if (profile) tags.iccProfile = profile->value;
+  if (colourSpace) tags.exifColourSpace = FirstShortOf(*colourSpace);
+  tags.interopIndex = Metadata().interopIndex;
+  return PictureProfile(tags, model);
+}
+
+IccProfile GpBitmap::ColourProfile() const {
+  if (!inMemory_.isNull()) return inMemoryProfile_;
+  if (!colourManaged_ || samples_ != ColourModel::Rgb) return IccProfile::Srgb();
+  return FileProfile(ColourModel::Rgb).value_or(IccProfile::Srgb());
+}
+
 QByteArray GpBitmap::ExifThumbnail() const { return Metadata().exifThumbnail; }
 
 QImage GpBitmap::Pixels(QSize atLeast) const { return OverWhite(Layer(atLeast)); }
@@ -219,13 +255,19 @@ QImage GpBitmap::Decode(QSize storedTarget) const {
   if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
   FileReader reader(path_, format_);
   if (!reader.MayDecode()) return {};
+  if (samples_ == ColourModel::Cmyk)
+    if (const auto cmyk = FileProfile(ColourModel::Cmyk))
+      return ReadCmykAsSrgb(path_, format_, int(frame_), reduce ? storedTarget : QSize(), *cmyk);
   reader->setAutoTransform(false);
   if (frame_ > 0 && !reader->jumpToImage(int(frame_))) return {};
   if (reduce && format_ == "jpeg") reader->setScaledSize(storedTarget);
   QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader->read();
   if (pixels.isNull()) return {};
-  if (colourManaged_ && pixels.colorSpace().isValid() && pixels.colorSpace() != QColorSpace(QColorSpace::SRgb))
-    pixels.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+  if (colourManaged_ && samples_ == ColourModel::Grey) {
+    const IccProfile grey = FileProfile(ColourModel::Grey).value_or(IccProfile::Srgb());
+    if (grey.Model() == ColourModel::Grey) pixels = ConvertedImage(pixels, grey, IccProfile::Srgb());
+    if (pixels.isNull()) return {};
+  }
   // Converted in place where the formats allow it: a second whole picture is what printing can least afford.
   const QImage::Format format = pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   return std::move(pixels).convertToFormat(format);

@@ -5,6 +5,7 @@
 // the decode budget and at no more than the size the target needs (JPEG through the decoder's
 // reduced scales). Rotation and the active frame are applied at decoding.
 
+#include "platform/colour/IccProfile.h"
 #include "platform/gdi/TurnedImage.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/gdiplus/PropertyItems.h"
@@ -22,11 +23,11 @@ class QImageReader;
 class GpBitmap {
  public:
   // GdipLoadImageFromFile / GdipCreateBitmapFromFile (with `colourManaged`, the ICM variant that
-  // converts embedded colour profiles to sRGB). Null with `status` set when the file is not a
-  // picture the engine reads.
+  // honours the picture's colour profile, see ColourProfile). Null with `status` set when the
+  // file is not a picture the engine reads.
   static std::unique_ptr<GpBitmap> FromFile(const QString& path, bool colourManaged, GpStatus* status = nullptr);
-  // GdipCreateBitmapFromGdiDib: a picture already in memory.
-  static std::unique_ptr<GpBitmap> FromPixels(QImage pixels);
+  // GdipCreateBitmapFromGdiDib: a picture already in memory, in the colours of `profile`.
+  static std::unique_ptr<GpBitmap> FromPixels(QImage pixels, IccProfile profile = IccProfile::Srgb());
 
   uint32_t Width() const;
   uint32_t Height() const;
@@ -52,12 +53,17 @@ class GpBitmap {
   QImage Layer(QSize atLeast = {}) const;
   // As Layer, but as stored, before Transform(): for a target that turns it itself.
   QImage UnturnedLayer(QSize atLeast = {}) const;
+  // The colours of the pixels handed over. Colour managed, RGB pixels stay as stored in the
+  // colours of the file's profile (embedded, else Adobe RGB by the Exif tags, else sRGB), and grey
+  // and CMYK pictures are converted to sRGB with theirs as they are decoded; without colour
+  // management every picture is taken as sRGB.
+  IccProfile ColourProfile() const;
   // What the rotate-flips so far do to the stored pixels.
   PictureTransform Transform() const { return transform_; }
   // Whether the active frame has an alpha channel, known from its header.
   bool HasTransparency() const { return transparent_; }
-  // The file's own bytes when it is a JPEG opened from a file, without colour management (whose
-  // pixels would differ from the file's), within the decode budget; empty otherwise.
+  // The file's own bytes when it is a JPEG opened from a file, within the decode budget; empty
+  // otherwise.
   QByteArray OwnJpegBytes() const;
 
  private:
@@ -65,6 +71,8 @@ class GpBitmap {
   bool ReadFrameHeader(QImageReader& reader);
   bool MayBeGreyAlpha() const;
   QImage Decode(QSize storedTarget) const;
+  // The profile the file gives samples of `model`; nullopt for CMYK without a standard profile.
+  std::optional<IccProfile> FileProfile(ColourModel model) const;
   const FileMetadata& Metadata() const;
 
   QString path_;
@@ -78,6 +86,8 @@ class GpBitmap {
   QImage::Format decodedFormat_ = QImage::Format_Invalid;
   bool transparent_ = false;
   bool greyAlphaTiff_ = false;
+  ColourModel samples_ = ColourModel::Rgb;  // of the active frame
+  IccProfile inMemoryProfile_ = IccProfile::Srgb();
   PictureTransform transform_;
   mutable std::optional<FileMetadata> metadata_;
 };

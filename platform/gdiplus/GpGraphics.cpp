@@ -18,6 +18,6 @@ GpStatus GpGraphics::DrawImageRect(const GpBitmap& bitmap, int x, int y, int wid
   const QImage pixels = bitmap.UnturnedLayer(QSize(width, height));
   if (pixels.isNull()) return OutOfMemory;
   const StretchMode mode = interpolation_ == InterpolationModeNearestNeighbor ? COLORONCOLOR : HALFTONE;
-  dc_.StretchTurnedImage(pixels, bitmap.Transform(), {x, y, x + width, y + height}, mode);
+  dc_.StretchTurnedPicture(pixels, bitmap.ColourProfile(), bitmap.Transform(), {x, y, x + width, y + height}, mode);
   return Ok;
 }

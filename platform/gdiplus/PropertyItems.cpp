@@ -2,6 +2,7 @@
 
 #include "platform/gdiplus/ExifPlacement.h"
 #include "platform/gdiplus/Exiv2File.h"
+#include "platform/colour/JpegIccChunks.h"
 
 #include <QFile>
 
@@ -41,6 +42,24 @@ void AddItems(const Exiv2::ExifData& exif, std::map<uint32_t, PropertyItem>& ite
       if (PlacementOf(datum) == wanted) items.emplace(datum.tag(), ItemOf(datum));
 }
 
+// A JPEG's profile from its APP2 chunks in their stated order (Exiv2 joins them in the order
+// the file holds them); nullopt when it has none or an unusable set.
+std::optional<QByteArray> OrderedJpegProfile(Exiv2::Image& image) {
+  Exiv2::BasicIo& io = image.io();
+  if (io.open() != 0) return std::nullopt;
+  std::optional<QByteArray> profile;
+  if (const Exiv2::byte* bytes = io.mmap(false))
+    profile = JpegIccProfile(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(io.size())));
+  io.munmap();
+  io.close();
+  return profile;
+}
+
+QByteArray InteropIndexOf(const Exiv2::ExifData& exif) {
+  const auto found = exif.findKey(Exiv2::ExifKey("Exif.Iop.InteroperabilityIndex"));
+  return found == exif.end() ? QByteArray() : QByteArray::fromStdString(found->toString()).trimmed();
+}
+
 }  // namespace
 
 FileMetadata ReadFileMetadata(const QString& path) {
@@ -57,8 +76,13 @@ FileMetadata ReadImageMetadata(Exiv2::Image& image) {
   try {
     image.readMetadata();
     AddItems(image.exifData(), metadata.items);
+    metadata.interopIndex = InteropIndexOf(image.exifData());
     // A JPEG keeps its profile in APP2 segments rather than among the Exif items.
-    if (!metadata.items.count(kIccProfileTag) && image.iccProfileDefined()) {
+    if (image.mimeType() == "image/jpeg") {
+      metadata.items.erase(kIccProfileTag);
+      if (const auto profile = OrderedJpegProfile(image))
+        metadata.items.emplace(kIccProfileTag, PropertyItem{kIccProfileTag, PropertyTagTypeUndefined, *profile});
+    } else if (!metadata.items.count(kIccProfileTag) && image.iccProfileDefined()) {
       const Exiv2::DataBuf* profile = image.iccProfile();
       metadata.items.emplace(kIccProfileTag, PropertyItem{kIccProfileTag, PropertyTagTypeUndefined,
                                                           QByteArray(reinterpret_cast<const char*>(profile->pData_),

@@ -11,7 +11,7 @@ class Image;
 }
 
 // The ICC colour profile appears among the items under this tag, whichever way the file
-// stores it.
+// stores it (a JPEG's APP2 chunks joined in their stated order).
 inline constexpr uint32_t kIccProfileTag = 34675;
 
 // The metadata items of a JPEG or TIFF file by tag: the main image directory, the Exif
@@ -25,6 +25,9 @@ std::map<uint32_t, PropertyItem> ReadPropertyItems(const QString& path);
 struct FileMetadata {
   std::map<uint32_t, PropertyItem> items;
   QByteArray exifThumbnail;
+  // The Exif interoperability index ("R98", "R03"), which names the colour space of a camera
+  // picture without a profile; empty when there is none.
+  QByteArray interopIndex;
 };
 FileMetadata ReadFileMetadata(const QString& path);
 // The same reading of an image Exiv2 has opened, from a file or from memory.

@@ -106,6 +106,8 @@ L_INT LBitmapBase::Adopt(const vips::VImage& opened, L_INT bitsPerPixel, double 
     }
     const vips::VImage upright = oriented.autorot();
     vips::VImage image = bitsPerPixel == 24 ? AsRgb8(upright) : upright;
+    // A level computed ahead has lost the page's metadata: the page tells the colours.
+    profile_ = lead_internal::ProfileOfRgb8(page ? *page : upright);
     xDpi_ = L_INT(lead_internal::DotsPerInchX(opened) * scale + 0.5);
     yDpi_ = L_INT(lead_internal::DotsPerInchY(opened) * scale + 0.5);
     if (lead_internal::OrientationSwapsSides(oriented)) std::swap(xDpi_, yDpi_);
@@ -225,6 +227,11 @@ L_INT LBitmapBase::Save(const QString& path, L_INT format, L_INT bitsPerPixel, L
     vips::VImage picture = deep ? image_->colourspace(VIPS_INTERPRETATION_RGB16) : AsRgb8(*image_);
     picture = WithoutLoadedMetadata(
         picture.copy(vips::VImage::option()->set("xres", xDpi_ / 25.4)->set("yres", yDpi_ / 25.4)));
+    // The copy keeps the colours of its pixels, also where the file named them only by its Exif
+    // tags or the pixels were rebuilt from a corrected DIB.
+    if (!(profile_ == IccProfile::Srgb()))
+      vips_image_set_blob_copy(picture.get_image(), VIPS_META_ICC_NAME, profile_.Bytes().constData(),
+                               size_t(profile_.Bytes().size()));
     vips::VTarget target = vips::VTarget::new_to_descriptor(fd);
     lead_internal::ComputeChecked([&] {
       if (format == FILE_JPEG)

@@ -4,6 +4,7 @@
 // file's own depth, turned upright by its Exif orientation, held as a libvips pipeline that is
 // computed when painted, turned, saved or converted.
 
+#include "platform/colour/IccProfile.h"
 #include "platform/gdi/PackedDib.h"
 #include "platform/lead/LeadTypes.h"
 
@@ -73,6 +74,11 @@ class LBitmapBase {
   // The picture as RGB32, scaled to `size` when given; a null image when decoding fails or
   // would pass the decode budget.
   QImage Render(QSize size = {}) const;
+  // The colours of what Render and ConvertToDIB give: an RGB picture's own profile (embedded,
+  // else Adobe RGB by its Exif tags, else sRGB), sRGB for grey and CMYK pictures, converted on
+  // loading. A bitmap built from a DIB keeps the colours of the picture it replaces, so a
+  // corrected picture stays in its own space; Save embeds them.
+  IccProfile ColourProfile() const { return profile_; }
 
  private:
   // `scale`: the opened picture's size against the file's (its resolution follows); `decoded`:
@@ -92,6 +98,7 @@ class LBitmapBase {
   // without an error, so every later one fails too.
   mutable bool damaged_ = false;
   L_INT xDpi_ = 96, yDpi_ = 96;
+  IccProfile profile_ = IccProfile::Srgb();
   LRect destination_;
   mutable QString lastSaveError_;
 };

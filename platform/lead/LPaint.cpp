@@ -18,7 +18,7 @@ L_INT LPaint::PaintDC(L_UINT rasterOperation) {
   if (dest.IsEmpty()) return ERROR_INV_PARAMETER;
   const QImage pixels = bitmap_->Render(QSize(dest.Width(), dest.Height()));
   if (pixels.isNull()) return ERROR_FILE_FORMAT;
-  dc_->StretchImage(pixels, {0, 0, pixels.width(), pixels.height()}, dest, HALFTONE);
+  dc_->StretchTurnedPicture(pixels, bitmap_->ColourProfile(), {}, dest, HALFTONE);
   return SUCCESS;
 }
 
@@ -32,6 +32,6 @@ L_INT LPrint::Print(DeviceContext* dc, L_INT x, L_INT y, L_INT width, L_INT heig
   if (!dc || width <= 0 || height <= 0) return ERROR_INV_PARAMETER;
   const QImage pixels = bitmap_->Render();
   if (pixels.isNull()) return ERROR_FILE_FORMAT;
-  dc->StretchImage(pixels, {0, 0, pixels.width(), pixels.height()}, {x, y, x + width, y + height}, HALFTONE);
+  dc->StretchTurnedPicture(pixels, bitmap_->ColourProfile(), {}, {x, y, x + width, y + height}, HALFTONE);
   return SUCCESS;
 }

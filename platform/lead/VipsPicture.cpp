@@ -1,5 +1,7 @@
 #include "platform/lead/VipsPicture.h"
 
+#include "platform/colour/PictureProfile.h"
+
 #include "platform/base/PictureFile.h"
 #include "platform/base/StatedResolution.h"
 
@@ -112,11 +114,63 @@ static vips::VImage OverWhite(const vips::VImage& image) {
                            ->set("max_alpha", white));
 }
 
+static QByteArray EmbeddedProfile(const vips::VImage& image) {
+  if (image.get_typeof(VIPS_META_ICC_NAME) == 0) return {};
+  size_t length = 0;
+  const void* data = image.get_blob(VIPS_META_ICC_NAME, &length);
+  return QByteArray(static_cast<const char*>(data), qsizetype(length));
+}
+
+static bool HoldsCmyk(const vips::VImage& image) { return image.interpretation() == VIPS_INTERPRETATION_CMYK; }
+static bool HoldsGrey(const vips::VImage& image) {
+  return image.interpretation() == VIPS_INTERPRETATION_B_W || image.interpretation() == VIPS_INTERPRETATION_GREY16;
+}
+
+// The samples' profile by the shared rules, for samples of `model`.
+static std::optional<IccProfile> ProfileOf(const vips::VImage& image, ColourModel model) {
+  ColourTags tags;
+  tags.iccProfile = EmbeddedProfile(image);
+  // libvips gives each Exif field as text: "65535 (Uncalibrated, Short, 1 components, 2 bytes)".
+  const auto exifValue = [&image](const char* field) {
+    return image.get_typeof(field) ? QByteArray(image.get_string(field)).split(' ').value(0) : QByteArray();
+  };
+  bool number = false;
+  const uint colourSpace = exifValue("exif-ifd2-ColorSpace").toUInt(&number);
+  if (number) tags.exifColourSpace = uint16_t(colourSpace);
+  tags.interopIndex = exifValue("exif-ifd4-InteroperabilityIndex");
+  return PictureProfile(tags, model);
+}
+
+// Grey with a grey profile of its own, and CMYK, are converted; untagged grey is sRGB's.
+static bool ConvertedToSrgb(const vips::VImage& image) {
+  if (HoldsCmyk(image)) return true;
+  if (!HoldsGrey(image)) return false;
+  const auto grey = ProfileOf(image, ColourModel::Grey);
+  return grey && grey->Model() == ColourModel::Grey;
+}
+
+static vips::VImage ToSrgb(const vips::VImage& image) {
+  auto options = vips::VImage::option()
+                     ->set("embedded", true)
+                     ->set("intent", VIPS_INTENT_RELATIVE)
+                     ->set("black_point_compensation", true);
+  // Without a CMYK profile of its own the picture takes the one every engine takes, or where
+  // that is not installed libvips's own.
+  if (HoldsCmyk(image)) options->set("input_profile", StandardCmykProfile() ? kStandardCmykProfilePath : "cmyk");
+  return image.icc_transform("srgb", options);
+}
+
 vips::VImage AsRgb8(const vips::VImage& image) {
-  vips::VImage rgb = (image.has_alpha() ? OverWhite(image) : image).colourspace(VIPS_INTERPRETATION_sRGB);
+  const vips::VImage flat = image.has_alpha() ? OverWhite(image) : image;
+  vips::VImage rgb = ConvertedToSrgb(flat) ? ToSrgb(flat) : flat.colourspace(VIPS_INTERPRETATION_sRGB);
   if (rgb.bands() > 3) rgb = rgb.extract_band(0, vips::VImage::option()->set("n", 3));
   if (rgb.format() != VIPS_FORMAT_UCHAR) rgb = rgb.cast(VIPS_FORMAT_UCHAR);
   return rgb;
+}
+
+IccProfile ProfileOfRgb8(const vips::VImage& image) {
+  if (HoldsGrey(image) || HoldsCmyk(image)) return IccProfile::Srgb();
+  return ProfileOf(image, ColourModel::Rgb).value_or(IccProfile::Srgb());
 }
 
 void ComputeChecked(const std::function<void()>& compute) {

@@ -2,6 +2,8 @@
 
 // Internal to the engine: opening pictures with libvips and turning them into Qt images.
 
+#include "platform/colour/IccProfile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -38,8 +40,13 @@ bool OrientationSwapsSides(const vips::VImage& image);
 
 double DotsPerInchX(const vips::VImage& image);
 double DotsPerInchY(const vips::VImage& image);
-// The picture as 8-bit sRGB with three bands, transparent parts laid over white.
+// The picture as 8-bit RGB with three bands, transparent parts laid over white: RGB samples as
+// stored, grey and CMYK ones converted to sRGB with their profile (CMYK without one with the
+// standard press profile), relative colorimetric with black-point compensation.
 vips::VImage AsRgb8(const vips::VImage& image);
+// The colours of AsRgb8(image): an RGB picture's embedded profile, else Adobe RGB when its Exif
+// tags say so, else sRGB; sRGB for the grey and CMYK pictures AsRgb8 converts.
+IccProfile ProfileOfRgb8(const vips::VImage& image);
 // Runs `compute`, a computation of pixels (into memory or into a file), and throws VError when
 // it threw or when it left a message in libvips's error buffer: the thread pool can answer
 // success although a worker failed a moment after the last tile was handed out, leaving that

@@ -10,6 +10,8 @@ namespace {
 // substituted some attributes still did what was asked.
 bool Accepted(ipp_status_t status) { return status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 
+QString LastReason() { return QString::fromUtf8(cupsLastErrorString()); }
+
 }  // namespace
 
 CupsJob::CupsJob(const QString& queue, const QString& title, const JobOptions& options)
@@ -32,6 +34,7 @@ CupsJob::CupsJob(const QString& queue, const QString& title, const JobOptions& o
   ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, ("/printers/" + queue_).constData());
   ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
   if (Accepted(cupsLastError()) && id) id_ = ippGetInteger(id, 0);
+  else reason_ = LastReason();
   ippDelete(response);
 }
 
@@ -42,6 +45,7 @@ bool CupsJob::Submit(const QString& pdfPath) {
   if (id_ == 0 || !pdf.open(QIODevice::ReadOnly)) return false;
   if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue_.constData(), id_, title_.constData(), CUPS_FORMAT_PDF, 1) !=
       HTTP_STATUS_CONTINUE) {
+    reason_ = LastReason();
     Cancel();
     return false;
   }
@@ -58,6 +62,7 @@ bool CupsJob::Submit(const QString& pdfPath) {
   }
   const bool finished = Accepted(cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.constData()));
   if (sent && finished) return true;
+  reason_ = LastReason();
   Cancel();
   return false;
 }

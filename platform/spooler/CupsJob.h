@@ -24,8 +24,12 @@ class CupsJob {
   // Cancels the job and removes it from the scheduler's history.
   void Cancel();
 
+  // The scheduler's own words for the last refusal (creating the job or taking its document).
+  const QString& Reason() const { return reason_; }
+
  private:
   QByteArray queue_;
   QByteArray title_;
   int id_ = 0;
+  QString reason_;
 };

@@ -20,11 +20,28 @@ namespace {
 constexpr qint64 kFormsFileLimit = 1 << 20;
 }  // namespace
 
-FormDatabase::FormDatabase(const QString& queue) {
-  const QString folder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Zarno/zrpdsdk/forms";
-  // Percent-encoding keeps any queue name a single plain file name inside the folder.
-  path_ = folder + "/" + QString::fromLatin1(QUrl::toPercentEncoding(queue, {}, ".")) + ".json";
+namespace {
+
+QString FormsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Zarno/zrpdsdk/forms";
+}
+
+// Percent-encoding keeps any queue name a single plain file name inside the folder.
+QString FileNameOf(const QString& queue) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(queue, {}, ".")) + ".json";
+}
+
+}  // namespace
+
+FormDatabase::FormDatabase(const QString& queue) : path_(FormsFolder() + "/" + FileNameOf(queue)) {}
+
+void FormDatabase::ForgetQueuesOtherThan(const QStringList& queues) {
+  QStringList kept;
+  for (const QString& queue : queues) kept << FileNameOf(queue);
+  // Links are not followed: a link in the folder is removed as a link, never what it points at.
+  const QDir folder(FormsFolder());
+  for (const QString& name : folder.entryList({"*.json"}, QDir::Files | QDir::System | QDir::Hidden))
+    if (!kept.contains(name)) QFile::remove(folder.filePath(name));
 }
 
 bool FormDatabase::Load(std::vector<PaperForm>* forms) const {

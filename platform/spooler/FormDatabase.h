@@ -7,6 +7,7 @@
 #include "platform/spooler/SpoolerTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -35,6 +36,10 @@ class FormDatabase {
   bool Remove(const QString& name);
 
   QString FilePath() const { return path_; }
+
+  // Removes the forms files of every queue not named in `queues`: the state of printers that
+  // were removed. Only plain files of the forms folder are touched.
+  static void ForgetQueuesOtherThan(const QStringList& queues);
 
  private:
   bool Load(std::vector<PaperForm>* forms) const;

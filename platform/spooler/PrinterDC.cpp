@@ -264,6 +264,7 @@ int PrinterDC::Fail(DWORD error) {
 int PrinterDC::StartDoc(const QString& docName) {
   if (state_->job) return Fail(ERROR_INVALID_PARAMETER);
   auto job = std::make_unique<CupsJob>(state_->queue, docName, state_->jobOptions);
+  lastErrorText_ = job->Reason();
   if (job->Id() == 0) return Fail(ERROR_PRINTER_NOT_FOUND);
   state_->pagePath = MakePageFile();
   if (state_->pagePath.isEmpty()) {
@@ -305,6 +306,7 @@ int PrinterDC::EndDoc() {
   const bool written = cairo_status(state_->cairo) == CAIRO_STATUS_SUCCESS &&
                        cairo_surface_status(state_->pdf) == CAIRO_STATUS_SUCCESS;
   const bool submitted = written && state_->job->Submit(state_->pagePath);
+  lastErrorText_ = state_->job->Reason();
   if (!written) state_->job->Cancel();
   state_->job.reset();
   state_->ReleasePage();

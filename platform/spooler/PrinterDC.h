@@ -40,6 +40,8 @@ class PrinterDC : public DeviceContext {
   int EndDoc();
   int AbortDoc();
   DWORD LastError() const { return lastError_; }
+  // The scheduler's reason when it refused the job or its page; empty otherwise.
+  const QString& LastErrorText() const { return lastErrorText_; }
 
  private:
   friend std::unique_ptr<PrinterDC> CreateDCW(const QString&, const QString&, const QString&, const DEVMODEW*);
@@ -52,6 +54,7 @@ class PrinterDC : public DeviceContext {
 
   std::unique_ptr<State> state_;
   DWORD lastError_ = ERROR_SUCCESS;
+  QString lastErrorText_;
 };
 
 // Null when the queue, its PPD or the device mode's paper cannot be had, or when the device

@@ -88,6 +88,8 @@ std::unique_ptr<PrinterHandle> OpenPrinterW(const QString& name) {
   return std::make_unique<PrinterHandle>(name);
 }
 
+QString SpoolerErrorText() { return QString::fromUtf8(cupsLastErrorString()); }
+
 int DocumentPropertiesW(QWidget* owner, PrinterHandle* printer, const QString& /*deviceName*/, DEVMODEW* out,
                         const DEVMODEW* in, DWORD mode) {
   if (mode == 0) return kDevModeSize;

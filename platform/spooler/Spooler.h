@@ -49,5 +49,8 @@ int DeviceCapabilitiesW(const QString& device, const QString& port, WORD capabil
 // Level 2 only.
 bool GetPrinterDriverW(PrinterHandle* printer, DWORD level, DRIVER_INFO_2W* info);
 
+// The scheduler's own words for the last request of this thread that failed.
+QString SpoolerErrorText();
+
 // The default destination (lpoptions, LPDEST, PRINTER, then the scheduler's); empty when none.
 QString GetDefaultPrinterW();

@@ -185,9 +185,16 @@ int32_t MediaType(const Call& call) {
                            [&](DEVMODEW* dm) { return call.driver.SetChoice(dm, "ZRMediaType", choice); });
     }
     default: {
+      // The list tells which media the current paper source cannot feed, as the paper list does.
+      call.driver.Mark(call.devMode);
       std::vector<MediaRecord> records;
-      for (int i = 0; i < option->num_choices; ++i)
-        records.push_back({ParseInt(option->choices[i].choice), 0, flagsOf(option->choices[i].choice)});
+      for (int i = 0; i < option->num_choices; ++i) {
+        const char* choice = option->choices[i].choice;
+        int32_t flags = flagsOf(choice);
+        for (const QByteArray& other : ConflictingOptions(call.driver, "ZRMediaType", choice))
+          if (other == "InputSlot") flags |= kMediaUnusableWithSource;
+        records.push_back({ParseInt(choice), 0, flags});
+      }
       return AnswerList(call, records);
     }
   }
@@ -259,6 +266,19 @@ int32_t CurrentSourceFlags(const Call& call) {
   return 0;
 }
 
+// A source that feeds from a roll (the PPD's flag 0x100 with roll widths, 0x40).
+constexpr int32_t kRollFeed = 0x100 | 0x40;
+
+// The largest custom size: from a roll, no wider than the roll the device mode says is loaded.
+SIZE LargestCustomSize(const Call& call) {
+  SIZE largest = call.driver.CustomMaximum();
+  if ((CurrentSourceFlags(call) & kRollFeed) == kRollFeed) {
+    const int rollWidth = ParseInt(call.driver.Choice(call.devMode, "ZRRollWidth"));
+    if (rollWidth > 0) largest.cx = std::min<int32_t>(largest.cx, rollWidth * 10);
+  }
+  return largest;
+}
+
 int32_t SourceFlags(const Call& call) {
   std::vector<SourceFlagsRecord> records;
   for (const ::PaperSource& source : call.driver.Sources()) records.push_back({source.id, {}, source.flags});
@@ -315,7 +335,7 @@ int32_t AddForm(const Call& call) {
   if (call.operation != kExecute) return kUnsupported;
   const FormRecord& record = call.As<FormRecord>();
   const std::optional<QString> name = FormName(record.name);
-  const SIZE maximum = call.driver.CustomMaximum();
+  const SIZE maximum = LargestCustomSize(call);
   if (!name || !call.driver.HasCustomSize() || record.width <= 0 || record.height <= 0 ||
       record.width > maximum.cx || record.height > maximum.cy)
     return kRefused;
@@ -339,7 +359,7 @@ int32_t RunItem(PpdDriver& driver, int32_t operation, int32_t item, DEVMODEW* de
     case kDriverOption: return NumericOption(call, "ZRUnidirectional");
     case kPrinterClass: return IntAttribute(call, "ZarnoPrinterClass");
     case kSourceFlags: return SourceFlags(call);
-    case kCustomSizeMaximum: return SizeLimit(call, driver.CustomMaximum());
+    case kCustomSizeMaximum: return SizeLimit(call, LargestCustomSize(call));
     case kCustomSizeMinimum: return SizeLimit(call, driver.CustomMinimum());
     case kMediaNames: return OptionNames(call, "ZRMediaType", kMediaNameChars);
     case kPaper: return SelectPaper(call);

@@ -67,6 +67,8 @@ inline constexpr int32_t kSourceAllowsBorderless = 0x8;
 inline constexpr int32_t kSourceAllowsUserSize = 0x400;
 inline constexpr int32_t kPaperUnusableWithSource = 0x8;
 inline constexpr int32_t kMediaAllowsBorderlessExtension = 0x1;
+// In the media list: the media cannot be fed from the current paper source.
+inline constexpr int32_t kMediaUnusableWithSource = 0x8;
 
 #pragma pack(push, 1)
 struct SourceFlagsRecord {

@@ -67,13 +67,14 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QString folder = BitmapFolder(argc, argv, "layoutart");
   if (folder.isEmpty()) return 2;
-  // Pairs: with a border (even id) and borderless (odd id). 552/553 portrait sheets, 554/555
-  // landscape sheets, 556/557 the fill layout, 558/559 the fit layout.
+  // Pairs: with a border (even id) and borderless (odd id). 552/553 landscape sheets and
+  // 554/555 portrait sheets, as borderless orientation options 1 and 2 print them; 556/557 the
+  // fill layout, 558/559 the fit layout.
   bool written = true;
   for (const bool borderless : {false, true}) {
     const int odd = borderless ? 1 : 0;
-    written = written && WritePicture(Sheet(true, borderless, Fit::Exact), folder, 552 + odd) &&
-              WritePicture(Sheet(false, borderless, Fit::Exact), folder, 554 + odd) &&
+    written = written && WritePicture(Sheet(false, borderless, Fit::Exact), folder, 552 + odd) &&
+              WritePicture(Sheet(true, borderless, Fit::Exact), folder, 554 + odd) &&
               WritePicture(Sheet(true, borderless, Fit::Fill), folder, 556 + odd) &&
               WritePicture(Sheet(true, borderless, Fit::Fit), folder, 558 + odd);
   }

@@ -109,7 +109,7 @@ TEST(SettingsFile, WrittenFileHasExactlyTheLayoutAndDropsStaleKeys) {
             "[ENVINFO]\nMODE=0\nDIRPATH=/photos\nSPECIFIEDPATH=\nEXPLORERPATH=\nTHUMBMODE=0\nVELUMA2=0\n"
             "RAWTOJPEG=0\nSORTMODE=3\nJPEG=1\nKDR=1\nKD2=1\nTIFF=1\n"
             "[VIEWINFO]\nVIEW_TOP=20\nVIEW_BOTTOM=40\nVIEW_LEFT=10\nVIEW_RIGHT=30\nVIEW_STATUS=2\n"
-            "VIEW_WIDTH=1920\nVIEW_HEIGHT=1080\n"
+            "VIEW_WIDTH=1920\nVIEW_HEIGHT=1080\nVIEW_TREEWIDTH=0\n"
             "[PREVINFO]\nZOOM=0\nVIEWFIT=0\nPREV_TOP=0\nPREV_BOTTOM=0\nPREV_LEFT=0\nPREV_RIGHT=0\n"
             "PREV_STATUS=0\nPREV_WIDTH=0\nPREV_HEIGHT=0\n"
             "[LAUNINFO]\nAPPNAME1=Editor\nAPPPATH1=/usr/bin/editor\n");
@@ -191,9 +191,9 @@ TEST(SettingsFile, HostileFolderNamesNeitherForgeKeysNorComeBackChanged) {
     EXPECT_EQ(read.sortOrder, 2);
     EXPECT_EQ(read.showJpeg, 1);
     EXPECT_EQ(read.mainWindow, settings.mainWindow);
-    // Exactly the keys of the layout, one line each: 4 headers, 12 + 7 + 9 keys, 2 launcher keys
+    // Exactly the keys of the layout, one line each: 4 headers, 12 + 8 + 9 keys, 2 launcher keys
     // for each entry stored.
-    EXPECT_EQ(testenv::ReadTextFile(path).count('\n'), c.storable ? 36 : 34) << c.name.toStdString();
+    EXPECT_EQ(testenv::ReadTextFile(path).count('\n'), c.storable ? 37 : 35) << c.name.toStdString();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/resources/ResourceWidgets.h"
 #include "tests/catalogue/ThumbViewFixture.h"
 #include "tests/support/DuplicateAnswers.h"
+#include "tests/support/DropActionCases.h"
 #include "tests/support/RecordingPresenter.h"
 
 #include <QAbstractButton>
@@ -135,4 +136,26 @@ TEST_F(ThumbViewDropTest, APathIsShownInTheQuestionAsPlainText) {
   EXPECT_TRUE(plain);
   ASSERT_EQ(answers.questions.size(), 1);
   EXPECT_TRUE(answers.questions[0].contains("<b>bold.jpg"));
+}
+
+// Dropped files are taken as copies, or as links where the source offers no copy, and never as
+// a move, which would let the source delete the originals; a source offering only a move is
+// refused and nothing joins the work list.
+TEST_F(ThumbViewDropTest, DropsAreTakenAsCopiesOrLinksNeverMoves) {
+  ShowView(600, 400);
+  for (const DropActionCase& c : kDropActionCases) {
+    SCOPED_TRACE(int(c.offered));
+    document_->m_images.WorkList().RemoveAll();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(MakePicture("a.jpg", 30, 20))});
+    const QPoint at(50, 50);
+    QDragEnterEvent enter(at, c.offered, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view_->viewport(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken != Qt::IgnoreAction);
+    QDropEvent drop(QPointF(at), c.offered, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view_->viewport(), &drop);
+    EXPECT_EQ(drop.isAccepted(), c.taken != Qt::IgnoreAction);
+    if (drop.isAccepted()) EXPECT_EQ(drop.dropAction(), c.taken);
+    EXPECT_EQ(WorkNames(), c.taken != Qt::IgnoreAction ? QStringList{"a.jpg"} : QStringList{});
+  }
 }

@@ -1,3 +1,4 @@
+#include "catalogue/GridDragToken.h"
 #include "catalogue/InputCodes.h"
 #include "tests/catalogue/ThumbViewFixture.h"
 
@@ -7,6 +8,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <functional>
@@ -261,8 +263,9 @@ TEST_F(ThumbViewTest, ClicksLeaveTheBufferAFullRedrawWouldDraw) {
   }
 }
 
-// Moving the pointer with the button held on a thumbnail drags the grid's token, to be moved.
-TEST_F(ThumbViewTest, DraggingAThumbnailOffersTheGridTokenForAMove) {
+// Moving the pointer with the button held on a thumbnail drags its file and the grid's token, to
+// be copied or linked: never moved, so no target deletes the picture.
+TEST_F(ThumbViewTest, DraggingAThumbnailOffersItsFileAndTheGridTokenForACopy) {
   AddNumbered(2);
   ShowView(600, 400);
   const QPoint from = CellCentre(*Item("1.jpg"));
@@ -273,8 +276,10 @@ TEST_F(ThumbViewTest, DraggingAThumbnailOffersTheGridTokenForAMove) {
   // The finished drag waits for the event loop to delete it.
   const auto* drag = view_->findChild<QDrag*>();
   ASSERT_NE(drag, nullptr);
-  EXPECT_EQ(drag->mimeData()->text(), "TEST");
-  EXPECT_EQ(drag->supportedActions(), Qt::MoveAction);
+  EXPECT_TRUE(IsGridDragToken(drag->mimeData()));
+  EXPECT_EQ(drag->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(Item("1.jpg")->path)});
+  EXPECT_EQ(drag->supportedActions(), Qt::CopyAction | Qt::LinkAction);
+  EXPECT_EQ(drag->defaultAction(), Qt::CopyAction);
   QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {}, to.toPoint());
   EXPECT_EQ(SelectedIn(document_->m_images.FolderList()), QStringList{"1.jpg"});
 }

@@ -41,7 +41,7 @@ TEST_F(CopyProgressTest, SeveralCopiesAreCountedInAWindowModalToTheMainWindowAnd
                                modalToMainWindow = window.windowModality() == Qt::WindowModal &&
                                                    window.parentWidget() == frame_;
                              }});
-  frame_->OnCommand(14000);
+  frame_->CommandAction(14000)->trigger();  // Tools > Open with > Viewer
   EXPECT_EQ(progress.windowsSeen, 1);
   EXPECT_EQ(maximum, 4);
   EXPECT_TRUE(modalToMainWindow);
@@ -65,7 +65,7 @@ TEST_F(CopyProgressTest, CancelStartsNothingAndLeavesNoCopies) {
   ModalDialogDriver progress("QProgressDialog", {[](QDialog& window) {
                                QTest::mouseClick(window.findChild<QPushButton*>(), Qt::LeftButton);
                              }});
-  frame_->OnCommand(14000);
+  frame_->CommandAction(14000)->trigger();
   EXPECT_EQ(progress.windowsSeen, 1);
   EXPECT_FALSE(recorder_.NextRun(500));
   EXPECT_EQ(WorkFiles(), before);
@@ -80,7 +80,7 @@ TEST_F(CopyProgressTest, OneCopyOrNoneShowsNoWindow) {
   for (const QStringList& selected : selections) {
     Select(selected);
     ModalDialogDriver progress("QProgressDialog", {});
-    frame_->OnCommand(14000);
+    frame_->CommandAction(14000)->trigger();
     const std::optional<LaunchRecord> run = recorder_.NextRun();
     ASSERT_TRUE(run);
     EXPECT_EQ(run->argv.size(), 1 + selected.size());

@@ -93,15 +93,16 @@ class LauncherTest : public MainFrameTest {
     return launcher_->ButtonWidget(index)->geometry().center();
   }
 
-  // A drag of `data` over the launcher at `point`, dropped there; whether the drop was taken.
-  bool DragAndDrop(QMimeData* data, QPoint point, bool* moveAccepted = nullptr, int* hotDuringDrag = nullptr) {
-    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+  // A drag of `data` over the launcher at `point`, offering a copy or a link as the grid and file
+  // managers do, dropped there; whether the drop was taken.
+  bool DragAndDrop(QMimeData* data, QPoint point, bool* copyAccepted = nullptr, int* hotDuringDrag = nullptr) {
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(launcher_, &enter);
-    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(launcher_, &move);
-    if (moveAccepted) *moveAccepted = move.isAccepted() && move.dropAction() == Qt::MoveAction;
+    if (copyAccepted) *copyAccepted = move.isAccepted() && move.dropAction() == Qt::CopyAction;
     if (hotDuringDrag) *hotDuringDrag = launcher_->HotButton();
-    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(point, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(launcher_, &drop);
     return drop.isAccepted();
   }

@@ -1,12 +1,14 @@
 #include "tests/launcher/LauncherFixture.h"
 
 #include "app/SettingsFile.h"
+#include "catalogue/GridDragToken.h"
 #include "launcher/LaunchRebar.h"
 #include "platform/process/ChildReaper.h"
 #include "tests/support/WindowDriver.h"
 #include "viewer/LowerPaneFrame.h"
 #include "viewer/PictureTakerBar.h"
 
+#include <QImageReader>
 #include <QMenu>
 #include <QToolButton>
 
@@ -16,9 +18,13 @@ namespace {
 const QStringList kHostileNames = {"a b.jpg",  "it's.jpg",  "say \"hi\".jpg", "$(touch pwned).jpg",
                                    "`id`.jpg", "-rf.jpg",   "%s %1.jpg",      "\u00fcn\u00ef.jpg"};
 
-QMimeData* GridToken(const QString& text = "TEST") {
+// What a drag out of the grid carries: the pictures as files and the grid's own format.
+QMimeData* GridDrag(const QStringList& paths) {
   auto* data = new QMimeData;
-  data->setText(text);
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  data->setUrls(urls);
+  MarkAsGridDrag(*data);
   return data;
 }
 
@@ -36,12 +42,12 @@ TEST_F(LauncherTest, EachSelectedPictureReachesTheProgramAsOneUnchangedArgumentB
   EXPECT_EQ(run->session, run->pid);
   EXPECT_TRUE(WaitUntil([&] { return ProcessGone(run->pid); }));
 
-  frame_->OnCommand(14001);
+  frame_->CommandAction(14001)->trigger();  // Tools > Open with > Editor
   run = recorder_.NextRun();
   ASSERT_TRUE(run);
   EXPECT_EQ(run->argv, Argv(editor, paths));
 
-  std::unique_ptr<QMimeData> token(GridToken());
+  std::unique_ptr<QMimeData> token(GridDrag(paths));
   EXPECT_TRUE(DragAndDrop(token.get(), ButtonCentre(1)));
   run = recorder_.NextRun();
   ASSERT_TRUE(run);
@@ -59,13 +65,14 @@ TEST_F(LauncherTest, WithoutSelectionTheProgramStartsAloneAndAVanishedPictureIsL
   Start({"Viewer"}, {viewer});
   const QStringList paths = LoadSelected({"one.jpg", "two.jpg", "three.jpg"});
   QFile::remove(paths[1]);
-  frame_->OnCommand(14000);
+  frame_->CommandAction(14000)->trigger();  // Tools > Open with > Viewer
   std::optional<LaunchRecord> run = recorder_.NextRun();
   ASSERT_TRUE(run);
   EXPECT_EQ(run->argv, Argv(viewer, {paths[0], paths[2]}));
 
-  frame_->OnCommand(10020);  // clear the selection
-  frame_->OnCommand(14000);
+  frame_->CommandAction(10020)->trigger();  // Edit > Select None
+  EXPECT_EQ(frame_->PaneText(102), CountText(5062, 0));
+  frame_->CommandAction(14000)->trigger();
   run = recorder_.NextRun();
   ASSERT_TRUE(run);
   EXPECT_EQ(run->argv, Argv(viewer, {}));
@@ -77,9 +84,10 @@ TEST_F(LauncherTest, AnEditedPictureGoesAsItsCopyInTheWorkFolder) {
   const QStringList paths = LoadSelected({"plain.jpg", "turned.jpg"});
   for (CThumbItem* item : Images().CurrentChain().Visible()) item->selected = item->fileName == "turned.jpg";
   frame_->UpdateCommandStates(false);
-  frame_->OnCommand(10004);  // turn it
+  frame_->CommandAction(10004)->trigger();  // Image > Rotate Right
+  EXPECT_EQ(Item("turned.jpg")->quarterTurns, 1);
   for (CThumbItem* item : Images().CurrentChain().Visible()) item->selected = 1;
-  frame_->OnCommand(14000);
+  frame_->CommandAction(14000)->trigger();
   const std::optional<LaunchRecord> run = recorder_.NextRun();
   ASSERT_TRUE(run);
   ASSERT_EQ(run->argv.size(), 3);
@@ -87,6 +95,8 @@ TEST_F(LauncherTest, AnEditedPictureGoesAsItsCopyInTheWorkFolder) {
   const QString copy = QFile::decodeName(run->argv[2]);
   EXPECT_EQ(QFileInfo(copy).absolutePath(), app_->m_strWorkDir);
   EXPECT_TRUE(QFileInfo(copy).isFile());
+  // The program shows the picture as the grid does: turned, 80 × 120 where the file is 120 × 80.
+  EXPECT_EQ(QImageReader(copy).size(), QSize(80, 120));
 }
 
 TEST_F(LauncherTest, AProgramThatIsGoneIsReportedAndLeavesArraysButtonsCascadesAndTheSettingsFile) {
@@ -121,7 +131,7 @@ TEST_F(LauncherTest, AStartThatFailsForWantOfRoomIsReportedButKeepsTheEntry) {
   LoadSelected({"one.jpg"});
   // An environment string longer than the kernel takes for one makes the start fail with E2BIG.
   qputenv("PICTAVO_OVERSIZED", QByteArray(200 * 1024, 'x'));
-  frame_->OnCommand(14000);
+  frame_->CommandAction(14000)->trigger();
   qunsetenv("PICTAVO_OVERSIZED");
   ASSERT_EQ(presenter_.texts.size(), 1);
   EXPECT_TRUE(presenter_.texts[0].contains(QString::fromLocal8Bit(strerror(E2BIG))));
@@ -134,24 +144,27 @@ TEST_F(LauncherTest, DraggedThumbnailsLightTheButtonUnderThePointerAndOnlyAButto
   const QString viewer = Program("tools/viewer");
   const QString editor = Program("tools/editor");
   Start({"Viewer", "Editor"}, {viewer, editor});
-  LoadSelected({"one.jpg"});
+  const QStringList paths = LoadSelected({"one.jpg"});
 
-  std::unique_ptr<QMimeData> token(GridToken());
-  bool moveAccepted = false;
+  std::unique_ptr<QMimeData> token(GridDrag(paths));
+  bool copyAccepted = false;
   int hot = -1;
   const QPoint space(launcher_->width() - 2, launcher_->height() / 2);
   ASSERT_LT(launcher_->ButtonAt(space), 0);
-  EXPECT_FALSE(DragAndDrop(token.get(), space, &moveAccepted, &hot));
-  EXPECT_FALSE(moveAccepted);
+  EXPECT_FALSE(DragAndDrop(token.get(), space, &copyAccepted, &hot));
+  EXPECT_FALSE(copyAccepted);
   EXPECT_EQ(hot, -1);
+  EXPECT_EQ(app_->m_settings.launcherNames, (QStringList{"Viewer", "Editor"}));  // its files are no entries
 
-  std::unique_ptr<QMimeData> foreign(GridToken("TEST "));
-  EXPECT_FALSE(DragAndDrop(foreign.get(), ButtonCentre(0), &moveAccepted, &hot));
-  EXPECT_FALSE(moveAccepted);
+  // Text from another program, even the grid's old token, is no drag of thumbnails.
+  std::unique_ptr<QMimeData> foreign(new QMimeData);
+  foreign->setText("TEST");
+  EXPECT_FALSE(DragAndDrop(foreign.get(), ButtonCentre(0), &copyAccepted, &hot));
+  EXPECT_FALSE(copyAccepted);
   QTest::qWait(200);
   EXPECT_EQ(recorder_.PendingRuns(), 0);
 
-  QDragEnterEvent enter(ButtonCentre(1), Qt::MoveAction, token.get(), Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(ButtonCentre(1), Qt::CopyAction, token.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(launcher_, &enter);
   EXPECT_TRUE(enter.isAccepted());
   EXPECT_EQ(launcher_->HotButton(), 1);
@@ -161,8 +174,8 @@ TEST_F(LauncherTest, DraggedThumbnailsLightTheButtonUnderThePointerAndOnlyAButto
   EXPECT_EQ(launcher_->HotButton(), -1);
   EXPECT_FALSE(launcher_->ButtonWidget(1)->underMouse());
 
-  EXPECT_TRUE(DragAndDrop(token.get(), ButtonCentre(1), &moveAccepted, &hot));
-  EXPECT_TRUE(moveAccepted);
+  EXPECT_TRUE(DragAndDrop(token.get(), ButtonCentre(1), &copyAccepted, &hot));
+  EXPECT_TRUE(copyAccepted);
   EXPECT_EQ(hot, 1);
   const std::optional<LaunchRecord> run = recorder_.NextRun();
   ASSERT_TRUE(run);

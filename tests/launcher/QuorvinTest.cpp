@@ -25,7 +25,7 @@ TEST_F(QuorvinTest, Version2ReceivesTheSelectionThroughItsLoaderAndTheCooperatio
   testenv::WriteTextFile(CooperationFile(), "stale\r\n");
   const QStringList paths = LoadSelected({"a b.jpg", "it's.jpg", "\u00fcn\u00ef.jpg"});
 
-  frame_->OnCommand(10030);
+  frame_->CommandAction(10030)->trigger();  // Tools > Quorvin
   const std::optional<LaunchRecord> run = recorder_.NextRun();
   ASSERT_TRUE(run);
   EXPECT_EQ(run->argv, (QList<QByteArray>{QFile::encodeName(loader_), "-t", QFile::encodeName(CooperationFile())}));
@@ -39,7 +39,7 @@ TEST_F(QuorvinTest, Version2ReceivesTheSelectionThroughItsLoaderAndTheCooperatio
 TEST_F(QuorvinTest, WithoutSelectionQuorvinStartsAloneLikeAnyProgram) {
   Install("2.0");
   Start({}, {});
-  frame_->OnCommand(10030);
+  frame_->CommandAction(10030)->trigger();
   const std::optional<LaunchRecord> run = recorder_.NextRun();
   ASSERT_TRUE(run);
   EXPECT_EQ(run->argv, QList<QByteArray>{QFile::encodeName(exe_)});
@@ -50,7 +50,7 @@ TEST_F(QuorvinTest, Version1IsRefusedWithItsMessageAndNothingStarts) {
   Install("1.9");
   Start({}, {});
   LoadSelected({"one.jpg"});
-  frame_->OnCommand(10030);
+  frame_->CommandAction(10030)->trigger();
   EXPECT_EQ(presenter_.texts, QStringList{FormatResText(LoadResString(5000), {})});
   QTest::qWait(200);
   EXPECT_EQ(recorder_.PendingRuns(), 0);
@@ -63,13 +63,17 @@ TEST_F(QuorvinTest, AMissingLoaderIsReportedAndQuorvinLosesEntryZeroAndItsFlag) 
   const QString viewer = Program("tools/viewer");
   Start({"Viewer"}, {viewer});
   LoadSelected({"one.jpg"});
-  frame_->OnCommand(10030);
+  frame_->CommandAction(10030)->trigger();
   ASSERT_EQ(presenter_.texts.size(), 1);
   EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5044), {loader_, ""}).section('(', 0, 0)));
   EXPECT_FALSE(launcher_->QuorvinFirst());
   EXPECT_FALSE(frame_->IsCommandEnabled(10030));
+  EXPECT_FALSE(frame_->CommandAction(10030)->isEnabled());  // the menu item is greyed
   EXPECT_EQ(app_->m_settings.launcherPaths, QStringList{viewer});
   EXPECT_EQ(CascadeCommands(MenuCascade()), QList<int>{14000});
+  // The bar shows the one program left.
+  EXPECT_TRUE(WaitUntil([&] { return launcher_->actions().size() == 1; }));
+  EXPECT_EQ(launcher_->actions()[0]->text(), "Viewer");
 }
 
 TEST_F(QuorvinTest, AFolderDeclaredAsTheProgramPutsNoQuorvinOnTheBar) {

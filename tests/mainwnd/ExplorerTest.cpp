@@ -437,3 +437,13 @@ TEST_F(ExplorerTest, AStartWithAFileAddsItToTheWorkListOrReportsIt) {
 }
 
 }  // namespace
+
+// Children in the order of a file manager, whatever order the file system keeps them in.
+TEST_F(ExplorerTest, ChildrenAreListedByNameLetterCaseAsideAndNumbersByValue) {
+  for (const char* name : {"b", "Photos 10", "A", "photos 9", "C", "photos 100", "a2"}) MakeFolder(folder_ + "/" + name);
+  Open();
+  QTreeWidgetItem* test = TestFolderItem();
+  ASSERT_NE(test, nullptr);
+  PressOn(test, Qt::Key_Right);
+  EXPECT_EQ(ChildTexts(test), (QStringList{"A", "a2", "b", "C", "photos 9", "Photos 10", "photos 100"}));
+}

@@ -1,5 +1,7 @@
 #include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/mainwnd/FolderTreeDriver.h"
 
+#include "app/SettingsFile.h"
 #include "mainwnd/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
@@ -9,16 +11,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QSplitterHandle>
 
-namespace {
-
-QTreeWidgetItem* ChildWithPath(QTreeWidgetItem* item, const QString& path) {
-  for (int i = 0; i < item->childCount(); ++i)
-    if (item->child(i)->toolTip(0) == path) return item->child(i);
-  return nullptr;
-}
-
-}  // namespace
+using treedriver::ChildWithPath;
 
 // The window as the user sees it: the tree, the grid, the lower pane and the toolbar together.
 class MainFrameLayoutTest : public MainFrameTest {
@@ -27,30 +23,8 @@ class MainFrameLayoutTest : public MainFrameTest {
   int LowerPaneHeight() const { return frame_->InnerSplitter()->sizes().at(1); }
   DOvarAdodoVidAze* PictureBar() const { return frame_->LowerPane()->PictureBar(); }
 
-  // A folder below Documents, where the tree can reach it.
-  QString DocumentsFolder() {
-    const QString documents = qEnvironmentVariable("HOME") + "/Documents";
-    const QString folder = documents + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    QDir(folder).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(folder));
-    return folder;
-  }
-
-  // Opens Documents in the tree and makes the folder the tree's current item.
-  void ClickFolderInTree(const QString& folder) {
-    CExplorer* tree = frame_->Explorer();
-    QTreeWidgetItem* documents = ChildWithPath(tree->topLevelItem(0), QFileInfo(folder).path());
-    ASSERT_NE(documents, nullptr);
-    documents->setExpanded(true);
-    QTreeWidgetItem* item = ChildWithPath(documents, folder);
-    ASSERT_NE(item, nullptr);
-    tree->scrollToItem(item);
-    // Clicked on the name's start: the column is as wide as the widest name, wider than the tree.
-    ASSERT_FALSE(tree->visualItemRect(item).isEmpty()) << "the folder is shown in the tree";
-    const QRect rect = tree->visualItemRect(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
-    ASSERT_EQ(tree->currentItem(), item);
-  }
+  QString DocumentsFolder() { return treedriver::DocumentsFolder(); }
+  void ClickFolderInTree(const QString& folder) { treedriver::ClickFolderInTree(frame_->Explorer(), folder); }
 };
 
 TEST_F(MainFrameLayoutTest, SelectingAFolderInTheTreeLoadsItsImagesAndShowsTheCounts) {
@@ -86,16 +60,14 @@ TEST_F(MainFrameLayoutTest, TheLowerPaneOpensForFolderModeAndClosesAgainOnReturn
   EXPECT_EQ(TreeWidth(), 0);
   EXPECT_GT(LowerPaneHeight(), 0);
   EXPECT_FALSE(PictureBar()->isVisible());
-  // Not yet through View > Lower Pane: its checkable action flips before the command runs, and
-  // the command then reads the new state and undoes itself.
-  frame_->OnCommand(cmd::kLowerPane);
+  Choose(cmd::kLowerPane);  // View > Lower Pane closes it
   EXPECT_EQ(LowerPaneHeight(), 0);
 
   Choose(cmd::kFolderMode);
   FinishLoading();
   EXPECT_EQ(LowerPaneHeight(), 57);
   EXPECT_TRUE(PictureBar()->isVisible());
-  EXPECT_EQ(TreeWidth(), 150);
+  EXPECT_GE(TreeWidth(), 150);  // and as wide as the names need
   EXPECT_FALSE(frame_->MainToolbar()->isVisible());
 
   frame_->EnterWorkListMode(true);
@@ -127,4 +99,72 @@ TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheW
   EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});  // the way back takes nothing along
   EXPECT_FALSE(PictureBar()->isVisible());
+}
+
+// F5 reads the folder shown again, new pictures included, and the tree stays on it.
+TEST_F(MainFrameLayoutTest, RefreshRereadsTheFolderShownAndKeepsItSelected) {
+  const QString folder = DocumentsFolder();
+  ASSERT_TRUE(fixtures::WriteJpeg(folder + "/a.jpg", fixtures::QuadrantPicture(120, 80)));
+  frame_->CommandAction(cmd::kFolderMode)->trigger();
+  FinishLoading();
+  ClickFolderInTree(folder);
+  FinishLoading();
+  ASSERT_EQ(frame_->PaneText(101), CountText(5061, 1));
+
+  ASSERT_TRUE(fixtures::WriteJpeg(folder + "/b.jpg", fixtures::QuadrantPicture(120, 80)));
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  QTest::keyClick(frame_, Qt::Key_F5);
+  FinishLoading();
+  const QTreeWidgetItem* current = frame_->Explorer()->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->toolTip(0).toStdString(), folder.toStdString());
+  EXPECT_FALSE(frame_->Explorer()->visualItemRect(current).isEmpty()) << "the folder is shown in the tree";
+  EXPECT_EQ(frame_->PaneText(101), CountText(5061, 2));
+}
+
+// The tree opens wide enough for the names it shows; the width the user drags it to is the one
+// it opens at again, in the next run too.
+TEST_F(MainFrameLayoutTest, TheTreeOpensWideEnoughForItsNamesAndKeepsTheWidthTheUserGaveIt) {
+  // Wider than the tree's first 150 pixels, narrower than the window lets it grow.
+  const QString folder = qEnvironmentVariable("HOME") + "/Documents/Pictures of the summer holiday";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto startIn = [&](int storedTreeWidth) {
+    StartMainWindow([&](CKestoApp& app) {
+      app.m_settings.lastFolder = app.m_strCurrentFolder = folder;
+      app.m_settings.lastTreePath = app.m_strTreePath = folder;
+      app.m_settings.treeWidth = storedTreeWidth;
+    });
+    frame_->CommandAction(cmd::kFolderMode)->trigger();
+    FinishLoading();
+    ASSERT_NE(frame_->Explorer()->currentItem(), nullptr);
+    ASSERT_EQ(frame_->Explorer()->currentItem()->toolTip(0).toStdString(), folder.toStdString());
+  };
+  startIn(0);
+  CExplorer* tree = frame_->Explorer();
+  const QModelIndex shown = tree->currentIndex();
+  EXPECT_EQ(tree->horizontalScrollBar()->value(), 0);
+  EXPECT_LE(tree->visualRect(shown).left() + tree->sizeHintForIndex(shown).width(), tree->viewport()->width())
+      << "the folder's name shows whole";
+  EXPECT_GT(TreeWidth(), 150);
+
+  // The user narrows the tree by its bar.
+  QSplitterHandle* bar = frame_->OuterSplitter()->handle(1);
+  const QPoint grab(bar->width() / 2, bar->height() / 2);
+  const QPoint target = bar->mapFromParent(QPoint(200 + grab.x(), bar->y() + grab.y()));
+  QTest::mousePress(bar, Qt::LeftButton, {}, grab);
+  QMouseEvent move(QEvent::MouseMove, target, bar->mapToGlobal(target), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, target);
+  const int given = TreeWidth();
+  ASSERT_LT(given, 210);
+
+  // The next run reads the width back from the settings file and opens the tree at it.
+  ASSERT_TRUE(frame_->close());
+  AppSettings stored;
+  ASSERT_TRUE(ReadSettingsFile(app_->m_strIniPath, &stored));
+  EXPECT_EQ(stored.treeWidth, given);
+  startIn(stored.treeWidth);
+  EXPECT_EQ(TreeWidth(), given);
+  QDir(folder).removeRecursively();
 }

@@ -43,9 +43,7 @@ TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
 }
 
 TEST_F(MainFrameTest, EnteringFolderModeOpensAClosedLowerPaneAndReturningClosesIt) {
-  // Not yet through View > Lower Pane: its checkable action flips before the command runs, and
-  // the command then reads the new state and undoes itself.
-  frame_->OnCommand(cmd::kLowerPane);
+  Choose(cmd::kLowerPane);  // View > Lower Pane closes it
   ASSERT_FALSE(frame_->CommandAction(cmd::kLowerPane)->isChecked());
   QSignalSpy toggled(frame_, &CMainFrame::LowerPaneToggled);
   frame_->EnterFolderMode();

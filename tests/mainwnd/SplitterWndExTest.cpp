@@ -14,6 +14,7 @@ class FakeFrame : public SplitterHost {
   bool InWorkListMode() const override { return workList; }
   std::optional<RowDragMeasures> DragMeasures() const override { return measures; }
   void LowerPaneHeightChanged(int height) override { lowerPaneHeight = height; }
+  void TreeWidthChanged(int) override {}
 
   bool workList = false;
   std::optional<RowDragMeasures> measures = RowDragMeasures{150, 40};

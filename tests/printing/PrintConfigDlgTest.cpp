@@ -1,5 +1,6 @@
 #include "printing/PrintConfigDlg.h"
 
+#include "app/ResString.h"
 #include "mainwnd/EditEx.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
@@ -14,11 +15,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMap>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -69,8 +73,36 @@ class PrintConfigDlgTest : public ::testing::Test {
     const int target = combo->findText(text);
     ASSERT_GE(target, 0) << text.toStdString();
     combo->setFocus();
-    while (combo->currentIndex() != target)
+    // Each step is a choice of its own: one the driver refuses puts the combo back, so the walk
+    // ends when a step no longer moves it.
+    while (combo->currentIndex() != target) {
+      const int before = combo->currentIndex();
       QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+      if (combo->currentIndex() == before) return;
+    }
+  }
+  QStringList Entries(int id) const {
+    QStringList entries;
+    for (int i = 0; i < Combo(id)->count(); ++i) entries << Combo(id)->itemText(i);
+    return entries;
+  }
+  QLabel* StatusLine() const { return dialog.Window()->findChild<QLabel*>(kStatusLineName); }
+  // What the driver's device mode holds for the setting a combo shows.
+  int32_t Held(int comboId) const {
+    switch (comboId) {
+      case kCombo2219: {
+        MediaRecord media{};
+        return dialog.m_driver->GetList2219Record(&media) ? media.value : -1;
+      }
+      case kCombo2221: return dialog.m_driver->GetList2221Id();
+      case kSourceCombo: return DriverInt(kPaperSource);
+      case kCombo2225: return DriverInt(kRollWidth);
+      default: return static_cast<WORD>(dialog.m_driver->PaperSize());
+    }
+  }
+  void ExpectCombosShowWhatTheDriverHolds(const std::string& state) const {
+    for (const int id : {kCombo2219, kCombo2221, kSourceCombo, kCombo2225, kPaperCombo})
+      EXPECT_EQ(Combo(id)->currentData().toInt(), Held(id)) << state << ", combo " << id;
   }
   // Types `text` into a numeric field and takes the focus away from it.
   void TypeAndLeave(int id, const QString& text) const {
@@ -226,6 +258,107 @@ TEST_F(PrintConfigDlgTest, ComboChoicesReachTheDriver) {
     Choose(kPaperCombo, Combo(kPaperCombo)->itemText(Combo(kPaperCombo)->count() > 1 ? 1 : 0));
     EXPECT_EQ(static_cast<WORD>(dialog.m_driver->PaperSize()), Combo(kPaperCombo)->currentData().toInt());
   });
+}
+
+// A choice the driver refuses puts the combo back on what the driver keeps and says so: on the
+// PX-4400 with A3 chosen, a 10-inch roll cannot be loaded.
+TEST_F(PrintConfigDlgTest, ARefusedChoiceSnapsBackAndSaysWhy) {
+  Open([&](QDialog&) {
+    Choose(kSourceCombo, "Roll 1");
+    Choose(kPaperCombo, "A3");
+    Choose(kCombo2225, "13 in (329 mm)");
+    const int32_t rollBefore = DriverInt(kRollWidth);
+    ASSERT_EQ(rollBefore, 329);
+    Choose(kCombo2225, "10 in (254 mm)");
+    EXPECT_EQ(DriverInt(kRollWidth), rollBefore);
+    EXPECT_EQ(Combo(kCombo2225)->currentData().toInt(), rollBefore);
+    EXPECT_EQ(StatusLine()->text(), FormatResText(LoadResString(kRefusedChoiceStringId), {"10 in (254 mm)"}));
+    ExpectCombosShowWhatTheDriverHolds("after the refused roll width");
+    Choose(kPaperCombo, "A4");
+    EXPECT_TRUE(StatusLine()->text().isEmpty()) << "an accepted choice clears the status line";
+  });
+}
+
+// On both printer models, from every paper source and on every roll width: after each choice
+// every combo shows what the driver's device mode holds, and each media and paper offered is
+// one the driver takes (the paper list follows the roll width, the media list the source).
+TEST_F(PrintConfigDlgTest, EveryOfferedChoiceIsTakenAndEveryComboShowsWhatTheDriverHolds) {
+  Open([&](QDialog&) {
+    for (const QString& printer : {kPx4400, kPx2400}) {
+      Choose(kPrinterCombo, printer);
+      for (const QString& source : Entries(kSourceCombo)) {
+        Choose(kSourceCombo, source);
+        ASSERT_EQ(Combo(kSourceCombo)->currentText(), source);
+        // A source without rolls leaves the roll width as it is.
+        const QStringList rolls = Combo(kCombo2225)->isEnabled() ? Entries(kCombo2225) : QStringList{Combo(kCombo2225)->currentText()};
+        for (const QString& roll : rolls) {
+          // A4 fits every roll, so the roll width is never refused for the paper.
+          Choose(kPaperCombo, "A4");
+          Choose(kCombo2225, roll);
+          const std::string where = (printer + ", " + source + ", " + roll).toStdString();
+          ASSERT_EQ(Combo(kCombo2225)->currentText(), roll) << where;
+          ExpectCombosShowWhatTheDriverHolds(where);
+          for (const int id : {kCombo2219, kPaperCombo}) {
+            for (const QString& entry : Entries(id)) {
+              Choose(id, entry);
+              const std::string state = where + ", " + entry.toStdString();
+              EXPECT_EQ(Combo(id)->currentText(), entry) << "offered but refused: " << state;
+              EXPECT_TRUE(StatusLine()->text().isEmpty()) << state;
+              ExpectCombosShowWhatTheDriverHolds(state);
+            }
+          }
+        }
+      }
+    }
+  });
+}
+
+// In every language each access key of the dialog is its own, every label with one has its
+// buddy, and Alt with a label's key goes to the control it names; Alt+P never prints. (The keys
+// of buttons press them, which is not tried here: one of them opens the driver's sheet.)
+TEST_F(PrintConfigDlgTest, AccessKeysAreUniqueAndGoToTheirControlsInEveryLanguage) {
+  for (const char* code : {"409", "407", "40C", "410", "40A", "411", "412", "804", "419"}) {
+    SCOPED_TRACE(code);
+    SetCurrentResources(ResourceLibrary::Load(code));
+    Open([&](QDialog& window) {
+      window.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+      int printPresses = 0;
+      QObject::connect(Button(kPrintButton), &QAbstractButton::clicked, [&] { ++printPresses; });
+      std::map<QKeySequence, QString> owners;
+      std::vector<std::pair<QKeySequence, QWidget*>> targets;
+      for (QWidget* widget : window.findChildren<QWidget*>()) {
+        QString text;
+        QWidget* target = widget;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+          text = label->text();
+          target = label->buddy();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+          text = button->text();
+        }
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty()) continue;
+        EXPECT_TRUE(owners.emplace(key, text).second)
+            << key.toString().toStdString() << ": " << text.toStdString() << " and " << owners[key].toStdString();
+        ASSERT_NE(target, nullptr) << "no buddy for " << text.toStdString();
+        if (qobject_cast<QLabel*>(widget)) targets.emplace_back(key, target);
+      }
+      EXPECT_GE(owners.size(), 17u);
+      EXPECT_EQ(targets.size(), 7u);
+      for (const auto& [key, target] : targets) {
+        if (!target->isEnabled()) continue;
+        Control(kCancelButton)->setFocus();
+        // Keys of every script: the key's own text goes with it.
+        const auto keyCode = static_cast<Qt::Key>(key[0].key());
+        QTest::sendKeyEvent(QTest::Click, &window, keyCode, QString(QChar(keyCode)).toLower(), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), target) << key.toString().toStdString();
+      }
+      QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+      EXPECT_EQ(printPresses, 0);
+      EXPECT_TRUE(window.isVisible());
+    });
+  }
+  SetCurrentResources(ResourceLibrary::Load("409"));
 }
 
 // Cancel puts back the printer and device mode of the last committed state; the next opening

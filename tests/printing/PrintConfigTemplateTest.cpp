@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -15,33 +17,55 @@ namespace {
 
 constexpr int kPrintDialogTemplate = 207;
 
-// Every caption of the print dialog fits its control in every language: none is cut off.
-TEST(PrintConfigTemplate, NoCaptionIsClippedInAnyLanguage) {
+// Runs `check` on the print dialog's form in each of the nine languages.
+void ForEachLanguage(const std::function<void(const char* code, const ResourceLibrary&, QWidget& form)>& check) {
   for (const char* code : {"409", "407", "40C", "410", "40A", "411", "412", "804", "419"}) {
     const std::unique_ptr<ResourceLibrary> library = ResourceLibrary::Load(code);
     ASSERT_NE(library, nullptr) << code;
     std::unique_ptr<QWidget> form(CreateFromDialogTemplate(*library, kPrintDialogTemplate, nullptr));
     ASSERT_NE(form, nullptr) << code;
     form->ensurePolished();
+    check(code, *library, *form);
+  }
+}
+
+// Every caption of the print dialog fits its control in every language: none is cut off.
+TEST(PrintConfigTemplate, NoCaptionIsClippedInAnyLanguage) {
+  ForEachLanguage([](const char* code, const ResourceLibrary&, QWidget& form) {
     int captions = 0;
-    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
       if (button->text().isEmpty()) continue;
       ++captions;
       EXPECT_LE(button->sizeHint().width(), button->width()) << code << " " << button->text().toStdString();
       EXPECT_LE(button->sizeHint().height(), button->height() + 2) << code << " " << button->text().toStdString();
     }
-    for (QLabel* label : form->findChildren<QLabel*>()) {
+    for (QLabel* label : form.findChildren<QLabel*>()) {
       if (label->text().isEmpty()) continue;
       ++captions;
       EXPECT_LE(label->sizeHint().width(), label->width()) << code << " " << label->text().toStdString();
     }
-    for (QGroupBox* group : form->findChildren<QGroupBox*>()) {
+    for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
       ++captions;
       const int title = group->fontMetrics().horizontalAdvance(group->title()) + 2 * group->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
       EXPECT_LE(title, group->width()) << code << " " << group->title().toStdString();
     }
     EXPECT_EQ(captions, 22) << code;
-  }
+  });
+}
+
+// The status line under the controls holds each of its texts whole, in every language: a refused
+// choice, one cropped picture by a long name, and several by their number.
+TEST(PrintConfigTemplate, EveryStatusTextFitsTheStatusLine) {
+  ForEachLanguage([](const char* code, const ResourceLibrary& library, QWidget& form) {
+    auto* line = form.findChild<QLabel*>("printStatus");
+    ASSERT_NE(line, nullptr) << code;
+    for (const auto& [id, insert] : {std::pair<uint32_t, QString>{5450, "Premium Semigloss Photo Paper"},
+                                     {5451, "DSC_20260714_153012.jpg"}, {5452, "120"}}) {
+      line->setText(library.String(id).replace("%s", insert));
+      EXPECT_FALSE(line->text().isEmpty()) << code << " " << id;
+      EXPECT_LE(line->heightForWidth(line->width()), line->height()) << code << " " << id;
+    }
+  });
 }
 
 }  // namespace

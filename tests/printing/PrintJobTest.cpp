@@ -4,6 +4,7 @@
 #include "imaging/ImageCorrection.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/spooler/PrinterDC.h"
+#include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
@@ -14,6 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTransform>
 #include <QTimer>
@@ -58,24 +63,62 @@ int MarkJobId(const QString& queue) {
   return id;
 }
 
-// Presses the progress window's Cancel button as soon as that window handles events, while the
-// first picture prints.
-class CancelPresser {
+// Clicks the progress window's Cancel button as a user does while the job is busy: the click is
+// queued once the bar has reached `position` and taken whenever the job next handles events.
+// Position 110 is the first picture sent; 1 is the first picture being drawn.
+class QueuedCancelClick : public QObject {
  public:
-  CancelPresser() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+  explicit QueuedCancelClick(int position) : position_(position) {
+    QObject::connect(&watcher_, &QTimer::timeout, [this] {
       for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* cancel = qobject_cast<QAbstractButton*>(FindControl(window, 2)); cancel && window->isVisible()) {
-          cancel->click();
-          timer_.stop();
+        if (auto* bar = qobject_cast<QProgressBar*>(FindControl(window, 2171)); bar && bar->window() == window) {
+          bar->installEventFilter(this);
+          watcher_.stop();
         }
     });
-    timer_.start(0);
+    watcher_.start(0);
   }
-  bool Pressed() const { return !timer_.isActive(); }
+  bool Clicked() const { return clicked_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only a paint is looked at: the bar's last events come while it is being destroyed, when it
+    // is no longer a progress bar.
+    if (event->type() != QEvent::Paint) return false;
+    auto* bar = static_cast<QProgressBar*>(watched);
+    if (!queued_ && bar->value() >= position_) {
+      queued_ = true;
+      auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
+      QMetaObject::invokeMethod(cancel, [this, cancel] {
+        cancel->click();
+        clicked_ = true;
+      }, Qt::QueuedConnection);
+    }
+    return false;
+  }
 
  private:
-  QTimer timer_;
+  int position_;
+  QTimer watcher_;
+  bool queued_ = false;
+  bool clicked_ = false;
+};
+
+// Records the warnings the program logs while it lives.
+class LogRecorder {
+ public:
+  LogRecorder() : previous_(qInstallMessageHandler(&LogRecorder::Record)) { messages().clear(); }
+  ~LogRecorder() { qInstallMessageHandler(previous_); }
+  static QStringList& messages() {
+    static QStringList recorded;
+    return recorded;
+  }
+
+ private:
+  static void Record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type >= QtWarningMsg) messages() << message;
+  }
+  QtMessageHandler previous_;
 };
 
 // The part of a rendered page that is not white paper.
@@ -138,7 +181,7 @@ class PrintJobTest : public MainFrameTest {
 
   PrintJobSettings Settings(int layoutMode = kLayoutFit) {
     PrintJobSettings settings;
-    settings.app = app_.get();
+    settings.host = app_.get();
     settings.driver = &driver_;
     settings.snapshot = &snapshot_;
     settings.printerName = queue_;
@@ -333,33 +376,84 @@ TEST_F(PrintJobTest, CopiesReachTheJob) {
   EXPECT_EQ(vprinter::JobAttributes(jobs.begin()->first).value("copies"), "3");
 }
 
-TEST_F(PrintJobTest, CancelInTheProgressWindowRefusesEveryLaterJobStart) {
+// Cancel is taken before the next job starts, and a picture not yet sent when it comes is
+// never sent: a click after the first picture went leaves exactly that one job, a click while
+// the first picture is drawn leaves none.
+TEST_F(PrintJobTest, NoJobStartsOrIsSentAfterCancelIsClicked) {
   LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
   Select({"1.jpg", "2.jpg", "3.jpg"});
-  CancelPresser presser;
+  struct Case {
+    int position;
+    int jobsSent;
+  };
+  for (const Case& c : {Case{110, 1}, Case{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "clicked at " << c.position);
+    firstJob_ = MarkJobId(queue_);
+    QueuedCancelClick click(c.position);
 
-  const PrintJobOutcome outcome = Print(Settings());
+    const PrintJobOutcome outcome = Print(Settings());
 
-  EXPECT_TRUE(presser.Pressed()) << "the Cancel button was never reachable";
-  EXPECT_EQ(outcome.code, kPrintCancelled);
-  EXPECT_FALSE(outcome.CloseDialog());
-  const std::map<int, ipp_jstate_t> jobs = Jobs();
-  EXPECT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(CountIn(jobs, IPP_JSTATE_COMPLETED), 1);
-  EXPECT_TRUE(presenter_.texts.isEmpty());
+    EXPECT_TRUE(click.Clicked()) << "the Cancel button was never reachable";
+    EXPECT_EQ(outcome.code, kPrintCancelled);
+    EXPECT_FALSE(outcome.CloseDialog());
+    EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), c.jobsSent);
+    EXPECT_TRUE(presenter_.texts.isEmpty());
+  }
 }
 
-TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesMessage7AndKeepsTheDialogOpen) {
+// The progress window's counter is painted as soon as it changes: whenever the bar paints, the
+// counter already shows its current text, not the one of the picture before.
+TEST_F(PrintJobTest, TheProgressCounterIsPaintedWhenItChanges) {
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  struct PaintRecorder : QObject {
+    QLabel* text = nullptr;
+    QStringList painted;
+    int stale = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() != QEvent::Paint) return false;
+      if (watched == static_cast<QObject*>(text)) painted << text->text();
+      else if (painted.isEmpty() || painted.last() != text->text()) ++stale;
+      return false;
+    }
+  } recorder;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* text = qobject_cast<QLabel*>(FindControl(window, 2170)); text && text->window() == window) {
+        recorder.text = text;
+        text->installEventFilter(&recorder);
+        FindControl(window, 2171)->installEventFilter(&recorder);
+        watcher.stop();
+      }
+  });
+  watcher.start(0);
+
+  ASSERT_EQ(Print(Settings()).code, kPrintOk);
+  const QString format = LoadResString(5166);
+  EXPECT_TRUE(recorder.painted.contains(FormatResText(format, {"2", "2"}))) << recorder.painted.join(" | ").toStdString();
+  EXPECT_EQ(recorder.stale, 0) << recorder.painted.join(" | ").toStdString();
+}
+
+// The spooler's own reason for refusing the job goes into the message and the log.
+TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialogOpen) {
   LoadWorkList({"1.jpg"});
   Select({"1.jpg"});
   ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
+  LogRecorder log;
   const PrintJobOutcome outcome = Print(Settings());
   vprinter::RunCupsTool("cupsaccept", {queue_});
 
   EXPECT_EQ(outcome.code, kPrintJobNotStarted);
   EXPECT_FALSE(outcome.CloseDialog());
-  EXPECT_EQ(presenter_.texts, QStringList{Message(kMessage7)});
   EXPECT_TRUE(Jobs().empty());
+  ASSERT_EQ(presenter_.texts.size(), 1);
+  const QString reason = "is not accepting jobs";
+  EXPECT_TRUE(presenter_.texts[0].contains(reason)) << presenter_.texts[0].toStdString();
+  EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5455), {"001"}).section('\n', 0, 0)));
+  EXPECT_TRUE(std::any_of(log.messages().begin(), log.messages().end(),
+                          [&](const QString& line) { return line.contains(queue_) && line.contains(reason); }))
+      << log.messages().join("\n").toStdString();
 }
 
 TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
@@ -386,6 +480,111 @@ TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
     EXPECT_EQ(item->imageRect, c.image) << "restored after the job";
   }
   driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
+// On a roll narrower than the printer's widest, a borderless form is fitted to the roll loaded:
+// 1200 x 800 mm pictures on the PX-4400's Roll 2 at 24 in come out 610 mm wide.
+TEST_F(PrintJobTest, ABorderlessFormFitsTheRollWidthChosen) {
+  ASSERT_TRUE(driver_.SetPaperSourceId(258));
+  ASSERT_TRUE(driver_.SetList2225Value(610));
+  int32_t borderless = 3;
+  ASSERT_TRUE(driver_.SetItem(zrpd::kBorderless, &borderless));
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+  Item("1.jpg")->imageRect = {0, 0, 12000, 8000};
+
+  ASSERT_EQ(Print(Settings(kLayoutBorderless)).code, kPrintOk);
+  const int job = LastJobId(queue_);
+  EXPECT_EQ(vprinter::JobAttributes(job).value("ZRRollWidth"), "610");
+  const QSizeF page = vprinter::PdfPageSize(vprinter::JobOutputFile(queue_, job));
+  EXPECT_NEAR(page.width(), 6100 * 72 / 254.0, 0.01);
+  EXPECT_NEAR(page.height(), 8000.0 * 6100 / 12000 * 72 / 254.0, 1.0);
+  driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
+// The borderless orientation options print the sheet their pictures show, through the dialog's
+// own controls: option 1 a sheet wider than long, option 2 one longer than wide, whichever way
+// the picture lies.
+TEST_F(PrintJobTest, EachBorderlessOrientationPrintsTheSheetItsPictureShows) {
+  LoadWorkList({"1.jpg"});
+  Select({"1.jpg"});
+  CThumbItem* item = Item("1.jpg");
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  const auto click = [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); };
+  // Whether the sheet in a layout picture is wider than long.
+  const auto wideSheet = [](QWidget* picture) {
+    const QImage image = qobject_cast<QLabel*>(picture)->pixmap().toImage();
+    QRect sheet;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 0) sheet |= QRect(x, y, 1, 1);
+    return sheet.width() > sheet.height();
+  };
+  struct Option {
+    int radio;
+    int picture;
+    bool wide;
+  };
+  for (const RECT picture : {RECT{0, 0, 2000, 3000}, RECT{0, 0, 3000, 2000}}) {
+    for (const Option& option : {Option{pcd::kOrientation1, 2207, true}, Option{pcd::kOrientation2, 2209, false}}) {
+      SCOPED_TRACE(testing::Message() << picture.right << " x " << picture.bottom << ", radio " << option.radio);
+      item->imageRect = picture;
+      bool pictureWide = !option.wide;
+      QTimer::singleShot(0, [&] {
+        if (!dialog.Window()) return;
+        auto* box = qobject_cast<QAbstractButton*>(dialog.Control(pcd::kBorderlessBox));
+        if (!box->isChecked()) click(box);
+        click(dialog.Control(option.radio));
+        pictureWide = wideSheet(dialog.Control(option.picture));
+        click(dialog.Control(pcd::kPrintButton));
+      });
+      ASSERT_EQ(dialog.DoModal(frame_), IDOK);
+      ASSERT_TRUE(vprinter::WaitUntilIdle(queue_));
+      const QSizeF page = vprinter::PdfPageSize(LastOutput());
+      EXPECT_EQ(page.width() > page.height(), option.wide) << page.width() << " x " << page.height();
+      EXPECT_EQ(pictureWide, option.wide) << "the picture beside the option shows another sheet";
+    }
+  }
+  driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
+// Before anything prints, the dialog says when the fixed scale makes a picture larger than the
+// paper's printable area: a 300 x 200 mm picture at 100 % on A4 is cropped, at 50 % it is not.
+TEST_F(PrintJobTest, TheDialogSaysWhenAFixedScaleCropsAPicture) {
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  Item("1.jpg")->imageRect = {0, 0, 3000, 2000};
+  Item("2.jpg")->imageRect = {0, 0, 500, 400};
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    QDialog* window = dialog.Window();
+    if (!window) return;
+    const auto status = [&] { return window->findChild<QLabel*>(pcd::kStatusLineName)->text(); };
+    const auto scale = [&](const QString& percent) {
+      auto* edit = qobject_cast<QLineEdit*>(dialog.Control(pcd::kScaleEdit));
+      edit->setFocus();
+      edit->setText(percent);
+      QFocusEvent out(QEvent::FocusOut);
+      QApplication::sendEvent(edit, &out);
+      shown << status();
+    };
+    QWidget* radio = dialog.Control(pcd::kScaleRadio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+    scale("100");
+    scale("50");
+    scale("100");
+    radio = dialog.Control(pcd::kFitRadio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+    shown << status();
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  dialog.DoModal(frame_);
+
+  const QString cropped = FormatResText(LoadResString(kCroppedImageStringId), {"1.jpg"});
+  EXPECT_EQ(shown, (QStringList{cropped, QString(), cropped, QString()}));
 }
 
 TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
@@ -419,9 +618,9 @@ TEST_F(PrintJobTest, ARunThatStopsEarlyLeavesNoDevelopedCopies) {
   {
     int32_t borderless = 3;
     ASSERT_TRUE(driver_.SetItem(zrpd::kBorderless, &borderless));
-    CancelPresser presser;
+    QueuedCancelClick click(110);
     const PrintJobOutcome outcome = Print(Settings(kLayoutBorderless));
-    EXPECT_TRUE(presser.Pressed());
+    EXPECT_TRUE(click.Clicked());
     EXPECT_EQ(outcome.code, kPrintCancelled);
     EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), 1);
     EXPECT_EQ(RemoveJobForms(), 1) << "a form was made after Cancel";
@@ -527,14 +726,36 @@ TEST_F(PrintJobTest, ACorrectedRawPrintsThroughItsDevelopedCopy) {
   EXPECT_EQ(testenv::ReadTextFile(raws[0]), original);
 }
 
-// A queue removed while a picture prints: the job is a failure the user is told about, the
-// dialog stays open and the program keeps its printer.
-TEST_F(PrintJobTest, AQueueRemovedMidJobIsAFailureNotASuccess) {
+// A picture that lies on its side on the page has its layout box turned with it: it fits the
+// printable area at its own aspect ratio, not squeezed into the box of the upright picture.
+TEST_F(PrintJobTest, ATurnedPicturesLayoutBoxIsTurnedWithIt) {
+  const QImage scene = fixtures::QuadrantPicture(300, 200);
+  int row = 0;
+  // Turned for the portrait page by the layout, and left turned by the user's own turn.
+  for (const int32_t itemTurns : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "item turns " << itemTurns);
+    const QString path = folder_ + "/wide" + QString::number(row++) + ".jpg";
+    ASSERT_TRUE(fixtures::WriteJpeg(path, scene));
+    LoadOne(path, itemTurns, itemTurns ? kEditTurned : 0);
+
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const QImage page = vprinter::RenderPdf(LastOutput(), 50);
+    const QRect ink = InkBounds(page);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(static_cast<double>(ink.height()) / ink.width(), 1.5, 0.05) << ink.width() << " x " << ink.height();
+    EXPECT_EQ(fixtures::QuadrantsOf(page.copy(ink)), fixtures::QuadrantsOf(scene.transformed(QTransform().rotate(90))));
+  }
+}
+
+// A queue removed while a picture prints: one message names the printer and the spooler's
+// reason, above the progress window, and the run stops there; the job is a failure, the dialog
+// stays open and the program keeps its printer.
+TEST_F(PrintJobTest, AQueueRemovedMidJobStopsTheRunWithOneMessage) {
   const QString queue = "Removed_Mid_Job";
   ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400"));
   UseQueue(queue);
-  LoadWorkList({"1.jpg", "2.jpg"});
-  Select({"1.jpg", "2.jpg"});
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg"});
   bool removed = false;
   QTimer remover;
   QObject::connect(&remover, &QTimer::timeout, [&] {
@@ -545,16 +766,86 @@ TEST_F(PrintJobTest, AQueueRemovedMidJobIsAFailureNotASuccess) {
       }
   });
   remover.start(0);
+  bool aboveProgress = false;
+  presenter_.onShow = [&](QWidget* shownOver) { aboveProgress = shownOver && FindControl(shownOver->window(), 2171); };
 
   const PrintJobOutcome outcome = RunPrintJob(Settings());
 
   EXPECT_TRUE(removed);
   EXPECT_EQ(outcome.code, kPrintJobNotStarted);
   EXPECT_FALSE(outcome.CloseDialog());
-  EXPECT_TRUE(presenter_.texts.contains(Message(kMessage7)));
+  ASSERT_EQ(presenter_.texts.size(), 1) << presenter_.texts.join("\n").toStdString();
+  EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5454), {queue}).section('\n', 0, 0)));
+  EXPECT_TRUE(aboveProgress) << "the message is not above the progress window";
   EXPECT_EQ(app_->m_strPrinterName, "Zarno PX-4400");
   EXPECT_EQ(vprinter::OutputFiles(queue), QStringList{});
   if (!removed) vprinter::RemoveQueue(queue);
+}
+
+// A scheduler that stops after the first picture went: one message, no further attempt, and the
+// picture already sent is printed.
+TEST_F(PrintJobTest, ASchedulerStoppedMidRunStopsTheRunAndKeepsWhatWasSent) {
+  vprinter::PrivateServer server({"zarno-px4400"});
+  ASSERT_TRUE(server.Started());
+  UseQueue(kPx4400);
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg"});
+  // Once the first picture is sent and printed, the scheduler goes.
+  struct Stopper : QObject {
+    vprinter::PrivateServer* server;
+    QString queue;
+    bool stopped = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && !stopped && static_cast<QProgressBar*>(watched)->value() >= 110) {
+        stopped = vprinter::WaitUntilIdle(queue);
+        server->Stop();
+      }
+      return false;
+    }
+  } stopper;
+  stopper.server = &server;
+  stopper.queue = queue_;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* bar = qobject_cast<QProgressBar*>(FindControl(window, 2171)); bar && bar->window() == window) {
+        bar->installEventFilter(&stopper);
+        watcher.stop();
+      }
+  });
+  watcher.start(0);
+
+  const PrintJobOutcome outcome = RunPrintJob(Settings());
+
+  EXPECT_TRUE(stopper.stopped);
+  EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+  ASSERT_EQ(presenter_.texts.size(), 1) << presenter_.texts.join("\n").toStdString();
+  EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5454), {queue_}).section('\n', 0, 0)));
+  EXPECT_EQ(QDir(server.Folder() + "/out").entryList(QDir::Files).size(), 1);
+}
+
+// Pictures no decoder can draw are named in one message before printing; a run of nothing but
+// such pictures prints nothing and is not a success.
+TEST_F(PrintJobTest, UnprintablePicturesAreNamedAndARunOfOnlyThemIsNoSuccess) {
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg"});
+  Item("2.jpg")->decoderCode = 0;
+  Item("3.jpg")->decoderCode = 0;
+  const QString named = FormatResText(LoadResString(5453), {"2.jpg\n3.jpg"});
+
+  const PrintJobOutcome some = Print(Settings());
+  EXPECT_EQ(some.code, kPrintOk);
+  EXPECT_EQ(CountIn(Jobs(), IPP_JSTATE_COMPLETED), 1);
+  EXPECT_EQ(presenter_.texts, QStringList{named});
+
+  presenter_.texts.clear();
+  firstJob_ = MarkJobId(queue_);
+  Select({"2.jpg", "3.jpg"});
+  const PrintJobOutcome none = Print(Settings());
+  EXPECT_EQ(none.code, kPrintNothingPrintable);
+  EXPECT_FALSE(none.CloseDialog());
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_EQ(presenter_.texts, QStringList{named});
 }
 
 // The picture's edge pixels land where the layout puts them, on queues of 600 and 720 dpi: a

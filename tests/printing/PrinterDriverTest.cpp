@@ -1,5 +1,6 @@
 #include "printing/PrinterDriver.h"
 
+#include "platform/spooler/FormDatabase.h"
 #include "platform/spooler/PrinterDC.h"
 #include "platform/spooler/QueuePpd.h"
 #include "platform/spooler/Spooler.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -271,12 +273,29 @@ TEST(PrinterDriverForms, RefusedAndHiddenFormsGiveNoPaper) {
   EXPECT_FALSE(empty.DeleteForm("Pictavo 00"));
 }
 
-TEST(PrinterDriverForms, StartupCleanupRemovesStaleFormsOfTheFirstSupportedPrinter) {
-  CPrinterDriver driver;
-  ASSERT_TRUE(driver.SelectPrinter(kPx2400));  // the first supported queue in name order
-  ASSERT_NE(driver.AddForm(3000, 4000, "Startup"), 0);
+// Start-up removes the program's forms from every printer of the maker, and forgets the forms of
+// a queue that was removed since.
+TEST(PrinterDriverForms, StartupCleanupRemovesStaleFormsOfEveryPrinterAndOfRemovedQueues) {
+  const QString gone = "Zarno_Gone_Since";
+  ASSERT_TRUE(vprinter::AddQueue(gone, "zarno-px4400"));
+  for (const QString& queue : {kPx2400, kPx4400, gone}) {
+    CPrinterDriver driver;
+    ASSERT_TRUE(driver.SelectPrinter(queue));
+    ASSERT_NE(driver.AddForm(3000, 4000, "Startup"), 0) << queue.toStdString();
+  }
+  ASSERT_TRUE(vprinter::RemoveQueue(gone));
+  const QString goneState = FormDatabase(gone).FilePath();
+  ASSERT_TRUE(QFileInfo::exists(goneState));
+
   CPrinterDriver::StartupFormCleanup("Startup");
-  EXPECT_EQ(CPrinterDriver::FindPaperIdByName(kPx2400, {}, "Startup 00", driver.DevMode()), 0);
+
+  for (const QString& queue : {kPx2400, kPx4400}) {
+    CPrinterDriver driver;
+    ASSERT_TRUE(driver.SelectPrinter(queue));
+    EXPECT_EQ(CPrinterDriver::FindPaperIdByName(queue, {}, "Startup 00", driver.DevMode()), 0) << queue.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(FormDatabase(queue).FilePath())) << "a printer that stays keeps its state file";
+  }
+  EXPECT_FALSE(QFileInfo::exists(goneState));
 }
 
 TEST(PrinterDriverForms, BorderlessPageOnAFormIsTheFormItself) {

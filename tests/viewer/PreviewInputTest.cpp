@@ -14,24 +14,32 @@ TEST_F(PreviewTest, StepsThroughThreeImagesWithTheEndsOffAndTheTextsFollowing) {
   LoadWorkList({"a.jpg", "b.jpg", "c.jpg"});
   Focus("a.jpg");
   WithPreview([&](CPreviewDlg& preview) {
-    preview.OnCommand(10009);
+    preview.CommandAction(10009)->trigger();  // Go > First
     const QString first = preview.Current()->fileName;
     EXPECT_EQ(preview.windowTitle(), first);
     EXPECT_FALSE(preview.IsCommandEnabled(10008));
     EXPECT_FALSE(preview.IsCommandEnabled(10009));
+    EXPECT_FALSE(preview.CommandAction(10008)->isEnabled());
+    EXPECT_FALSE(preview.CommandAction(10009)->isEnabled());
     EXPECT_FALSE(preview.ZoomBar()->IsCommandEnabled(10008));
     EXPECT_TRUE(preview.IsCommandEnabled(10007));
-    preview.OnCommand(10008);  // nothing before the first
+    EXPECT_TRUE(preview.CommandAction(10007)->isEnabled());
+    QTest::mouseClick(preview.ZoomBar()->ButtonFor(10008), Qt::LeftButton);  // nothing before the first
     EXPECT_EQ(preview.Current()->fileName, first);
+    EXPECT_EQ(preview.windowTitle(), first);
     QTest::keyClick(&preview, Qt::Key_N, Qt::ControlModifier);
     EXPECT_NE(preview.Current()->fileName, first);
     EXPECT_EQ(preview.windowTitle(), preview.Current()->fileName);
-    preview.OnCommand(10010);
+    preview.CommandAction(10010)->trigger();  // Go > Last
     EXPECT_FALSE(preview.IsCommandEnabled(10007));
     EXPECT_FALSE(preview.IsCommandEnabled(10010));
+    EXPECT_FALSE(preview.CommandAction(10007)->isEnabled());
+    EXPECT_FALSE(preview.CommandAction(10010)->isEnabled());
     const QString last = preview.Current()->fileName;
-    preview.OnCommand(10007);
+    EXPECT_EQ(preview.windowTitle(), last);
+    QTest::mouseClick(preview.ZoomBar()->ButtonFor(10007), Qt::LeftButton);  // nothing after the last
     EXPECT_EQ(preview.Current()->fileName, last);
+    EXPECT_EQ(preview.windowTitle(), last);
     EXPECT_EQ(preview.PaneText(104), LoadResString(5168));
     QTest::keyClick(&preview, Qt::Key_F, Qt::ControlModifier);
     EXPECT_NE(preview.Current()->fileName, last);
@@ -54,11 +62,14 @@ TEST_F(PreviewTest, FourTurnsComeBackUprightWithTheTurnKeptAndRevertClearsIt) {
     EXPECT_TRUE(preview.IsCommandEnabled(10006));
     QTest::keyClick(&preview, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(preview.Current()->quarterTurns, 3);
-    preview.OnCommand(10006);
+    EXPECT_EQ(preview.PaneText(104), LoadResString(5171));
+    preview.CommandAction(10006)->trigger();  // Image > Revert
     EXPECT_EQ(preview.Current()->quarterTurns, 0);
     EXPECT_EQ(preview.Current()->appliedEdits, 0);
     EXPECT_EQ(preview.Current()->pendingEdits, 0);
+    EXPECT_EQ(preview.PaneText(104), LoadResString(5168));
     EXPECT_FALSE(preview.IsCommandEnabled(10006));
+    EXPECT_FALSE(preview.CommandAction(10006)->isEnabled());
   });
 }
 
@@ -89,10 +100,11 @@ TEST_F(PreviewTest, KeysReachPrintInformationAndHelpOnceAndArrowsDoNothing) {
     EXPECT_EQ(host_->helpCommands, 1);
     EXPECT_EQ(frame_->PaneText(103), FormatResText(LoadResString(5063), {app_->m_strPrinterName}));
 
-    app_->m_bZoomToFit = 0;
+    // At 100 % the picture fits the view: the arrows have nothing to pan.
+    QTest::keyClick(&preview, Qt::Key_1, Qt::ControlModifier);
+    ASSERT_EQ(app_->m_bZoomToFit, 0);
     CThumbItem* shown = preview.Current();
-    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space})
-      QTest::keyClick(&preview, key);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) QTest::keyClick(&preview, key);
     EXPECT_EQ(preview.Current(), shown);
     EXPECT_EQ(preview.Pan(), POINT{});
     // Even inside the zoom combo the arrows leave the zoom alone.
@@ -196,7 +208,8 @@ TEST_F(PreviewTest, EnterAndDoubleClickOpenItInTheWorkListAndTheMainStatesFollow
   int opened = 0;
   const ModalDialogDriver::Action turnAndClose = [&](QDialog& preview) {
     ++opened;
-    static_cast<CPreviewDlg&>(preview).OnCommand(10004);  // a turn the main window's commands must see
+    // A turn the main window's commands must see.
+    QTest::mouseClick(static_cast<CPreviewDlg&>(preview).ZoomBar()->ButtonFor(10004), Qt::LeftButton);
     preview.reject();
   };
   // Two previews are expected; a third would be turned down and counted.
@@ -209,6 +222,8 @@ TEST_F(PreviewTest, EnterAndDoubleClickOpenItInTheWorkListAndTheMainStatesFollow
   QTest::keyClick(frame_->ThumbView(), Qt::Key_Return);
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(frame_->IsCommandEnabled(cmd::kRevert));  // the turn made in the preview
+  EXPECT_TRUE(frame_->CommandAction(cmd::kRevert)->isEnabled());
+  EXPECT_EQ(Item("a.jpg")->quarterTurns, 1);
 
   const RECT cell = Item("b.jpg")->cellRect;
   QTest::mouseDClick(frame_->ThumbView()->viewport(), Qt::LeftButton, {},

@@ -76,7 +76,7 @@ TEST_F(PreviewTest, TurnedPicturesFitZoomedAndDraggedLandExactlyOnTheDarkView) {
                                  (placement.drag.isNull() ? "" : " dragged");
         ExpectPictureAt(preview, zoomed, View(), turns, what.c_str());
       }
-      preview.OnCommand(10004);
+      QTest::mouseClick(preview.ZoomBar()->ButtonFor(10004), Qt::LeftButton);
       EXPECT_EQ(preview.Pan(), POINT{});  // a turn resets the pan
     }
     EXPECT_EQ(preview.RenderCount(), 1);  // zoom, pan and turns only copy from the cache
@@ -99,14 +99,24 @@ TEST_F(PreviewTest, FitZoomFollowsTheViewAndTheBarsMoveIt) {
         << app_->m_nZoomPercent << " for a fit of " << fitZoom();
     const RECT withBars = View();
     EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), QString("%1%").arg(fitZoom()));
-    preview.OnCommand(10037);
+    QAction* toolbarItem = preview.CommandAction(10037);  // View > Toolbar
+    QAction* statusItem = preview.CommandAction(10038);   // View > Status Bar
+    toolbarItem->trigger();
     EXPECT_EQ(View().top, withBars.top - preview.ZoomBar()->height());
     EXPECT_FALSE(preview.IsMenuChecked(10037));
-    preview.OnCommand(10038);
+    EXPECT_FALSE(toolbarItem->isChecked());
+    EXPECT_FALSE(preview.ZoomBar()->isVisible());
+    statusItem->trigger();
     EXPECT_EQ(View().bottom, withBars.bottom + preview.StatusBar()->height());
-    preview.OnCommand(10037);
-    preview.OnCommand(10038);
+    EXPECT_FALSE(statusItem->isChecked());
+    EXPECT_FALSE(preview.StatusBar()->isVisible());
+    toolbarItem->trigger();
+    statusItem->trigger();
     EXPECT_EQ(View(), withBars);
+    EXPECT_TRUE(toolbarItem->isChecked());
+    EXPECT_TRUE(statusItem->isChecked());
+    EXPECT_TRUE(preview.ZoomBar()->isVisible());
+    EXPECT_TRUE(preview.StatusBar()->isVisible());
   });
 }
 
@@ -161,16 +171,25 @@ TEST_F(PreviewTest, CorrectionSwitchesThePicturesAndSwitchingBackRendersNothing)
   Focus("p.tif");
   WithPreview([&](CPreviewDlg& preview) {
     WaitRendered(preview);
-    preview.OnCommand(10039);
+    const RECT view = View();
+    const QPoint centre((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+    const QRgb plain = At(preview, centre.x(), centre.y());
+    QToolButton* correction = preview.ZoomBar()->ButtonFor(10039);
+    QTest::mouseClick(correction, Qt::LeftButton);
     EXPECT_TRUE(preview.ZoomBar()->ShowsCorrectionPictures());
     EXPECT_TRUE(preview.ZoomBar()->IsCorrectionChecked());
+    EXPECT_TRUE(correction->isChecked());
     WaitRendered(preview, true);
     EXPECT_EQ(preview.RenderCount(), 2);
-    preview.OnCommand(10039);
+    EXPECT_NE(At(preview, centre.x(), centre.y()), plain);  // the corrected picture is shown
+    QTest::mouseClick(correction, Qt::LeftButton);
     EXPECT_FALSE(preview.ZoomBar()->ShowsCorrectionPictures());
+    EXPECT_FALSE(correction->isChecked());
     WaitRenderIdle(preview);
+    preview.repaint();
     EXPECT_EQ(preview.RenderCount(), 2);
     EXPECT_EQ(preview.Current()->appliedEdits & kEditCorrected, 0);
+    EXPECT_EQ(At(preview, centre.x(), centre.y()), plain);
   });
 }
 

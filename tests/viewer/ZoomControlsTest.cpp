@@ -39,17 +39,17 @@ TEST_F(PreviewTest, ZoomComboTakesTypedPercentagesAndKeepsTheZoomOnNonsense) {
     preview.setFocus();
     EXPECT_EQ(combo->currentText(), "400%");
     EXPECT_EQ(app_->m_nZoomPercent, 400);
-    // Escape restores the text and never closes the window.
-    TypeInto(combo, "12");
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
-    EXPECT_EQ(combo->currentText(), "400%");
-    EXPECT_TRUE(preview.isVisible());
-    EXPECT_EQ(app_->m_nZoomPercent, 400);
     // The wheel over the combo changes nothing.
     QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(combo, &wheel);
     EXPECT_EQ(combo->currentText(), "400%");
+    // Escape restores the text, keeps the zoom and closes the window as from anywhere else.
+    TypeInto(combo, "12");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(combo->currentText(), "400%");
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(app_->m_nZoomPercent, 400);
   });
 }
 
@@ -65,8 +65,8 @@ TEST_F(PreviewTest, FitEntryOfTheComboShowsTheFittingZoom) {
     ASSERT_EQ(app_->m_bZoomToFit, 0);
     int fit = 0;
     ComputeFitZoom(View(), preview.DisplayRect(), fit);
-    // The window takes the space bar before the combo: the fit entry's text is put in whole.
-    combo->setEditText(LoadResString(5050));
+    // Typed whole: the space bar stays with the text field.
+    TypeInto(combo, LoadResString(5050));
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(app_->m_bZoomToFit, 1);
     EXPECT_EQ(combo->currentText(), QString("%1%").arg(fit));
@@ -191,12 +191,12 @@ TEST_F(ZoomDialogTest, ListChoiceZoomsAtOnceAndCancelRestoresTheOpeningZoom) {
       EXPECT_EQ(app_->m_nZoomPercent, ParseZoomText(d.Combo()->itemText(0)));
     }, false);
     EXPECT_EQ(app_->m_nZoomPercent, 100);
-    // Through the preview's command: on OK the combo shows the zoom and the pan is reset.
+    // Through the preview's menu item: on OK the combo shows the zoom and the pan is reset.
     ModalDialogDriver zoom("ZoomDialog", {[](QDialog& dialog) {
                              static_cast<CDlgZoom&>(dialog).Combo()->setEditText("250");
                              dialog.accept();
                            }});
-    preview.OnCommand(10012);
+    preview.CommandAction(10012)->trigger();  // View > Zoom
     EXPECT_EQ(zoom.windowsSeen, 1);
     EXPECT_EQ(app_->m_nZoomPercent, 250);
     EXPECT_EQ(preview.ZoomBar()->Combo()->currentText(), "250%");

@@ -7,16 +7,15 @@
 #include "launcher/Launcher.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tools/dialog-shots/ShotSupport.h"
 #include "tools/fixtures/Fixtures.h"
 #include "viewer/LowerPaneFrame.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -32,9 +31,10 @@ const Program kPrograms[] = {{"photo-viewer", "Photo Viewer", QColor(0x2e, 0x86,
                              {"retouch", "Retouch", QColor(0xca, 0x6f, 0x1e)},
                              {"contact-sheet", "Contact Sheet", QColor(0x28, 0xb4, 0x63)}};
 
-// A rounded square with a white frame inside: an application icon at every theme size.
+// A rounded square with a white frame inside: an application icon at every theme size the bar
+// draws, 64 for its 32-pixel buttons at twice the density.
 bool WriteIcon(const QString& dataHome, const Program& program) {
-  for (int size : {16, 32, 48}) {
+  for (int size : {16, 32, 48, 64}) {
     const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(dataHome).arg(size);
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
@@ -67,16 +67,6 @@ QString WriteDesktopEntry(const QString& folder, const QString& dataHome, const 
   return entry;
 }
 
-// Saves a picture of the modal window shown next, then closes it.
-void SaveNextModal(const QString& file, bool* saved) {
-  QTimer::singleShot(800, [=] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      *saved = dialog->grab().save(file);
-      dialog->reject();
-    }
-  });
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -99,11 +89,7 @@ int main(int argc, char* argv[]) {
   if (!CurrentResources() || !QDir().mkpath(scratch + "/pictures")) return 1;
 
   CKestoApp app;
-  app.m_strIniPath = scratch + "/Vardeno.ini";
-  app.m_strWorkDir = scratch;
-  ResetSettings(&app.m_settings);
-  app.ChooseCurrentPrinter();
-  if (!app.CreateMainWindow()) return 1;
+  if (!CreateAppIn(app, scratch)) return 1;
   CMainFrame* frame = app.MainFrame();
   frame->resize(900, 640);
   frame->show();

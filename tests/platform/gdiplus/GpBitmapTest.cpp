@@ -134,7 +134,9 @@ TEST_F(GdiplusTest, RefusesFilesThatAreNotPictures) {
   EXPECT_EQ(status, FileNotFound);
 }
 
-TEST_F(GdiplusTest, ColourManagedLoadingConvertsEmbeddedProfilesToSrgb) {
+// Colour management keeps the stored samples and names their colours; drawing converts them to
+// the screen's (sRGB under the offscreen platform).
+TEST_F(GdiplusTest, ColourManagedLoadingNamesTheEmbeddedProfileAndDrawingConvertsToTheScreen) {
   QImage wide = fixtures::SolidPicture(16, 16, QColor(40, 200, 60));
   wide.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
   const QString path = dir_ + "/adobe.jpg";
@@ -142,8 +144,16 @@ TEST_F(GdiplusTest, ColourManagedLoadingConvertsEmbeddedProfilesToSrgb) {
   auto plain = GpBitmap::FromFile(path, false), managed = GpBitmap::FromFile(path, true);
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(managed, nullptr);
-  const QRgb stored = plain->Pixels().pixel(8, 8), shown = managed->Pixels().pixel(8, 8);
+  EXPECT_EQ(plain->ColourProfile(), IccProfile::Srgb());
+  EXPECT_EQ(managed->ColourProfile().Bytes(), QColorSpace(QColorSpace::AdobeRgb).iccProfile());
+  const QRgb stored = managed->Pixels().pixel(8, 8);
+  EXPECT_EQ(stored, plain->Pixels().pixel(8, 8));
   EXPECT_NEAR(qGreen(stored), 200, 4);
+
+  MemoryDC dc;
+  dc.SelectBitmap(CreateDibSection32(16, 16));
+  GpGraphics(dc).DrawImageRect(*managed, 0, 0, 16, 16);
+  const QRgb shown = dc.Surface()->pixel(8, 8);
   // Adobe RGB's greens are wider than sRGB's: in sRGB terms the colour is purer.
   EXPECT_LT(qRed(shown), qRed(stored) - 20);
   EXPECT_LT(qBlue(shown), qBlue(stored) - 10);

@@ -40,8 +40,8 @@
 
 namespace {
 
-// A loading run that walks every item at one per 10-millisecond tick takes over four minutes
-// for 25,000.
+// Generous: a loading run paced at one item per 10-millisecond tick would take over four
+// minutes for 25,000.
 constexpr int kLoadingTimeoutMs = 30 * 60 * 1000;
 
 int Scaled(int count);

@@ -4,7 +4,7 @@
 # WorkListBenchMain.cpp). There is no peer: each figure is printed with its goal.
 # - add_15000_to_10000_ms: the click that adds 15,000 pictures to a work list of 10,000;
 # - mode_switch_5000_loaded_ms: back to folder mode with 5,000 thumbnails loaded, until loading
-#   ends (the loading run still walks every item, one per 10-millisecond tick);
+#   ends;
 # - folder_20000_rss_kib_per_picture: resident memory added per picture by a folder of 20,000,
 #   loaded, and the same 20,000 added to the work list;
 # - longest_ui_stall_ms: the longest the window did not answer a 5-millisecond timer over all of

@@ -29,7 +29,6 @@ class CLauncher : public QToolBar {
 
  public:
   static constexpr int kBarId = 0xE800;
-  static constexpr int kButtonCommand = 10000;
 
   CLauncher(const LauncherContext& context, QWidget* parent = nullptr);
 

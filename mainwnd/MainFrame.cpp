@@ -7,6 +7,7 @@
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/CommandRegistry.h"
 #include "mainwnd/Explorer.h"
 #include "app/MessageBox.h"
 #include "platform/resources/ResourceLibrary.h"
@@ -54,7 +55,8 @@ int WidthShowing(QLabel& pane, const QStringList& texts, int least) {
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
-CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
+CMainFrame::CMainFrame(CKestoApp& app) : app_(app), commands_(new CommandRegistry(this)) {
+  RegisterCommands();
   printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
     app.m_printConfigDlg.SetSingleImage(&item);
     app.m_printConfigDlg.DoModal(parent);
@@ -101,7 +103,7 @@ void CMainFrame::ConnectView() {
   connect(thumbView_, &CThumbView::WorkListFilesAdded, this, &CMainFrame::Refresh);
   connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
   connect(thumbView_, &CThumbView::PreviewRequested, this, &CMainFrame::OpenPreview);
-  thumbView_->SetMenuStateSource([this](QMenu& menu) { ApplyCommandStates(menu.actions()); });
+  thumbView_->SetMenuStateSource([this](QMenu& menu) { commands_->ShowStates(menu); });
 }
 
 // The count and selection panes are as wide as the widest text they show, in every language;

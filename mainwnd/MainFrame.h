@@ -17,6 +17,8 @@ class CKestoApp;
 class CExplorer;
 class CKestoDoc;
 class CThumbView;
+class CommandRegistry;
+struct CommandEntry;
 class CToolbarEx;
 class QAction;
 class QLabel;
@@ -106,6 +108,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
 
   // Commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
   void OnCommand(int commandId);
+  const CommandRegistry& Commands() const { return *commands_; }
 
   // Command 10016, and Enter or a double-click on a work-list thumbnail: the preview of the
   // focused image; the command states follow what was done there.
@@ -162,7 +165,6 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void ConnectTree();
   void ConnectLowerPane();
   void ConnectLauncher();
-  void ConnectMainToolbar();
   void ShowTreeColumn(bool shown, int width);
   // The current list changed under the grid: cells, empty-list hint and loading start over.
   void OnListFilled();
@@ -193,6 +195,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void RefreshGridAndLoad();
 
   // Commands.
+  void RegisterCommands();
+  void RegisterCommand(CommandEntry entry);
   void TakeSelectionIntoWorkList();
   // The print dialog, then the printer pane and the commands as the dialog left the printer.
   void ShowPrintDialog();
@@ -215,7 +219,6 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void SetChecked(int commandId, bool checked);
   bool IsChecked(int commandId) const;
   void ApplyCommandStatesToActions();
-  void ApplyCommandStates(const QList<QAction*>& actions) const;
   void RecomputePrinterHelp();
   CurrentListCounts CountCurrentList() const;
   CKestoDoc* Document() const;
@@ -227,6 +230,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   CExplorer* explorer_ = nullptr;
   CFrame* lowerPane_ = nullptr;
   CToolbarEx* toolbar_ = nullptr;
+  CommandRegistry* commands_ = nullptr;
   QLabel* countPane_ = nullptr;
   QLabel* leftOutPane_ = nullptr;
   QLabel* selectionPane_ = nullptr;

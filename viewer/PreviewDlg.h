@@ -13,6 +13,8 @@
 #include <memory>
 
 class CKestoApp;
+class CommandRegistry;
+struct CommandEntry;
 class CThumbChain;
 class CZoomToolBar;
 class PreviewHost;
@@ -132,7 +134,10 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void PaintDarkView();
   bool DrawPreviewImage(const RECT& zoomed);
 
-  // Commands.
+  // Commands (PreviewCommands.cpp).
+  void RegisterCommands();
+  void RegisterCommand(CommandEntry entry);
+  void ToggleBar(int commandId);
   void Turn(int steps);
   void Revert();
   void Step(CThumbItem* target);
@@ -156,6 +161,7 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   RenderCache corrected_;
   QBasicTimer renderTimer_;
   QMap<int, bool> commandFlags_;
+  CommandRegistry* commands_ = nullptr;
   CZoomToolBar* toolbar_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

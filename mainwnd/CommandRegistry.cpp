@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+// Each number is one command: a second entry would leave one of two handlers unreachable.
 void CommandRegistry::Add(CommandEntry entry) {
+  Q_ASSERT_X(!entries_.contains(entry.id), entry.name, "a command number registered twice");
   const int id = entry.id;
   entries_.insert(id, std::move(entry));
 }

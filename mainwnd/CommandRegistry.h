@@ -30,7 +30,7 @@ class QMenuBar;
 // One command of a window.
 struct CommandEntry {
   int id = 0;
-  const char* name = "";
+  const char* name = "";  // for the reader of the table and of a failed check
   std::function<void()> run;
   // Whether the command is offered now (its command-state flag); empty: always.
   std::function<bool()> offered;
@@ -52,7 +52,6 @@ class CommandRegistry : public QObject {
   explicit CommandRegistry(QObject* owner) : QObject(owner) {}
 
   void Add(CommandEntry entry);
-  const CommandEntry* Find(int commandId) const;
   bool IsOffered(int commandId) const;
 
   // Runs the command's handler unless it is not offered; unknown numbers do nothing.
@@ -77,6 +76,7 @@ class CommandRegistry : public QObject {
   void ShowStates(QMenu& menu) const;
 
  private:
+  const CommandEntry* Find(int commandId) const;
   void ShowState(QAction& action) const;
   void ShowStatesOf(const QList<QAction*>& actions) const;
 

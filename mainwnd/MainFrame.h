@@ -108,9 +108,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
 
   // Commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
   void OnCommand(int commandId);
-  const CommandRegistry& Commands() const { return *commands_; }
 
-  // Command 10016, and Enter or a double-click on a work-list thumbnail: the preview of the
+  // The preview command, and Enter or a double-click on a work-list thumbnail: the preview of the
   // focused image; the command states follow what was done there.
   void OpenPreview();
   // Printing of one image plugs in here; until it does, the preview offers no printing. The
@@ -132,7 +131,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
 
   // The main toolbar, once it exists; shown and hidden with the modes and command 0xE800.
   void AttachMainToolbar(QWidget* toolbar) { mainToolbar_ = toolbar; }
-  // The launcher's first entry is the poster application (command 10030 starts it).
+  // The launcher's first entry is the poster application (the poster-application command starts it).
   void SetPosterAppFirst(bool first) { posterAppFirst_ = first; }
 
  signals:
@@ -140,7 +139,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void TreeColumnChanged(bool shown, int width);
   // The lower pane shows the picture-taker bar (folder mode) or the launcher (work-list mode).
   void LowerPaneModeChanged(int viewMode);
-  // The lower pane opens or closes (command 10021).
+  // The lower pane opens or closes (the lower-pane command).
   void LowerPaneToggled(bool shown);
   // The picture-taker bar's buttons are enabled or disabled.
   void PictureTakerButtonsEnabled(const QList<int>& buttonIds, bool enabled);

@@ -61,5 +61,7 @@ inline constexpr int kPreviewInfo = 10014;
 inline constexpr int kPreviewToolbar = 10037;
 inline constexpr int kPreviewStatusBar = 10038;
 inline constexpr int kPreviewCorrection = 10039;  // the toolbar's check button
+inline constexpr int kPreviewSoftProof = 10390;
+inline constexpr int kPreviewGamutMarks = 10391;
 inline constexpr int kPreviewHelp = 57667;
 }  // namespace cmd

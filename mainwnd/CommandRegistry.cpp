@@ -41,12 +41,31 @@ bool CommandRegistry::RunKey(const QKeySequence& key) {
   return false;
 }
 
+namespace {
+
+QList<QAction*> ItemsOf(const QList<QAction*>& actions) {
+  QList<QAction*> items;
+  for (QAction* action : actions) {
+    if (action->menu())
+      items << ItemsOf(action->menu()->actions());
+    else if (!action->isSeparator())
+      items << action;
+  }
+  return items;
+}
+
+}  // namespace
+
+// The items there now are wired one by one, so that an item's own trigger() runs its command
+// even where Qt reports it to no menu; items added later (the launcher's cascades) are heard
+// through the bar.
 void CommandRegistry::WireMenuBar(QMenuBar& bar) {
   bars_ << &bar;
+  WireActions(ItemsOf(bar.actions()));
   connect(&bar, &QMenuBar::triggered, this, [this](QAction* action) {
-    if (!action->menu()) Choose(action);
+    if (!action->menu() && !actions_.contains(action)) Choose(action);
   });
-  ShowStatesOf(bar.actions());
+  ShowStates();
 }
 
 void CommandRegistry::WireActions(const QList<QAction*>& actions) {

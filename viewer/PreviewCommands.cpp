@@ -48,10 +48,26 @@ void CPreviewDlg::RegisterCommands() {
                    .key = Ctrl(Qt::Key_I)});
   for (int bar : {cmd::kPreviewToolbar, cmd::kPreviewStatusBar})
     RegisterCommand({.id = bar, .name = "show bar", .run = [this, bar] { ToggleBar(bar); }, .checkable = true});
+  // Ctrl+Y shows the print's proof and Ctrl+Shift+Y its gamut marks, as photo editors have them.
+  RegisterCommand({.id = cmd::kPreviewSoftProof,
+                   .name = "soft proof",
+                   .run = [this] { ToggleProof(cmd::kPreviewSoftProof); },
+                   .checkable = true,
+                   .key = Ctrl(Qt::Key_Y)});
+  RegisterCommand({.id = cmd::kPreviewGamutMarks,
+                   .name = "gamut marks",
+                   .run = [this] { ToggleProof(cmd::kPreviewGamutMarks); },
+                   .checkable = true,
+                   .key = QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Y)});
   RegisterCommand({.id = cmd::kPreviewHelp, .name = "help", .run = [this] { host_.RunHelpCommand(); }});
 }
 
 void CPreviewDlg::ToggleBar(int commandId) {
   commands_->SetChecked(commandId, !commands_->IsChecked(commandId));
   ShowBarsAsChecked();
+}
+
+void CPreviewDlg::ToggleProof(int commandId) {
+  commands_->SetChecked(commandId, !commands_->IsChecked(commandId));
+  UpdateProof();
 }

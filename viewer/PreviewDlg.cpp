@@ -104,6 +104,7 @@ bool CPreviewDlg::OnInitDialog() {
   app_.m_bZoomToFit = 1;
   current_ = images->FocusedItem();
   if (!current_ || !CreateBars()) return false;
+  printProof_ = PrintProofFor(app_);
   RestorePlacement();
   ComputeViewRect();
   initialised_ = true;
@@ -257,6 +258,8 @@ void CPreviewDlg::UpdateCommandStates() {
   commandFlags_[cmd::kPreviewInfo] = usable && host_.CanShowImageInformation();
   commandFlags_[cmd::kRevert] = usable && current_->appliedEdits != 0;
   commandFlags_[cmd::kCorrect] = usable && !corrected;
+  commandFlags_[cmd::kPreviewSoftProof] = printProof_.has_value();
+  commandFlags_[cmd::kPreviewGamutMarks] = printProof_.has_value() && IsMenuChecked(cmd::kPreviewSoftProof);
   commandFlags_[cmd::kPreviewNext] = commandFlags_[cmd::kPreviewLast] = hasNext;
   commandFlags_[cmd::kPreviewPrevious] = commandFlags_[cmd::kPreviewFirst] = hasPrevious;
   commandFlags_[cmd::kPreviewCorrection] = usable;
@@ -314,7 +317,27 @@ void CPreviewDlg::ShowImage(CThumbItem* item) {
   UpdateCommandStates();
 }
 
-void CPreviewDlg::PrintShownImage() { host_.PrintSingleImage(*current_, this); }
+// The printer or its media may have changed in the print dialog: the proof follows them.
+void CPreviewDlg::PrintShownImage() {
+  host_.PrintSingleImage(*current_, this);
+  printProof_ = PrintProofFor(app_);
+  if (!printProof_) commands_->SetChecked(cmd::kPreviewSoftProof, false);
+  UpdateProof();
+}
+
+// The transform the view is painted through while the proof is shown; the gamut marks go with
+// the proof.
+void CPreviewDlg::UpdateProof() {
+  if (!IsMenuChecked(cmd::kPreviewSoftProof)) commands_->SetChecked(cmd::kPreviewGamutMarks, false);
+  proofTransform_.reset();
+  if (printProof_ && IsMenuChecked(cmd::kPreviewSoftProof)) {
+    const IccProfile display = backBuffer_.OutputProfile();
+    proofTransform_ = SoftProof::Make(display, printProof_->printer, printProof_->intent,
+                                      printProof_->blackPointCompensation, IsMenuChecked(cmd::kPreviewGamutMarks));
+  }
+  UpdateCommandStates();
+  RepaintView();
+}
 
 void CPreviewDlg::RunZoomDialog() {
   CDlgZoom dialog(ZoomState{app_.m_nZoomPercent, app_.m_bZoomToFit, app_.m_rcZoomView}, *this, this);
@@ -336,13 +359,13 @@ void CPreviewDlg::ShowBarsAsChecked() {
 // text field has the focus, the keys that edit text stay with it.
 bool CPreviewDlg::RunShortcut(const QKeyEvent& key) {
   const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (commands_->RunKey(QKeyCombination(modifiers, Qt::Key(key.key())))) return true;
   if (modifiers == Qt::ControlModifier && RunControlKey(key.key())) return true;
   if (RunViewKey(key.key())) return true;
   return !EditsText(focusWidget()) && RunKeyOutsideText(key.key());
 }
 
 bool CPreviewDlg::RunControlKey(int key) {
-  if (commands_->RunKey(QKeyCombination(Qt::ControlModifier, Qt::Key(key)))) return true;
   if (key == Qt::Key_0) {
     toolbar_->ChooseFit();
   } else if (key == Qt::Key_1) {

@@ -2,7 +2,9 @@
 
 #include "mainwnd/ZoomHost.h"
 #include "platform/base/WinTypes.h"
+#include "platform/colour/SoftProof.h"
 #include "platform/gdi/MemoryDC.h"
+#include "viewer/PrintProof.h"
 
 #include <QBasicTimer>
 #include <QCursor>
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CKestoApp;
 class CommandRegistry;
@@ -138,12 +141,14 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void RegisterCommands();
   void RegisterCommand(CommandEntry entry);
   void ToggleBar(int commandId);
+  void ToggleProof(int commandId);
   void Turn(int steps);
   void Revert();
   void Step(CThumbItem* target);
   void PrintShownImage();
   void RunZoomDialog();
   void ShowBarsAsChecked();
+  void UpdateProof();
   bool RunShortcut(const QKeyEvent& key);
   bool RunControlKey(int key);
   bool RunViewKey(int key);
@@ -175,4 +180,6 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   bool stateRefreshQueued_ = false;
   bool initialised_ = false;
   std::function<bool(const DrawRequest&)> renderGate_;
+  std::optional<PrintProof> printProof_;
+  std::shared_ptr<const SoftProof> proofTransform_;
 };

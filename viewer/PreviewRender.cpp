@@ -235,6 +235,11 @@ bool CPreviewDlg::DrawPreviewImage(const RECT& zoomed) {
     const int sh = lower ? sourceSize.cy - sourceHalfHeight : sourceHalfHeight;
     if (w > 0 && h > 0 && sw > 0 && sh > 0) turned.StretchBlt(x, y, w, h, *source, sx, sy, sw, sh);
   }
+  // The soft proof converts only what is shown.
+  if (proofTransform_) {
+    QImage* shown = turned.Surface();
+    proofTransform_->ApplyRows(shown->bits(), size_t(shown->bytesPerLine()), shown->width(), shown->height());
+  }
   if (turns == 0) return backBuffer_.BitBlt(visible.left, visible.top, bitmapWidth, bitmapHeight, turned, 0, 0);
   const std::array<POINT, 3> corners = TurnedCorners(visible, turns);
   return backBuffer_.PlgBlt(corners.data(), turned, 0, 0, bitmapWidth, bitmapHeight);

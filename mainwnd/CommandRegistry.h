@@ -5,8 +5,10 @@
 // 1. Name its number once, in mainwnd/CommandIds.h.
 // 2. Add one entry to the registry of the window that runs it: CMainFrame::RegisterCommands
 //    (mainwnd/MainFrameCommandTable.cpp) or CPreviewDlg::RegisterCommands (viewer/PreviewCommands.cpp):
-//    its name, its handler, the command-state flag it follows (`offered`), whether it carries a
-//    check mark, and a key of its own if the window takes one outside the menu.
+//    its name, its handler, whether it carries a check mark, and a key of its own if the window
+//    takes one outside the menu. It follows the window's command-state flag of its number: give
+//    it a rule in mainwnd/CommandStates (main window) or CPreviewDlg::UpdateCommandStates when it
+//    is not always offered.
 // 3. Give it its place in the resources: an `item <number> <text>` line in the window's menu
 //    template (resources/menus/), its string of the same number (status prompt, a line feed,
 //    the tooltip) in all nine resources/lang/*/strings.txt, and a button in the toolbar's table

@@ -10,8 +10,10 @@
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/CommandRegistry.h"
 #include "mainwnd/ZoomToolBar.h"
+#include "platform/base/NativeName.h"
 #include "viewer/PreviewDlg.h"
 #include "viewer/PreviewGeometry.h"
+#include "viewer/ViewerLog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,6 +95,8 @@ bool CPreviewDlg::Render(RenderCache& cache, bool corrected) {
     drawn = (!renderGate_ || renderGate_(request)) && app_.m_imageAccess.DrawImage(request);
   }
   if (!drawn) {
+    qCWarning(lcViewer).noquote() << (corrected ? "could not show corrected:" : "could not show:")
+                                  << DisplayName(current_->path) << "with decoder" << current_->decoderCode;
     cache.dc.SelectBitmap(nullptr);
     cache.bitmap.reset();
     cache.failed = true;

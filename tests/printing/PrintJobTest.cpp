@@ -15,6 +15,7 @@
 #include "tests/support/ColourChart.h"
 #include "tests/support/OtherPrograms.h"
 #include "tests/support/PrinterProfile.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -110,22 +111,6 @@ class QueuedCancelClick : public QObject {
   bool clicked_ = false;
 };
 
-// Records the warnings the program logs while it lives.
-class LogRecorder {
- public:
-  LogRecorder() : previous_(qInstallMessageHandler(&LogRecorder::Record)) { messages().clear(); }
-  ~LogRecorder() { qInstallMessageHandler(previous_); }
-  static QStringList& messages() {
-    static QStringList recorded;
-    return recorded;
-  }
-
- private:
-  static void Record(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type >= QtWarningMsg) messages() << message;
-  }
-  QtMessageHandler previous_;
-};
 
 // The pictures a PDF embeds, extracted with `pdfimages` (`-j`: JPEGs as their own bytes, the
 // rest as PNG), in page order.
@@ -437,7 +422,7 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   LoadWorkList({"1.jpg"});
   Select({"1.jpg"});
   ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
-  LogRecorder log;
+  const LogRecorder log;
   const PrintJobOutcome outcome = Print(Settings());
   vprinter::RunCupsTool("cupsaccept", {queue_});
 
@@ -448,9 +433,10 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   const QString reason = "is not accepting jobs";
   EXPECT_TRUE(presenter_.texts[0].contains(reason)) << presenter_.texts[0].toStdString();
   EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5455), {"001"}).section('\n', 0, 0)));
-  EXPECT_TRUE(std::any_of(log.messages().begin(), log.messages().end(),
+  const QStringList logged = LogRecorder::Of("pictavo.printing");
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                           [&](const QString& line) { return line.contains(queue_) && line.contains(reason); }))
-      << log.messages().join("\n").toStdString();
+      << LogRecorder::Messages().join("\n").toStdString();
 }
 
 TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {

@@ -56,9 +56,8 @@ QList<QAction*> ItemsOf(const QList<QAction*>& actions) {
 
 }  // namespace
 
-// The items there now are wired one by one, so that an item's own trigger() runs its command
-// even where Qt reports it to no menu; items added later (the launcher's cascades) are heard
-// through the bar.
+// The items there now are wired one by one, as buttons are; items added later (the launcher's
+// cascades) are heard through the bar.
 void CommandRegistry::WireMenuBar(QMenuBar& bar) {
   bars_ << &bar;
   WireActions(ItemsOf(bar.actions()));

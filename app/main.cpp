@@ -1,6 +1,6 @@
 #include "app/KestoApp.h"
 #include "app/Version.h"
-#include "mainwnd/DisComboFind.h"
+#include "mainwnd/controls/DisComboFind.h"
 #include "platform/base/NativeName.h"
 #include "platform/process/TerminationSignals.h"
 

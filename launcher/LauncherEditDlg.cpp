@@ -4,8 +4,8 @@
 #include "launcher/AddEntry.h"
 #include "launcher/Launcher.h"
 #include "launcher/ProgramFileDialog.h"
-#include "mainwnd/BitmapSwitch.h"
-#include "mainwnd/BitmapSwitchForm.h"
+#include "mainwnd/controls/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitchForm.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 

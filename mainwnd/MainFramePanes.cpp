@@ -4,7 +4,7 @@
 #include "catalogue/GridGeometry.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/CommandRegistry.h"
 #include "mainwnd/Explorer.h"

@@ -1,5 +1,5 @@
 // UpdateControls: every control that depends on the driver's settings, set from them.
-#include "mainwnd/SpinButtonEx.h"
+#include "mainwnd/controls/SpinButtonEx.h"
 #include "printing/PrintConfigDlg.h"
 #include "printing/PrintOptionLists.h"
 #include "printing/PrinterDriver.h"

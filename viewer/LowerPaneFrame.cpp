@@ -2,7 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "launcher/LaunchRebar.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "viewer/PictureTakerBar.h"

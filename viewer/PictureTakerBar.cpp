@@ -1,7 +1,7 @@
 #include "viewer/PictureTakerBar.h"
 
-#include "mainwnd/BitmapSwitch.h"
-#include "mainwnd/BitmapSwitchForm.h"
+#include "mainwnd/controls/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitchForm.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 

@@ -11,7 +11,7 @@
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
-#include "mainwnd/DisComboFind.h"
+#include "mainwnd/controls/DisComboFind.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"

@@ -1,7 +1,7 @@
 #include "tests/launcher/LauncherFixture.h"
 
 #include "launcher/LauncherEditDlg.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "tests/support/WindowDriver.h"
 
 #include <QHeaderView>

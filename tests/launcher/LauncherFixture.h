@@ -1,7 +1,7 @@
 #pragma once
 
 #include "launcher/Launcher.h"
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/support/LaunchRecorder.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "mainwnd/ComboListNoFind.h"
-#include "mainwnd/DisComboFind.h"
+#include "mainwnd/controls/ComboListNoFind.h"
+#include "mainwnd/controls/DisComboFind.h"
 #include "tests/mainwnd/ActiveWindow.h"
 
 #include <QAbstractItemView>

@@ -1,10 +1,10 @@
 // The picture-taker bar on whatever screen this run has (ctest runs it at scale 1 and, through
 // QT_SCALE_FACTOR, on a dense screen at scales 1.25 to 3): its buttons keep their logical size
 // and draw the picture painted for the window's device-pixel ratio, the 2x one at 2x.
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "platform/resources/ScaledBitmap.h"
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "viewer/LowerPaneFrame.h"
 
 namespace {

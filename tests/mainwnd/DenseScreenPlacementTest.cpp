@@ -4,7 +4,7 @@
 // and what the end of the run writes back lies on the screen.
 #include "app/SettingsFile.h"
 #include "mainwnd/CommandIds.h"
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/support/WindowDriver.h"
 
 #include <QGuiApplication>

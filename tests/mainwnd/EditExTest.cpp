@@ -1,4 +1,4 @@
-#include "mainwnd/EditEx.h"
+#include "mainwnd/controls/EditEx.h"
 
 #include "tests/mainwnd/ActiveWindow.h"
 

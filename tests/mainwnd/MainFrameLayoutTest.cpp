@@ -1,8 +1,8 @@
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/mainwnd/FolderTreeDriver.h"
 
 #include "app/SettingsFile.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/ToolbarEx.h"

@@ -1,4 +1,4 @@
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include "app/HelpFile.h"
 #include "mainwnd/CommandIds.h"

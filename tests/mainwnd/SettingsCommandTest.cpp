@@ -1,4 +1,4 @@
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include "app/SettingsFile.h"
 #include "catalogue/ThumbView.h"

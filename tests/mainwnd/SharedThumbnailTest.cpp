@@ -1,6 +1,6 @@
 // A picture taken from the folder list into the work list shows the folder item's thumbnail
 // pixels, shared, until an edit draws the work list's item anew.
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"

@@ -1,11 +1,11 @@
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/mainwnd/FolderTreeDriver.h"
 #include "tests/mainwnd/GridPixels.h"
 #include "tests/support/ThumbnailCacheScript.h"
 
 #include "catalogue/SharedThumbnailCache.h"
 #include "catalogue/ThumbView.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "viewer/LowerPaneFrame.h"
 #include "viewer/PictureTakerBar.h"

@@ -1,6 +1,6 @@
 // The grid's thumbnails of the colour chart, loaded by the main window's own loading run, show
 // its colours on an sRGB screen in every space and format.
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/support/ColourChart.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/mainwnd/FolderTreeDriver.h"
 #include "tests/mainwnd/GridPixels.h"
 
 #include "catalogue/GridGeometry.h"
 #include "catalogue/ThumbView.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/ToolbarEx.h"
 #include "viewer/LowerPaneFrame.h"

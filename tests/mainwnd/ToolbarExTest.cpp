@@ -5,7 +5,7 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "tests/mainwnd/ActiveWindow.h"
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/support/WindowDriver.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // Pictures gathered from the folder list into the work list, through the window's own buttons
 // and menu actions: which ones are asked about as already held, and what the list then shows.
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include "catalogue/SortOrder.h"
 #include "mainwnd/CommandIds.h"

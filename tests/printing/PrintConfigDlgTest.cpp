@@ -1,7 +1,7 @@
 #include "printing/PrintConfigDlg.h"
 
 #include "app/ResString.h"
-#include "mainwnd/EditEx.h"
+#include "mainwnd/controls/EditEx.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/spooler/QueuePpd.h"

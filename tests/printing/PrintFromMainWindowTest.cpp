@@ -3,7 +3,7 @@
 #include "catalogue/ThumbView.h"
 #include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/printing/VirtualPrinter.h"
 

@@ -9,7 +9,7 @@
 #include "printing/PagePreview.h"
 #include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "tests/printing/InkBounds.h"
 #include "tests/printing/PrintedChart.h"
 #include "tests/printing/VirtualPrinter.h"

@@ -3,7 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/MessageBox.h"
 #include "app/ResString.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/support/RecordingPresenter.h"
 #include "viewer/PictureTakerBar.h"

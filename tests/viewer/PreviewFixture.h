@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mainwnd/ZoomToolBar.h"
-#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 #include "viewer/PreviewDlg.h"
 #include "viewer/PreviewGeometry.h"
 

@@ -1,6 +1,6 @@
-#include "mainwnd/SpinButtonEx.h"
+#include "mainwnd/controls/SpinButtonEx.h"
 
-#include "mainwnd/EditEx.h"
+#include "mainwnd/controls/EditEx.h"
 
 #include <QKeyEvent>
 #include <QToolButton>

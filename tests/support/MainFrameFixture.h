@@ -1,12 +1,15 @@
 #pragma once
 
+// The main window as start-up makes it, on pictures of a private folder, with the virtual
+// printer's queues: shared by the tests of every part that needs the whole window.
+
 #include "app/KestoApp.h"
 #include "app/MessageBox.h"
 #include "app/PrinterServices.h"
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "tests/support/ItemNamed.h"

@@ -1,6 +1,6 @@
-#include "mainwnd/BitmapSwitchForm.h"
+#include "mainwnd/controls/BitmapSwitchForm.h"
 
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 #include "platform/resources/ResourceLibrary.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "mainwnd/ComboListNoFind.h"
+#include "mainwnd/controls/ComboListNoFind.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "mainwnd/DisComboFind.h"
+#include "mainwnd/controls/DisComboFind.h"
 
-#include "mainwnd/ComboListNoFind.h"
+#include "mainwnd/controls/ComboListNoFind.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "mainwnd/BitmapSwitch.h"
+#include "mainwnd/controls/BitmapSwitch.h"
 
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ScaledBitmap.h"

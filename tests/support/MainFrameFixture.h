@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window as start-up makes it, on pictures of a private folder, with the virtual
-// printer's queues: shared by the tests of every part that needs the whole window.
+// The main window as start-up makes it, on pictures of a private folder: shared by the tests
+// of every part that needs the whole window.
 
 #include "app/KestoApp.h"
 #include "app/MessageBox.h"

@@ -4,7 +4,7 @@
 // the real window: English resources, a private settings file and work folder in the bench's
 // home, the settings of a first start and the current printer chosen.
 
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "platform/resources/ResourceLibrary.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "mainwnd/MainFrame.h"
 
 #include "app/ErrorReport.h"
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/ResString.h"
 #include "app/SettingsFile.h"
 #include "catalogue/KestoDoc.h"

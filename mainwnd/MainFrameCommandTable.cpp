@@ -1,6 +1,6 @@
 // The main window's commands: each number with its name, its handler and, for the view's bars,
 // sizes and sort orders, its check mark. Whether one is offered is the frame's command states.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "catalogue/KestoDoc.h"
 #include "imaging/ConvertDlg.h"
 #include "imaging/ImageInfoDlg.h"

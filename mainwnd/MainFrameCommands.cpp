@@ -1,6 +1,6 @@
 // The commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
 #include "app/ErrorReport.h"
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/Language.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"

@@ -7,7 +7,7 @@
 // item the workers do not owe (added since the run started, or edited meanwhile) is made by the
 // tick itself. The window stays responsive in between, and input to the grid is ignored until
 // the run ends.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"

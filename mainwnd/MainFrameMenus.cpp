@@ -1,5 +1,5 @@
 // The main menu and the command states: which commands are offered, and the check marks.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/PrinterServices.h"
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"

@@ -1,6 +1,6 @@
 // The two modes: the folder list beside the folder tree with the picture-taker bar below, and
 // the work list with the launcher below and the tree column collapsed.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
 #include "catalogue/ThumbnailSharing.h"

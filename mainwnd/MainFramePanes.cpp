@@ -1,6 +1,6 @@
 // The window's layout: the folder tree beside an inner splitter that holds the thumbnail grid
 // above the lower pane, and the main toolbar over them.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "catalogue/GridGeometry.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"

@@ -1,5 +1,5 @@
 // The preview window as the main frame opens it, and what the preview asks of the frame.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"

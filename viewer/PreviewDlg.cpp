@@ -2,7 +2,7 @@
 // in PreviewRender.cpp.
 #include "viewer/PreviewDlg.h"
 
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/MessageBox.h"
 #include "app/OutsideText.h"
 #include "app/ResString.h"

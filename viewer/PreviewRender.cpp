@@ -2,7 +2,7 @@
 // image that cannot be shown, and the visible part of the zoomed, turned picture.
 #include "app/ErrorReport.h"
 #include "app/FileUtils.h"
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "app/ZoomMath.h"

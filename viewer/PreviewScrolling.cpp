@@ -1,6 +1,6 @@
 // The preview's scroll bars: shown while the zoomed picture is larger than the view on their
 // side, they, and the arrow keys through them, move the picture as dragging it does.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "viewer/PreviewDlg.h"
 #include "viewer/PreviewGeometry.h"
 

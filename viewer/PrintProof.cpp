@@ -1,6 +1,6 @@
 #include "viewer/PrintProof.h"
 
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "platform/spooler/OutputColour.h"
 #include "printing/PrinterDriver.h"
 

@@ -8,7 +8,7 @@
 // Up to ten PROGRAMs, whose installed desktop entries name their icons, added to the empty bar
 // as a drop adds them (icons looked up, buttons made and painted), then the buttons rebuilt
 // (median of REPS).
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "bench/BenchApp.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/Launcher.h"

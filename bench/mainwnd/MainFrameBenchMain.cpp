@@ -3,7 +3,7 @@
 // whole loading run take, how much of the run was the loading ticks' own work, and the peak
 // memory it added.
 // Usage: pictavo-bench-mainwnd FOLDER (FOLDER directly below $HOME/Documents).
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchFolderTree.h"
 #include "app/ResString.h"

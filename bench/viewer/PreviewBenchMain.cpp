@@ -6,7 +6,7 @@
 //   pan_step_ms            one drag move at 400 % (last picture; the mean of 20)
 //   peak_rss_kib           the process's peak once the last picture is also rendered corrected
 // Usage: pictavo-bench-preview PICTURE...
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "bench/BenchApp.h"
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/KestoDoc.h"

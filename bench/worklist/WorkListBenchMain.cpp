@@ -10,7 +10,7 @@
 // Usage: pictavo-bench-worklist memory|add|modes. $HOME must be private to the run: the
 // pictures are made in its Documents folder. PICTAVO_BENCH_WORKLIST_SCALE (percent, default
 // 100) shrinks every folder, for a quick look.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchFolderTree.h"
 #include "bench/worklist/PictureFolders.h"

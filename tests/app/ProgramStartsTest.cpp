@@ -1,6 +1,6 @@
 // Starts of the real program, as a desktop or a script makes them: the exit status tells a
 // failed start from a good one, and a second start hands its picture to the running instance.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 
 #include "app/MessageBox.h"
 #include "app/ResString.h"

@@ -1,4 +1,4 @@
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 
 #include "app/ErrorReport.h"
 #include "app/FileUtils.h"

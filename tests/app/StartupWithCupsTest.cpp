@@ -1,5 +1,5 @@
 // Start-up against a real scheduler: a private cupsd with the queues a test asks for.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 
 #include "app/MessageBox.h"
 #include "app/ResString.h"

@@ -3,7 +3,7 @@
 // The main window as start-up makes it, on pictures of a private folder: shared by the tests
 // of every part that needs the whole window.
 
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/MessageBox.h"
 #include "app/PrinterServices.h"
 #include "app/ResString.h"

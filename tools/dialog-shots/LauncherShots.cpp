@@ -2,7 +2,7 @@
 // dialog, as the display shows them: <folder>/launcher-<code>.png and <folder>/205-<code>.png.
 // The programs are added as a drop adds them: desktop entries whose icons are in the icon theme
 // under $XDG_DATA_HOME, which must be a folder of this run's own.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "catalogue/KestoDoc.h"
 #include "launcher/Launcher.h"
 #include "mainwnd/MainFrame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 // list (main-<code>-empty.png), the work list with pictures (main-<code>-worklist.png), the
 // folder list beside the tree (main-<code>-folder.png) and the preview of a picture
 // (preview-<code>.png), for checking that no text is cut.
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "catalogue/KestoDoc.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/MainFrame.h"

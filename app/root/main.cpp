@@ -1,4 +1,4 @@
-#include "app/KestoApp.h"
+#include "app/root/KestoApp.h"
 #include "app/Version.h"
 #include "mainwnd/controls/DisComboFind.h"
 #include "platform/base/NativeName.h"

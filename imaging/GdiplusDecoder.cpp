@@ -17,9 +17,13 @@ namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
-// The draw rectangle grown by one pixel to the left and top, as (x, y, width, height).
-QRect PictureRect(const RECT& draw) {
-  return QRect(draw.left - 1, draw.top - 1, draw.Width() + 1, draw.Height() + 1);
+// The draw rectangle as (x, y, width, height): a picture drawn into a rectangle of its own size
+// comes out pixel for pixel.
+QRect PictureRect(const RECT& draw) { return QRect(draw.left, draw.top, draw.Width(), draw.Height()); }
+
+// The target's size in the pixels of the context it is drawn into.
+QSize DeviceSize(const QRect& target, const DeviceContext& dc) {
+  return QSize(DevicePixels(target.width(), dc.Ratio()), DevicePixels(target.height(), dc.Ratio()));
 }
 
 // The file's orientation, then the user's turns, as one rotate-flip: a mirror before turning
@@ -51,7 +55,7 @@ std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const Dr
   // The same frame: the sides' ratio agrees to within one thumbnail pixel.
   if (std::abs(width * pictureHeight - height * pictureWidth) > std::max(pictureWidth, pictureHeight)) return nullptr;
   const bool sideways = turns % 2 != 0;
-  const QRect target = PictureRect(request.drawRect);
+  const QSize target = DeviceSize(PictureRect(request.drawRect), *request.dc);
   const int64_t wantedWidth = sideways ? target.height() : target.width();
   const int64_t wantedHeight = sideways ? target.width() : target.height();
   if (width < wantedWidth || height < wantedHeight) return nullptr;
@@ -139,7 +143,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
     return TRUE;
   }
   if (request.WantsCorrection()) {
-    auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, target.size(), printing));
+    auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, DeviceSize(target, *request.dc), printing));
     const BOOL corrected = dib ? ApplyImageCorrection(dib) : FALSE;
     if (!corrected && !printing) return FALSE;
     if (dib) {

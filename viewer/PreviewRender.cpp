@@ -26,6 +26,11 @@ constexpr uint16_t kErrorCorrectionFailed = 5;
 
 QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
+RECT DeviceRect(const RECT& logical, qreal ratio) {
+  const QRect device = DeviceRect(ToQRect(logical), ratio);
+  return {device.left(), device.top(), device.left() + device.width(), device.top() + device.height()};
+}
+
 }  // namespace
 
 void CPreviewDlg::RestartRenderTimer() { renderTimer_.start(kRenderDelayMs, this); }
@@ -75,7 +80,8 @@ void CPreviewDlg::OnRenderTimer() {
 bool CPreviewDlg::Render(RenderCache& cache, bool corrected) {
   WaitCursor wait;
   const SIZE picture = app_.m_imageAccess.GetPixelSize(current_->path, current_->decoderCode, current_->pageIndex);
-  const SIZE size = ::CacheSize(::DisplayRect(current_->imageRect, 0, false), picture);
+  // The display size counts the screen's device pixels: a 2x screen shows twice as many per side.
+  const SIZE size = ::CacheSize(DeviceRect(::DisplayRect(current_->imageRect, 0, false), devicePixelRatioF()), picture);
   DrawRequest request;
   request.path = current_->path;
   request.decoderCode = current_->decoderCode;
@@ -151,8 +157,9 @@ void CPreviewDlg::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, &QDialog::reject);
     return;
   }
-  const QImage* surface = backBuffer_.Surface();
-  if (!surface || surface->size() != size()) backBuffer_.SelectBitmap(CreateDibSection32(width(), height()));
+  const qreal ratio = devicePixelRatioF();
+  if (backBuffer_.Bounds().size() != size() || backBuffer_.Ratio() != ratio)
+    backBuffer_.SelectBitmap(CreateDibSection32(width(), height(), ratio));
   if (!backBuffer_.Surface()) return;
   const RECT& view = app_.m_rcZoomView;
   // Erasing leaves the view alone: it is painted whole below.
@@ -161,7 +168,7 @@ void CPreviewDlg::paintEvent(QPaintEvent* event) {
   backBuffer_.FillRect({0, 0, width(), height()}, palette().color(QPalette::Window).rgb());
   backBuffer_.SelectClipRgn(std::nullopt);
   PaintView();
-  window.drawImage(event->rect(), *backBuffer_.Surface(), event->rect());
+  window.drawImage(event->rect(), *backBuffer_.Surface(), DeviceRect(event->rect(), ratio));
 }
 
 void CPreviewDlg::PaintView() {
@@ -214,7 +221,8 @@ bool CPreviewDlg::DrawPreviewImage(const RECT& zoomed) {
   std::shared_ptr<GdiBitmap> bitmap;
   const int bitmapWidth = across ? visible.Height() : visible.Width();
   const int bitmapHeight = across ? visible.Width() : visible.Height();
-  if (!app_.m_imageAccess.PrepareOffscreenBitmap(bitmap, turned, 0, 0, bitmapWidth, bitmapHeight)) return false;
+  if (!app_.m_imageAccess.PrepareOffscreenBitmap(bitmap, turned, 0, 0, bitmapWidth, bitmapHeight, backBuffer_.Ratio()))
+    return false;
   turned.SetStretchBltMode(fromCache ? HALFTONE : COLORONCOLOR);
 
   // The whole source onto the zoomed rectangle, in four quarters split at integer halves.

@@ -28,6 +28,8 @@ CThumbGrid::CThumbGrid(CThumbList& list, const CatalogueContext& context, ImageA
 
 MemoryDC* CThumbGrid::Target() const { return surface_ ? surface_->BackBuffer() : nullptr; }
 
+qreal CThumbGrid::DeviceRatio() const { return surface_ ? surface_->DeviceRatio() : 1; }
+
 RECT CThumbGrid::CellInView(const CThumbItem& item) const {
   const POINT scroll = surface_->ScrollPosition();
   return Offset(item.cellRect, -scroll.x, -scroll.y);

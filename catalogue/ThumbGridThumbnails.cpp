@@ -15,7 +15,8 @@ int CThumbGrid::RenderThumbnail(CThumbItem& item) {
   bool drawn = false;
   if (!item.thumbRect.IsEmpty() && !item.imageRect.IsEmpty() && item.decoderCode != 0) {
     const SIZE size = FitIntoBox(item.imageRect, GetThumbBoxSize(ThumbMode()));
-    imageAccess_.PrepareOffscreenBitmap(item.thumbBitmap, *item.thumbDC, 0, 0, size.cx, size.cy);
+    // Decoded and kept at the device size of the cell: a large cell at 2x holds 316 × 210 pixels.
+    imageAccess_.PrepareOffscreenBitmap(item.thumbBitmap, *item.thumbDC, 0, 0, size.cx, size.cy, DeviceRatio());
     DrawRequest request = DrawRequest::Into(item.path, *item.thumbDC, item.decoderCode, {0, 0, size.cx, size.cy});
     request.frameIndex = item.pageIndex;
     request.flags = static_cast<uint32_t>(item.appliedEdits);
@@ -27,7 +28,8 @@ int CThumbGrid::RenderThumbnail(CThumbItem& item) {
   }
   if (!item.thumbCopyDC) {
     item.thumbCopyDC = std::make_unique<MemoryDC>();
-    item.thumbCopyDC->SelectBitmap(CreateDibSection32(item.thumbRect.Width(), item.thumbRect.Height()));
+    item.thumbCopyDC->SelectBitmap(
+        CreateDibSection32(item.thumbRect.Width(), item.thumbRect.Height(), item.thumbDC->Ratio()));
     item.thumbCopyDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbDC, 0, 0);
   }
   return 0;
@@ -55,7 +57,7 @@ void CThumbGrid::MakePlaceholder(CThumbItem& item) {
   item.decoderCode = 0;
   item.thumbRect = {kThumbBoxLeft, kThumbBoxTop, kThumbBoxLeft + box, kThumbBoxTop + box};
   item.thumbDC = std::make_unique<MemoryDC>();
-  item.thumbBitmap = CreateDibSection32(box, box);
+  item.thumbBitmap = CreateDibSection32(box, box, DeviceRatio());
   item.thumbDC->SelectBitmap(item.thumbBitmap);
   item.thumbDC->SelectPen({PS_SOLID, 1, kPlaceholderLines});
   item.thumbDC->SelectBrush(Brush::Solid(kPlaceholderFill));

@@ -95,7 +95,7 @@ BOOL CThumbView::RebuildBackBuffer() {
   grid_.ForgetDrawnCells();
   // A buffer of the right size is painted over whole; only a new size or a screen of another
   // density needs new memory.
-  const qreal ratio = viewport()->devicePixelRatioF();
+  const qreal ratio = DeviceRatio();
   if (backDC_.Bounds().size() != viewport()->size() || backDC_.Ratio() != ratio)
     backDC_.SelectBitmap(CreateDibSection32(viewport()->width(), viewport()->height(), ratio));
   if (!backDC_.Surface()) return FALSE;
@@ -142,8 +142,9 @@ void CThumbView::DrawEmptyListHint() {
   backDC_.DrawTextW(text, rect, kHintTextFormat);
 }
 
+// A window moved to a screen of another density is painted anew at its ratio.
 void CThumbView::paintEvent(QPaintEvent*) {
-  if (!backDC_.Surface()) {
+  if (!backDC_.Surface() || backDC_.Ratio() != DeviceRatio()) {
     RebuildBackBuffer();
     grid_.DrawThumbnails(nullptr);
   }

@@ -98,6 +98,7 @@ class CThumbView : public QAbstractScrollArea, private GridSurface {
  private:
   // GridSurface
   MemoryDC* BackBuffer() override { return &backDC_; }
+  qreal DeviceRatio() const override { return viewport()->devicePixelRatioF(); }
   POINT ScrollPosition() const override;
   int ClientHeight() const override;
   void ScrollTo(POINT position) override;

@@ -157,6 +157,7 @@ void CPreviewDlg::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, &QDialog::reject);
     return;
   }
+  // A preview moved to a screen of another density is painted at its ratio.
   const qreal ratio = devicePixelRatioF();
   if (backBuffer_.Bounds().size() != size() || backBuffer_.Ratio() != ratio)
     backBuffer_.SelectBitmap(CreateDibSection32(width(), height(), ratio));

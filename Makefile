@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= $(if $(filter command line,$(origin SECONDS)),$(SECONDS),60)
 unexport SECONDS
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: deps configure build test test-sanitize fuzz run bench package clean
+.PHONY: deps configure build test test-sanitize test-thread-sanitize fuzz run bench package clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,6 +25,10 @@ test: build
 test-sanitize: deps
 	@bash scripts/test-sanitize $(SANITIZE_BUILD)
 
+# The loading tests, whose workers decode on threads of their own, built with ThreadSanitizer.
+test-thread-sanitize: deps
+	@bash scripts/test-thread-sanitize build-tsan
+
 # Every fuzz target for FUZZ_SECONDS seconds each, in the sanitizer tree.
 fuzz: deps
 	@bash scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
@@ -40,4 +44,4 @@ package: build
 	@bash scripts/package $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-tsan

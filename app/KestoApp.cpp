@@ -123,14 +123,14 @@ bool CKestoApp::AcquireInstanceControl() {
   }
   if (instance == SingleInstance::Outcome::Activated) handedToRunningInstance_ = true;
   if (instance != SingleInstance::Outcome::First) return false;
-  QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this] {
-    if (mainFrame_) mainFrame_->BringToFront();
+  QObject::connect(instance_.get(), &SingleInstance::activationRequested, [this](const QByteArray& token) {
+    if (mainFrame_) mainFrame_->BringToFront(token);
   });
-  QObject::connect(instance_.get(), &SingleInstance::fileHandedOver, [this](const QString& path) {
+  QObject::connect(instance_.get(), &SingleInstance::fileHandedOver, [this](const QString& path, const QByteArray& token) {
     if (mainFrame_) {
-      mainFrame_->TakeHandedOverFile(path);
+      mainFrame_->TakeHandedOverFile(path, token);
     } else {
-      filesHandedOverEarly_ << path;
+      filesHandedOverEarly_.append({path, token});
     }
   });
   return true;
@@ -342,9 +342,10 @@ bool CKestoApp::CreateMainWindow() {
 // Later starts may hand over files while this one still starts (the splash and start-up
 // messages run the event loop); the window takes them once start-up is over.
 void CKestoApp::TakeFilesHandedOverEarly() {
-  const QStringList files = std::exchange(filesHandedOverEarly_, {});
-  for (const QString& path : files) {
-    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get(), path] { frame->TakeHandedOverFile(path); });
+  const QList<HandedOverFile> files = std::exchange(filesHandedOverEarly_, {});
+  for (const HandedOverFile& file : files) {
+    QTimer::singleShot(0, mainFrame_.get(),
+                       [frame = mainFrame_.get(), file] { frame->TakeHandedOverFile(file.path, file.activationToken); });
   }
 }
 

@@ -141,7 +141,12 @@ class CKestoApp : public PrintJobHost {
   std::unique_ptr<NetBiosAdapter> systemNetBios_;
   std::unique_ptr<SingleInstance> instance_;
   bool handedToRunningInstance_ = false;
-  QStringList filesHandedOverEarly_;
+  // A later start's file with the desktop's activation token it brought.
+  struct HandedOverFile {
+    QString path;
+    QByteArray activationToken;
+  };
+  QList<HandedOverFile> filesHandedOverEarly_;
   std::unique_ptr<CSplashWnd> splash_;
   // The single-document template: one document, one frame, one view.
   std::unique_ptr<CKestoDoc> document_;

@@ -1,11 +1,85 @@
 #include "app/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// A Wayland client neither learns where its windows are nor may it put them anywhere: the
+// compositor places them. Sizes still are the client's.
+bool PlatformPlacesWindows() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+const QScreen* ScreenOf(const QWidget* window) {
+  return window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+QList<QRect> AvailableAreas() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas.append(screen->availableGeometry());
+  return areas;
+}
+
+WindowFrame FrameOf(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return {handle ? handle->frameMargins() : QMargins(), window->minimumSize()};
+}
+
+// Where a window goes: a rectangle and the available area it was fitted into.
+struct Target {
+  QRect rect;
+  QRect area;
+};
+
+// The window of `size`, fitted into `area` and centred there with its frame.
+Target CentredIn(const QSize& size, const QRect& area, const WindowFrame& frame) {
+  const QSize fitted = FitIntoArea(QRect(area.topLeft(), size), area, frame).size();
+  const QSize outer = fitted.grownBy(frame.margins);
+  const QPoint corner(area.left() + (area.width() - outer.width()) / 2 + frame.margins.left(),
+                      area.top() + (area.height() - outer.height()) / 2 + frame.margins.top());
+  return {FitIntoArea(QRect(corner, fitted), area, frame), area};
+}
+
+// Where a stored rectangle puts the window, when it can be restored as it is: the screen has the
+// size it had then, and the rectangle meets one of the screens.
+std::optional<Target> StoredTarget(const WindowPlacementRecord& record, const QScreen& screen, const WindowFrame& frame) {
+  const std::optional<QSize> size = StoredRectSize(record.rect);
+  if (!size || screen.geometry().size() != QSize(record.screenWidth, record.screenHeight)) return std::nullopt;
+  const QRect stored(QPoint(record.rect.left, record.rect.top), *size);
+  const std::optional<QRect> area = LandingArea(stored, AvailableAreas());
+  if (!area) return std::nullopt;
+  return Target{FitIntoArea(stored, *area, frame), *area};
+}
+
+// A window placed before it has a platform window is fitted once more as it is first shown:
+// only from then on does it know its frame (where the platform knows it before mapping).
+class FitAgainWhenShown : public QObject {
+ public:
+  FitAgainWhenShown(QWidget* window, const QRect& area) : QObject(window), area_(area) { window->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (window->windowState() == Qt::WindowNoState) window->setGeometry(FitIntoArea(window->geometry(), area_, FrameOf(window)));
+    window->removeEventFilter(this);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QRect area_;
+};
+
+RECT ToRect(const QRect& rect) { return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}; }
+
+}  // namespace
 
 SIZE ScreenSizeOf(const QWidget* window) {
-  const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen = ScreenOf(window);
   if (!screen) return {};
   const QSize size = screen->geometry().size();
   return {size.width(), size.height()};
@@ -13,8 +87,16 @@ SIZE ScreenSizeOf(const QWidget* window) {
 
 BOOL SaveWindowPlacement(const QWidget* window, WindowPlacementRecord* record) {
   if (!window || !record) return FALSE;
-  const QRect normal = window->isMaximized() || window->isMinimized() ? window->normalGeometry() : window->geometry();
-  record->rect = {normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()};
+  QRect normal = window->isMaximized() || window->isMinimized() ? window->normalGeometry() : window->geometry();
+  if (const QScreen* screen = ScreenOf(window)) {
+    const QRect area = screen->availableGeometry();
+    // The position Qt reports there is only the one it was last given, not where the window is.
+    if (PlatformPlacesWindows())
+      normal.moveTopLeft(QPoint(std::clamp(record->rect.left, area.left(), area.right()),
+                                std::clamp(record->rect.top, area.top(), area.bottom())));
+    normal = FitIntoArea(normal, area, {FrameOf(window).margins, QSize()});
+  }
+  record->rect = ToRect(normal);
   record->state = window->isMaximized() ? kWindowStateMaximised
                                         : (window->isMinimized() ? kWindowStateMinimised : kWindowStateNormal);
   const SIZE screen = ScreenSizeOf(window);
@@ -30,27 +112,41 @@ std::optional<QSize> StoredRectSize(const RECT& rect) {
   return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-std::optional<QRect> RestorableRect(const RECT& rect, const QList<QRect>& availableAreas) {
-  const std::optional<QSize> size = StoredRectSize(rect);
-  if (!size) return std::nullopt;
-  const QRect stored(QPoint(rect.left, rect.top), *size);
+std::optional<QRect> LandingArea(const QRect& rect, const QList<QRect>& availableAreas) {
+  std::optional<QRect> landing;
+  int64_t largest = 0;
   for (const QRect& area : availableAreas) {
-    if (area.intersects(stored)) return stored;
+    const QRect overlap = area.intersected(rect);
+    const int64_t covered = int64_t{overlap.width()} * overlap.height();
+    if (covered > largest) {
+      largest = covered;
+      landing = area;
+    }
   }
-  return std::nullopt;
+  return landing;
+}
+
+QRect FitIntoArea(const QRect& rect, const QRect& area, const WindowFrame& frame) {
+  const QRect room = area.marginsRemoved(frame.margins);
+  const QSize size = rect.size().boundedTo(room.size()).expandedTo(frame.minimum).expandedTo(QSize(1, 1));
+  // The far edges first, then the near ones: a window too large for the area keeps its corner.
+  const int left = std::max(room.left(), std::min(rect.left(), room.left() + room.width() - size.width()));
+  const int top = std::max(room.top(), std::min(rect.top(), room.top() + room.height() - size.height()));
+  return QRect(QPoint(left, top), size);
 }
 
 int RestoreWindowPlacement(QWidget* window, const WindowPlacementRecord* record, BOOL repaint) {
   if (!window || !record) return 0;
-  const SIZE screen = ScreenSizeOf(window);
-  QList<QRect> availableAreas;
-  for (const QScreen* each : QGuiApplication::screens()) availableAreas.append(each->availableGeometry());
-  const std::optional<QRect> stored = RestorableRect(record->rect, availableAreas);
-  if (!stored || screen.cx != record->screenWidth || screen.cy != record->screenHeight) {
-    const QSize size = window->size();
-    window->move((screen.cx - size.width()) / 2, (screen.cy - size.height()) / 2);
+  const QScreen* screen = ScreenOf(window);
+  if (!screen) return 0;
+  const WindowFrame frame = FrameOf(window);
+  const Target target =
+      StoredTarget(*record, *screen, frame).value_or(CentredIn(window->size(), screen->availableGeometry(), frame));
+  if (PlatformPlacesWindows()) {
+    window->resize(target.rect.size());
   } else {
-    window->setGeometry(*stored);
+    window->setGeometry(target.rect);
+    if (!window->windowHandle()) new FitAgainWhenShown(window, target.area);
   }
   if (repaint) window->update();
   return 0;

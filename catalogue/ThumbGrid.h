@@ -11,7 +11,6 @@
 #include <optional>
 #include <unordered_map>
 
-struct DrawRequest;
 class GridSurface;
 class ImageAccess;
 class MemoryDC;
@@ -20,7 +19,7 @@ class MemoryDC;
 // is made once from the image file, and how cells, thumbnails and shadows are drawn into the
 // view's back buffer. Cells are in content coordinates; drawing subtracts the scroll position.
 //
-// Thumbnails are decoded only by RenderThumbnail; every redraw copies the item's thumbnail
+// Thumbnails are decoded only by RenderThumbnail or made ahead for AdoptThumbnail; every redraw copies the item's thumbnail
 // context. Without a surface (no view) nothing is drawn and every operation answers as for no
 // work done.
 class CThumbGrid {
@@ -35,6 +34,12 @@ class CThumbGrid {
   // 0 drawn, 2 every decoder failed and the grey placeholder was made (the item's decoder code
   // becomes 0), 1 no view.
   int RenderThumbnail(CThumbItem& item);
+  // As RenderThumbnail, for an item that had no thumbnail and has now been measured, placed and
+  // given its pixels (none when no decoder drew it) by the loading run.
+  int CompleteThumbnail(CThumbItem& item);
+  // The same with the measured picture and the pixels of `made`, a copy of the item the loading
+  // run's workers made them for; `made` is left without them.
+  int AdoptThumbnail(CThumbItem& item, CThumbItem& made);
   // Copies the thumbnail of the item, or of every visible item, into the back buffer with the
   // item's quarter turns, then its shadow.
   void DrawThumbnails(CThumbItem* item);
@@ -69,7 +74,7 @@ class CThumbGrid {
   void CopyThumbnail(MemoryDC& dc, CThumbItem& item);
   void DrawShadowOf(MemoryDC& dc, const CThumbItem& item);
   void DrawMarkers(MemoryDC& dc, const CThumbItem& item, const RECT& cell);
-  bool DrawThumbnailWith(CThumbItem& item, const DrawRequest& request);
+  int FinishThumbnail(CThumbItem& item, bool drawn);
   void MakePlaceholder(CThumbItem& item);
   const QImage& Marker(int bitmapId);
 

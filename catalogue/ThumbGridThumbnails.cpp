@@ -4,24 +4,32 @@
 #include "catalogue/GridGeometry.h"
 #include "catalogue/GridSurface.h"
 #include "catalogue/ThumbGrid.h"
-#include "imaging/DecoderCodes.h"
-#include "imaging/DrawRequest.h"
-#include "imaging/ImageAccess.h"
+#include "catalogue/ThumbnailPixels.h"
 #include "platform/gdi/MemoryDC.h"
 
 int CThumbGrid::RenderThumbnail(CThumbItem& item) {
   if (!surface_) return 1;
-  item.thumbDC = std::make_unique<MemoryDC>();
-  bool drawn = false;
-  if (!item.thumbRect.IsEmpty() && !item.imageRect.IsEmpty() && item.decoderCode != 0) {
-    const SIZE size = FitIntoBox(item.imageRect, GetThumbBoxSize(ThumbMode()));
-    // Decoded and kept at the device size of the cell: a large cell at 2x holds 316 × 210 pixels.
-    imageAccess_.PrepareOffscreenBitmap(item.thumbBitmap, *item.thumbDC, 0, 0, size.cx, size.cy, DeviceRatio());
-    DrawRequest request = DrawRequest::Into(item.path, *item.thumbDC, item.decoderCode, {0, 0, size.cx, size.cy});
-    request.frameIndex = item.pageIndex;
-    request.flags = static_cast<uint32_t>(item.appliedEdits);
-    drawn = DrawThumbnailWith(item, request);
-  }
+  // Decoded and kept at the device size of the cell: a large cell at 2x holds 316 × 210 pixels.
+  return FinishThumbnail(item, DrawThumbnailPixels(imageAccess_, item, ThumbMode(), DeviceRatio()));
+}
+
+int CThumbGrid::AdoptThumbnail(CThumbItem& item, CThumbItem& made) {
+  item.decoderCode = made.decoderCode;
+  item.imageRect = made.imageRect;
+  item.shootingInfo = std::move(made.shootingInfo);
+  item.thumbRect = made.thumbRect;
+  item.thumbDC = std::move(made.thumbDC);
+  item.thumbBitmap = std::move(made.thumbBitmap);
+  return CompleteThumbnail(item);
+}
+
+int CThumbGrid::CompleteThumbnail(CThumbItem& item) {
+  if (!surface_) return 1;
+  return FinishThumbnail(item, item.thumbDC != nullptr);
+}
+
+// The placeholder for a thumbnail no decoder drew; the first drawn one is kept as the copy.
+int CThumbGrid::FinishThumbnail(CThumbItem& item, bool drawn) {
   if (!drawn) {
     MakePlaceholder(item);
     return 2;
@@ -33,21 +41,6 @@ int CThumbGrid::RenderThumbnail(CThumbItem& item) {
     item.thumbCopyDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbDC, 0, 0);
   }
   return 0;
-}
-
-// The item's decoder first, then up to two others in turn, each with the picture measured and
-// its shooting information read again by the new decoder.
-bool CThumbGrid::DrawThumbnailWith(CThumbItem& item, const DrawRequest& first) {
-  DrawRequest request = first;
-  if (imageAccess_.DrawThumbnail(request)) return true;
-  for (int fallback = 0; fallback < 2; ++fallback) {
-    item.decoderCode = NextThumbnailDecoder(item.decoderCode);
-    item.imageRect = imageAccess_.GetPhysicalSize(item.path, item.decoderCode, item.pageIndex);
-    imageAccess_.ReadShootingInfo(item.path, item.decoderCode, item.shootingInfo);
-    request.decoderCode = item.decoderCode;
-    if (imageAccess_.DrawThumbnail(request)) return true;
-  }
-  return false;
 }
 
 // A grey box with a white border and cross filling the thumbnail box; the item gets no decoder,

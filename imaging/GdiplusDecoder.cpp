@@ -1,6 +1,7 @@
 #include "imaging/GdiplusDecoder.h"
 
 #include "imaging/ImageCorrection.h"
+#include "imaging/LetterboxedThumbnail.h"
 #include "imaging/NoThrow.h"
 #include "imaging/Orientation.h"
 #include "imaging/PhysicalSize.h"
@@ -43,17 +44,27 @@ QImage PictureToCorrect(const GpBitmap& bitmap, QSize target, bool printing) {
   return pixels.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The camera's own thumbnail as the picture's frame: whole when it has the frame's shape (the
+// sides' ratio agrees to within one thumbnail pixel), else what lies between the black bars a
+// DCF camera puts around a frame of another shape; null when it shows another frame.
+QImage EmbeddedFrame(const GpBitmap& picture) {
+  QImage thumbnail = DecodeEmbeddedThumbnail(picture.ExifThumbnail());
+  if (thumbnail.isNull()) return {};
+  const int64_t width = thumbnail.width(), height = thumbnail.height();
+  const int64_t pictureWidth = picture.Width(), pictureHeight = picture.Height();
+  if (std::abs(width * pictureHeight - height * pictureWidth) <= std::max(pictureWidth, pictureHeight)) return thumbnail;
+  const auto frame = FrameBetweenBlackBars(thumbnail, QSize(int(pictureWidth), int(pictureHeight)));
+  return frame ? thumbnail.copy(*frame) : QImage();
+}
+
 // A camera's own thumbnail stands in for the picture when it shows the same frame at no less than
 // the size drawn: a few kilobytes to decode instead of millions of pixels. Null otherwise.
 std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const DrawRequest& request,
                                                RotateFlipType turns) {
   if (request.frameIndex != 0) return nullptr;
-  QImage thumbnail = DecodeEmbeddedThumbnail(picture.ExifThumbnail());
+  QImage thumbnail = EmbeddedFrame(picture);
   if (thumbnail.isNull()) return nullptr;
   const int64_t width = thumbnail.width(), height = thumbnail.height();
-  const int64_t pictureWidth = picture.Width(), pictureHeight = picture.Height();
-  // The same frame: the sides' ratio agrees to within one thumbnail pixel.
-  if (std::abs(width * pictureHeight - height * pictureWidth) > std::max(pictureWidth, pictureHeight)) return nullptr;
   const bool sideways = turns % 2 != 0;
   const QSize target = DeviceSize(PictureRect(request.drawRect), *request.dc);
   const int64_t wantedWidth = sideways ? target.height() : target.width();
@@ -176,6 +187,13 @@ BOOL GdiplusDecoder::DrawThumbnail(DrawRequest request) {
     if (bitmap->HasTransparency())
       graphics.FillRectangle(kOpaqueWhite, target.x(), target.y(), target.width(), target.height());
     return BOOL(graphics.DrawImageRect(*bitmap, target.x(), target.y(), target.width(), target.height()) == Ok);
+  });
+}
+
+bool GdiplusDecoder::DrawsEmbeddedThumbnail(const DrawRequest& request) {
+  return NoThrow(false, [&] {
+    const auto bitmap = GpBitmap::FromFile(request.path, true);
+    return bitmap && EmbeddedThumbnailFor(*bitmap, request, TurnsFor(*bitmap, request.quarterTurns)) != nullptr;
   });
 }
 

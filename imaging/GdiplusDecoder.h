@@ -24,6 +24,8 @@ class GdiplusDecoder : public ImageDecoder {
   virtual RECT GetSizeAt72Dpi(const QString& path, int32_t frameIndex);
   // Colour-managed, turned, no frame choice, fill or correction.
   virtual BOOL DrawThumbnail(DrawRequest request);
+  // Whether DrawThumbnail draws the request from the camera's own Exif thumbnail.
+  bool DrawsEmbeddedThumbnail(const DrawRequest& request);
 
   // Fills `info` from the file's Exif items; always 1.
   BOOL ReadExifInfo(const QString& path, ShootingInfo& info);

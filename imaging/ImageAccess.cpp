@@ -106,6 +106,19 @@ BOOL ImageAccess::DrawThumbnail(DrawRequest request) {
   });
 }
 
+BOOL ImageAccess::ThumbnailIsEmbedded(DrawRequest request) {
+  return NoThrow<BOOL>(FALSE, [&] {
+    if (!FileExists(request.path)) return FALSE;
+    switch (FamilyForThumbnail(request.decoderCode)) {
+      case DecoderFamily::Gdiplus: return BOOL(gdiplus_.DrawsEmbeddedThumbnail(request));
+      case DecoderFamily::Camera:
+      case DecoderFamily::Lead:
+      case DecoderFamily::None: break;
+    }
+    return FALSE;
+  });
+}
+
 BOOL ImageAccess::PrintImage(DrawRequest request) {
   return NoThrow<BOOL>(FALSE, [&] {
     ImageDecoder* decoder = FileExists(request.path) ? DecoderFor(request.decoderCode) : nullptr;

@@ -32,6 +32,9 @@ class ImageAccess {
   BOOL GetPhysicalSizeWithFallback(QString path, uint16_t decoderCode);
   BOOL ReadShootingInfo(QString path, uint16_t decoderCode, ShootingInfo& info);
   BOOL DrawThumbnail(DrawRequest request);
+  // Whether the built-in decoder's DrawThumbnail draws the request from the camera's Exif
+  // thumbnail the file carries rather than from the picture's own pixels.
+  BOOL ThumbnailIsEmbedded(DrawRequest request);
   BOOL PrintImage(DrawRequest request);
   BOOL DrawImage(DrawRequest request);
   // The page count through the code's decoder; 0 when unknown.

@@ -77,7 +77,8 @@ void CLauncherEditDlg::FillRows() {
   const LauncherEntries& entries = launcher_.Entries();
   for (int index = entries.FirstOrdinary(); index < entries.Count(); ++index) {
     auto* row = new QTreeWidgetItem(list_, {entries.Name(index), entries.Path(index)});
-    row->setIcon(0, entries.Icon(index).pixmap(kSmallIcon, kSmallIcon));
+    // The icon itself, not a 1x picture of it: the list draws it at its window's density.
+    row->setIcon(0, entries.Icon(index));
   }
 }
 

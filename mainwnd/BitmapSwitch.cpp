@@ -1,7 +1,7 @@
 #include "mainwnd/BitmapSwitch.h"
 
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/ResourceWidgets.h"
+#include "platform/resources/ScaledBitmap.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,9 +9,9 @@
 #include <QStylePainter>
 
 namespace {
-QPixmap LoadPicture(int id) {
+ScaledBitmap LoadPicture(int id) {
   const ResourceLibrary* library = CurrentResources();
-  return library && id != 0 ? LoadMaskedBitmap(*library, id) : QPixmap();
+  return library && id != 0 ? ScaledBitmap::LoadMasked(*library, id) : ScaledBitmap();
 }
 }  // namespace
 
@@ -40,7 +40,7 @@ void CBitmapSwitch::ShowState(bool pressed, int pictureId) {
 
 int CBitmapSwitch::RestingPictureId() const { return isEnabled() ? ids_.normal : ids_.disabled; }
 
-const QPixmap& CBitmapSwitch::StatePicture() const {
+const ScaledBitmap& CBitmapSwitch::StatePicture() const {
   if (isDown() && !statePictures_.pressed.isNull()) return statePictures_.pressed;
   if (hasFocus() && !statePictures_.focus.isNull()) return statePictures_.focus;
   if (!isEnabled() && !statePictures_.disabled.isNull()) return statePictures_.disabled;
@@ -54,9 +54,9 @@ void CBitmapSwitch::paintEvent(QPaintEvent*) {
   option.state &= ~(QStyle::State_Sunken | QStyle::State_Raised);
   option.state |= pressed_ ? QStyle::State_Sunken : QStyle::State_Raised;
   painter.drawPrimitive(QStyle::PE_PanelButtonCommand, option);
-  const QPixmap& picture = current_.isNull() ? StatePicture() : current_;
+  const ScaledBitmap& picture = current_.isNull() ? StatePicture() : current_;
   if (!picture.isNull()) {
-    painter.drawPixmap(0, 0, picture);
+    painter.drawPixmap(0, 0, picture.ForRatio(devicePixelRatioF()));
   } else {
     painter.drawControl(QStyle::CE_PushButtonLabel, option);
   }

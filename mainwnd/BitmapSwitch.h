@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/resources/ScaledBitmap.h"
+
 #include <QPixmap>
 #include <QPushButton>
 
 // A picture push button: the picture follows the pointer, the press, the focus and the enabled
 // state. The pictures are bitmaps of the resource library, with magenta as the transparent
-// colour. Enter pressed on the button clicks it; the second click of a double click presses it
+// colour, drawn at the window's device-pixel ratio where the library holds them at 2x. Enter pressed on the button clicks it; the second click of a double click presses it
 // again (the widget's default handling of a double click).
 class CBitmapSwitch : public QPushButton {
   Q_OBJECT
@@ -51,12 +53,12 @@ class CBitmapSwitch : public QPushButton {
   // The picture of a button nobody is pressing: normal, or disabled while it is disabled.
   int RestingPictureId() const;
   // The state picture of SetBitmaps, for drawing while ShowBitmap has loaded nothing.
-  const QPixmap& StatePicture() const;
+  const ScaledBitmap& StatePicture() const;
 
   int lastDrawState_ = 0;
   int stateWord_ = 0;
   bool pressed_ = false;
   PerState<int> ids_{};
-  PerState<QPixmap> statePictures_;
-  QPixmap current_;
+  PerState<ScaledBitmap> statePictures_;
+  ScaledBitmap current_;
 };

@@ -5,10 +5,15 @@
 #include "app/ResString.h"
 #include "app/SettingsFile.h"
 #include "catalogue/KestoDoc.h"
+#include "catalogue/SharedThumbnailCache.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
+#include "mainwnd/LoadingThumbnail.h"
+#include "mainwnd/ThumbnailWorkers.h"
+#include "platform/colour/DisplayProfile.h"
 #include "app/MessageBox.h"
+#include "platform/instance/DesktopActivation.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/shell/UserFolders.h"
@@ -24,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 constexpr int kMainIconId = 128;
@@ -54,7 +60,18 @@ int WidthShowing(QLabel& pane, const QStringList& texts, int least) {
 }  // namespace
 
 // The preview prints its image through the print dialog, which then prints only that image.
-CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
+CMainFrame::CMainFrame(CKestoApp& app)
+    : app_(app),
+      thumbnailCache_(std::make_unique<SharedThumbnailCache>(SharedThumbnailCache::DefaultRoot())),
+      workers_(std::make_unique<ThumbnailWorkers>(
+          [&access = app.m_imageAccess, &cache = *thumbnailCache_, &ratio = thumbnailRatio_](CThumbItem& copy,
+                                                                                               int thumbMode) {
+            MakeLoadingThumbnail(access, cache, copy, thumbMode, ratio.load());
+          },
+          std::thread::hardware_concurrency())) {
+  // The screen's profile is looked up once, here on the interface thread, before any worker
+  // draws a thumbnail in its colours.
+  ScreenProfile();
   printSingleImage_ = [&app](CThumbItem& item, QWidget* parent) {
     app.m_printConfigDlg.SetSingleImage(&item);
     app.m_printConfigDlg.DoModal(parent);
@@ -69,6 +86,7 @@ CMainFrame::CMainFrame(CKestoApp& app) : app_(app) {
 
 CMainFrame::~CMainFrame() {
   if (timerId_) killTimer(timerId_);
+  workers_.reset();  // no worker outlives the window, whatever it was making
   SaveStateToSettings();
 }
 
@@ -172,6 +190,9 @@ void CMainFrame::ShowAtStart(bool maximised) {
   } else {
     show();
   }
+  // A start from the desktop may bring a token for its first window (Qt 6.4 does not use it on
+  // showing one).
+  if (const QByteArray token = TakeActivationToken(); !token.isEmpty()) ActivateWindow(this, token);
   LayoutLowerPane();
   thumbView_->RedrawAll();
   // The window opens on the work list; the folder tree's first selection starts a run of its own.
@@ -179,18 +200,18 @@ void CMainFrame::ShowAtStart(bool maximised) {
   explorer_->InitialSelect();
 }
 
-void CMainFrame::BringToFront() {
+void CMainFrame::BringToFront(const QByteArray& activationToken) {
   setWindowState(windowState() & ~Qt::WindowMinimized);  // a maximised window stays maximised
   show();
   raise();
-  activateWindow();
+  ActivateWindow(this, activationToken);
 }
 
 // A later start's file joins the work list as if dropped on the grid: it comes first to the
 // front, the work list is shown, and the drop's checks and duplicate question apply. While a
 // dialog or a menu is open nothing can be dropped either, so the file waits until it closes.
-void CMainFrame::TakeHandedOverFile(const QString& path) {
-  BringToFront();
+void CMainFrame::TakeHandedOverFile(const QString& path, const QByteArray& activationToken) {
+  BringToFront(activationToken);
   handedOverFiles_ << path;
   TakeWaitingHandedOverFiles();
 }

@@ -11,7 +11,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <atomic>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class CKestoApp;
 class CExplorer;
@@ -29,6 +32,9 @@ struct CThumbItem;
 // The folder tree, the splitters, the main toolbar and the lower pane plug in: the tree calls
 // OnFolderSelected and answers SetSelectedFolderCheck; the bars send their command ids to
 // OnCommand and follow the signals below.
+class SharedThumbnailCache;
+class ThumbnailWorkers;
+
 class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost, public PreviewHost {
   Q_OBJECT
 
@@ -40,8 +46,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   bool Create();
   // Restores the stored placement and shows the window (maximised when asked).
   void ShowAtStart(bool maximised);
-  // Shows, raises and activates the window (a second start asks for this).
-  void BringToFront();
+  // Shows, raises and activates the window (a second start asks for this), through the
+  // desktop's activation token that start was given, when there is one.
+  void BringToFront(const QByteArray& activationToken = {});
   void BringToForeground() { BringToFront(); }
   // Writes the settings with the window's placement and folder, once: on the confirmed close,
   // or on a termination request, which asks nothing.
@@ -49,8 +56,9 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // The session's end (logout): asks about unsaved turns when `mayAsk`, once; true when the
   // session may end. Once true, closing the window asks nothing more.
   bool ConfirmEndOfSession(bool mayAsk);
-  // A later start handed over the file it was started with (not checked yet).
-  void TakeHandedOverFile(const QString& path);
+  // A later start handed over the file it was started with (not checked yet) and the
+  // desktop's activation token it was given.
+  void TakeHandedOverFile(const QString& path, const QByteArray& activationToken = {});
 
   CThumbView* ThumbView() const { return thumbView_; }
   CExplorer* Explorer() const { return explorer_; }
@@ -183,7 +191,11 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void CreateProgressBar();
   void PositionProgressBar();
   void DestroyProgressBar();
-  int TreatLoadItem(CThumbItem& item);
+  // 0 drawn (or nothing to draw), 2 a placeholder was drawn, 1 no grid to draw in; none while
+  // the workers are still making the item's thumbnail.
+  std::optional<int> TreatLoadItem(CThumbItem& item);
+  // The run's items without a thumbnail, those whose cells show first.
+  std::vector<const CThumbItem*> ThumbnailsToMake(size_t* onScreen) const;
 
   // Modes.
   void CollapseTreeColumn();
@@ -235,6 +247,10 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   QPointer<QWidget> mainToolbar_;
   CommandStates states_;
   int timerId_ = 0;
+  std::unique_ptr<SharedThumbnailCache> thumbnailCache_;
+  // The device pixels per logical pixel the workers make thumbnails at, set before each run.
+  std::atomic<double> thumbnailRatio_{1};
+  std::unique_ptr<ThumbnailWorkers> workers_;
   bool printerAvailable_ = false;
   bool firstProgressLayout_ = false;
   bool savedToolbarChecked_ = true;

@@ -1,6 +1,12 @@
-// The loading run: one item of the current list per 10-millisecond tick is measured, its
-// shooting information read and its thumbnail made, with a progress bar over the printer pane.
-// The window stays responsive in between, and input to the grid is ignored until the run ends.
+// The loading run: the items of the current list are measured, their shooting information read
+// and their thumbnails made, with a progress bar over the printer pane. The workers make the
+// thumbnails ahead, those on screen first; each 10-millisecond tick places, in list order, every
+// one made since the last tick within a few milliseconds (and passes every item that has one),
+// stepping the progress bar once for each and redrawing the grid once. This departs from the one
+// item per tick the loader once had; the order, the steps, the texts and the redraws stay. An
+// item the workers do not owe (added since the run started, or edited meanwhile) is made by the
+// tick itself. The window stays responsive in between, and input to the grid is ignored until
+// the run ends.
 #include "app/KestoApp.h"
 #include "app/PathParts.h"
 #include "app/ResString.h"
@@ -9,15 +15,22 @@
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
-#include "mainwnd/ThumbnailMeasure.h"
+#include "mainwnd/LoadingThumbnail.h"
+#include "mainwnd/ThumbnailWorkers.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTimerEvent>
 
 namespace {
 constexpr int kLoadIntervalMs = 10;
+// What one tick may spend placing thumbnails, so that the window answers between ticks.
+constexpr qint64 kPlacingBudgetNs = 4'000'000;
+// Thumbnails made ahead beyond those on screen, per worker.
+constexpr size_t kAheadPerWorker = 4;
 constexpr int kLoadingStringId = 5064;
 constexpr int kLeftOutNotRegularStringId = 5350;
 constexpr int kLeftOutUnreachableStringId = 5351;
@@ -35,6 +48,10 @@ void CMainFrame::StartThumbnailLoading() {
   }
   CThumbList& images = Document()->m_images;
   images.SetLoadCursor(images.HeadOfCurrent());
+  size_t onScreen = 0;
+  const std::vector<const CThumbItem*> toMake = ThumbnailsToMake(&onScreen);
+  thumbnailRatio_ = thumbView_->DeviceRatio();
+  workers_->Start(toMake, app_.m_settings.thumbnailSize, onScreen + kAheadPerWorker * workers_->Threads());
   if (images.CountCurrent() != 0) CreateProgressBar();
   app_.m_bLoading = 1;
   SetAllCommandStates(0);
@@ -44,6 +61,7 @@ void CMainFrame::StartThumbnailLoading() {
 
 void CMainFrame::StopThumbnailLoading() {
   if (Document()) Document()->m_images.SetLoadCursor(nullptr);
+  workers_->Stop();
   DestroyProgressBar();
   if (timerId_) killTimer(timerId_);
   timerId_ = 0;
@@ -65,29 +83,66 @@ void CMainFrame::timerEvent(QTimerEvent* event) {
 void CMainFrame::OnLoadTick() {
   ShowLoadingTexts();
   CThumbList& images = Document()->m_images;
-  CThumbItem* item = images.LoadCursor();
-  if (!item) {
+  if (!images.LoadCursor()) {
     EndLoadingRun();
     return;
   }
-  const int result = TreatLoadItem(*item);
-  images.SetLoadCursor(item->next);
-  if (result == kNoGrid) {
-    EndLoadingRun();
-    return;
+  QElapsedTimer clock;
+  clock.start();
+  bool treated = false;
+  while (CThumbItem* item = images.LoadCursor()) {
+    // An item that has its thumbnail costs a step of the bar, not a share of the budget: a run
+    // over a list loaded before ends at its first tick, however long the list.
+    const bool loadedBefore = item->thumbDC != nullptr;
+    const std::optional<int> result = TreatLoadItem(*item);
+    if (!result) break;
+    images.SetLoadCursor(item->next);
+    treated = true;
+    if (*result == kNoGrid) {
+      EndLoadingRun();
+      return;
+    }
+    if (!loadedBefore && clock.nsecsElapsed() >= kPlacingBudgetNs) break;
   }
+  if (!treated) return;
   thumbView_->Grid().DrawThumbnails(nullptr);
   thumbView_->viewport()->repaint();
 }
 
-// 0 drawn (or nothing to draw), 2 a placeholder was drawn, 1 no grid to draw in.
-int CMainFrame::TreatLoadItem(CThumbItem& item) {
-  if (!MatchesTypeMask(item.path, FileTypeMask(app_.m_settings))) return 0;
+std::optional<int> CMainFrame::TreatLoadItem(CThumbItem& item) {
+  if (!MatchesTypeMask(item.path, FileTypeMask(app_.m_settings))) {
+    workers_->Forget(item);
+    return 0;
+  }
+  std::unique_ptr<CThumbItem> made;
+  if (!item.thumbDC && workers_->Owes(item)) {
+    made = workers_->Take(item, app_.m_settings.thumbnailSize);
+    if (!made && workers_->Owes(item)) return std::nullopt;
+  }
   if (progress_) progress_->setValue(progress_->value() + 1);
-  if (item.thumbDC) return 0;
-  MeasureWithFallbacks(app_.m_imageAccess, item);
-  thumbView_->Grid().PlaceThumbnail(item);
-  return thumbView_->Grid().RenderThumbnail(item);
+  if (item.thumbDC) {
+    workers_->Forget(item);
+    return 0;
+  }
+  CThumbGrid& grid = thumbView_->Grid();
+  if (made) return grid.AdoptThumbnail(item, *made);
+  MakeLoadingThumbnail(app_.m_imageAccess, *thumbnailCache_, item, app_.m_settings.thumbnailSize,
+                       thumbView_->DeviceRatio());
+  return grid.CompleteThumbnail(item);
+}
+
+std::vector<const CThumbItem*> CMainFrame::ThumbnailsToMake(size_t* onScreen) const {
+  std::vector<const CThumbItem*> shown, later;
+  const int top = thumbView_->verticalScrollBar()->value();
+  const int bottom = top + thumbView_->viewport()->height();
+  for (CThumbItem* item : Document()->m_images.CurrentChain().Visible()) {
+    if (item->thumbDC) continue;
+    const bool onView = item->cellRect.bottom > top && item->cellRect.top < bottom;
+    (onView ? shown : later).push_back(item);
+  }
+  *onScreen = shown.size();
+  shown.insert(shown.end(), later.begin(), later.end());
+  return shown;
 }
 
 void CMainFrame::EndLoadingRun() {

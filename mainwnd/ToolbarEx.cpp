@@ -1,7 +1,7 @@
 #include "mainwnd/ToolbarEx.h"
 
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/ResourceWidgets.h"
+#include "platform/resources/ScaledBitmap.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -27,8 +27,8 @@ constexpr Position kPositions[] = {
 };
 constexpr int kImagesUsed = 14;
 
-QPixmap Cell(const QPixmap& strip, int image) {
-  return strip.copy(image * CToolbarEx::kImageSize, 0, CToolbarEx::kImageSize, CToolbarEx::kImageSize);
+ScaledBitmap Cell(const ScaledBitmap& strip, int image) {
+  return strip.Copy(QRect(image * CToolbarEx::kImageSize, 0, CToolbarEx::kImageSize, CToolbarEx::kImageSize));
 }
 
 // A command's tooltip: the part of its string after the first line feed (the part before it is
@@ -71,11 +71,12 @@ QList<int> CToolbarEx::ButtonCommands() {
 }
 
 bool CToolbarEx::Build(const ResourceLibrary& library) {
-  const QPixmap normal = LoadMaskedBitmap(library, kNormalStrip);
-  const QPixmap hot = LoadMaskedBitmap(library, kHotStrip);
-  const QPixmap disabled = LoadMaskedBitmap(library, kDisabledStrip);
-  for (const QPixmap* strip : {&normal, &hot, &disabled}) {
-    if (strip->width() < kImagesUsed * kImageSize || strip->height() < kImageSize) return false;
+  const ScaledBitmap normal = ScaledBitmap::LoadMasked(library, kNormalStrip);
+  const ScaledBitmap hot = ScaledBitmap::LoadMasked(library, kHotStrip);
+  const ScaledBitmap disabled = ScaledBitmap::LoadMasked(library, kDisabledStrip);
+  for (const ScaledBitmap* strip : {&normal, &hot, &disabled}) {
+    const QSize size = strip->LogicalSize();
+    if (size.width() < kImagesUsed * kImageSize || size.height() < kImageSize) return false;
   }
   for (const Position& position : kPositions) {
     if (position.commandId == kSeparator) {
@@ -83,9 +84,9 @@ bool CToolbarEx::Build(const ResourceLibrary& library) {
       continue;
     }
     QIcon icon;
-    icon.addPixmap(Cell(normal, position.image), QIcon::Normal);
-    icon.addPixmap(Cell(hot, position.image), QIcon::Active);
-    icon.addPixmap(Cell(disabled, position.image), QIcon::Disabled);
+    Cell(normal, position.image).AddTo(icon, QIcon::Normal);
+    Cell(hot, position.image).AddTo(icon, QIcon::Active);
+    Cell(disabled, position.image).AddTo(icon, QIcon::Disabled);
     AddButton(position.commandId, icon, TooltipOf(library, position.commandId));
   }
   return true;

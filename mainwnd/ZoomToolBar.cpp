@@ -2,7 +2,6 @@
 
 #include "app/ZoomMath.h"
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/ResourceWidgets.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -105,9 +104,9 @@ CZoomToolBar::~CZoomToolBar() {
 bool CZoomToolBar::Build(const ResourceLibrary& library) {
   for (int set = 0; set < 2; ++set) {
     for (int kind = 0; kind < 3; ++kind) {
-      strips_[set][kind] = LoadMaskedBitmap(library, kStripIds[set][kind]);
-      if (strips_[set][kind].width() < kImageCount * kImageSize || strips_[set][kind].height() < kImageSize)
-        return false;
+      strips_[set][kind] = ScaledBitmap::LoadMasked(library, kStripIds[set][kind]);
+      const QSize size = strips_[set][kind].LogicalSize();
+      if (size.width() < kImageCount * kImageSize || size.height() < kImageSize) return false;
     }
   }
   fitEntry_ = library.String(5050);
@@ -169,16 +168,16 @@ QWidget* CZoomToolBar::MakeComboPlaceholder(const ResourceLibrary& library) {
 
 bool CZoomToolBar::SetCorrectionPictures(bool corrected) {
   corrected_ = corrected;
-  const QPixmap* strips = strips_[corrected ? 1 : 0];
+  const ScaledBitmap* strips = strips_[corrected ? 1 : 0];
   if (strips[0].isNull()) return false;
   for (int position = 0; position < kPositionCount; ++position) {
     QAction* action = actions_.value(kPositions[position].commandId);
     if (!action) continue;
-    const int x = kPositions[position].image * kImageSize;
+    const QRect cell(kPositions[position].image * kImageSize, 0, kImageSize, kImageSize);
     QIcon icon;
-    icon.addPixmap(strips[0].copy(x, 0, kImageSize, kImageSize), QIcon::Normal);
-    icon.addPixmap(strips[1].copy(x, 0, kImageSize, kImageSize), QIcon::Active);
-    icon.addPixmap(strips[2].copy(x, 0, kImageSize, kImageSize), QIcon::Disabled);
+    strips[0].Copy(cell).AddTo(icon, QIcon::Normal);
+    strips[1].Copy(cell).AddTo(icon, QIcon::Active);
+    strips[2].Copy(cell).AddTo(icon, QIcon::Disabled);
     action->setIcon(icon);
   }
   return true;

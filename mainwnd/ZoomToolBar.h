@@ -2,6 +2,8 @@
 
 #include "mainwnd/ZoomHost.h"
 
+#include "platform/resources/ScaledBitmap.h"
+
 #include <QBasicTimer>
 #include <QMap>
 #include <QToolBar>
@@ -82,7 +84,7 @@ class CZoomToolBar : public QToolBar {
   QComboBox* combo_ = nullptr;
   QMap<int, QAction*> actions_;
   QList<QAction*> positions_;
-  QPixmap strips_[2][3];  // [corrected][normal, hot, disabled]
+  ScaledBitmap strips_[2][3];  // [corrected][normal, hot, disabled]
   bool corrected_ = false;
   bool correctionChecked_ = false;
   QString fitEntry_;

@@ -32,8 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded by Qt at run time, so no library dependency names them: the window system's platform
-# plugin and the TIFF reader.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
+# plugins (X11, and Wayland for a native client there) and the TIFF reader.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, qt6-image-formats-plugins")
 # The standard press profile for CMYK pictures that carry none comes with Ghostscript's data.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups, libgs-common")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

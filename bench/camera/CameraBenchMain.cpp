@@ -1,6 +1,7 @@
 // pictavo-bench-camera MODE OUTPUT_DIR FILE…: runs one of the program's camera paths over the
 // files, for run.sh to time beside LibRaw's and libvips's own tools.
-//   jpeg-thumbnail  thumbnails of camera JPEGs: the embedded one (code 2), else the picture (code 4)
+//   jpeg-thumbnail  thumbnails of camera JPEGs with the code the program gives a .jpg and its
+//                   fallback, as the loading run makes them (the embedded thumbnail when it serves)
 //   raw-thumbnail   thumbnails of RAW files from their embedded preview (code 1)
 //   raw-preview     the half-size screen development of RAW files (code 1)
 #include "bench/imaging/ThumbnailRun.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr uint16_t kCodeRaw = 1, kCodeCameraJpeg = 2, kCodeJpeg = 4;
+constexpr uint16_t kCodeRaw = 1;
 // The preview window's picture area.
 constexpr int kPreviewWidth = 1000, kPreviewHeight = 700;
 
@@ -24,8 +25,7 @@ bool ScreenPreview(ImageAccess& access, const QString& path) {
 }
 
 bool RunOne(ImageAccess& access, const QString& mode, const QString& path, const QString& output) {
-  if (mode == "jpeg-thumbnail")
-    return MakeThumbnail(access, path, kCodeCameraJpeg, output) || MakeThumbnail(access, path, kCodeJpeg, output);
+  if (mode == "jpeg-thumbnail") return MakeLoaderThumbnail(access, path, output);
   if (mode == "raw-thumbnail") return MakeThumbnail(access, path, kCodeRaw, output);
   if (mode == "raw-preview") return ScreenPreview(access, path);
   return false;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Camera files, each comparison on the same files in one run, best of three:
+# Camera files, each comparison on the same files in one run, best of three taken in turns:
 # - thumbnails of 24-megapixel camera JPEGs with an Exif thumbnail, beside vipsthumbnail;
 # - RAW thumbnails from the embedded preview, beside LibRaw's simple_dcraw -e extraction plus
 #   a decode of the extracted previews (LibRaw 0.20's dcraw_emu has no -e);
@@ -48,12 +48,12 @@ cp "${raws[@]}" "$work/extract/"
 cp "${raws[@]}" "$work/develop/"
 
 bin="$build/bin/pictavo-bench-camera"
-jpeg_ours=$(best_ms "$bin" jpeg-thumbnail "$work/ours" "${jpegs[@]}")
-jpeg_vips=$(best_ms vipsthumbnail -s 158 -o "$work/vips/%s.jpg" "${jpegs[@]}")
-thumb_ours=$(best_ms "$bin" raw-thumbnail "$work/ours" "$work"/extract/*.kd2)
-thumb_libraw=$(best_ms extract_and_decode)
-preview_ours=$(best_ms "$bin" raw-preview "$work/ours" "$work"/develop/*.kd2)
-preview_libraw=$(best_ms develop_half)
+jpeg_ours_all() { "$bin" jpeg-thumbnail "$work/ours" "${jpegs[@]}"; }
+jpeg_vips_all() { vipsthumbnail -s 158 -o "$work/vips/%s.jpg" "${jpegs[@]}"; }
+thumb_ours_all() { "$bin" raw-thumbnail "$work/ours" "$work"/extract/*.kd2; }
+preview_ours_all() { "$bin" raw-preview "$work/ours" "$work"/develop/*.kd2; }
+read -r jpeg_ours jpeg_vips thumb_ours thumb_libraw preview_ours preview_libraw < <(best_ms_interleaved \
+  jpeg_ours_all jpeg_vips_all thumb_ours_all extract_and_decode preview_ours_all develop_half)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo "pictures: $jpeg_count camera JPEGs and $raw_count RAW files of 6000x4000"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Thumbnails of 24-megapixel JPEGs into the 158-pixel box: the program's path beside
 # vipsthumbnail and ImageMagick on the same files, each tool run over all of them in one
-# process, best of three runs. Ends with one "<what>_vs_<peer> <ratio>" line per peer (below 1:
+# process, best of three runs taken in turns. Ends with one "<what>_vs_<peer> <ratio>" line per peer (below 1:
 # faster than the peer). Then large.sh: 16000 x 16000 pictures and decompression bombs.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
@@ -29,10 +29,11 @@ imagemagick_all() {
   done
 }
 
+ours_all() { "$build/bin/pictavo-bench-thumbnails" "$work/ours" "${pictures[@]}"; }
+vips_all() { vipsthumbnail -s 158 -o "$work/vips/%s.jpg" "${pictures[@]}"; }
+
 mkdir -p "$work/ours" "$work/vips" "$work/magick"
-ours=$(best_ms "$build/bin/pictavo-bench-thumbnails" "$work/ours" "${pictures[@]}")
-vips=$(best_ms vipsthumbnail -s 158 -o "$work/vips/%s.jpg" "${pictures[@]}")
-magick=$(best_ms imagemagick_all)
+read -r ours vips magick < <(best_ms_interleaved ours_all vips_all imagemagick_all)
 
 per_image() { awk -v t="$1" -v n="$count" 'BEGIN { printf "%.1f", t / n }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }

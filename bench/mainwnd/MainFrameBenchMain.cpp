@@ -1,6 +1,7 @@
-// Opens one folder in the real main window (offscreen, 1600 x 1000) by choosing it in the
-// folder tree, and prints how long the first screen of thumbnails and the whole loading run
-// take, how much of the run was the loading ticks' own work, and the peak memory it added.
+// Opens one folder in the real main window (offscreen, 1600 x 1000) by clicking it in the
+// folder tree, and prints how long the first thumbnail, the first screen of thumbnails and the
+// whole loading run take, how much of the run was the loading ticks' own work, and the peak
+// memory it added.
 // Usage: pictavo-bench-mainwnd FOLDER (FOLDER directly below $HOME/Documents).
 #include "app/KestoApp.h"
 #include "bench/BenchApp.h"
@@ -14,6 +15,7 @@
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/ResourceLibrary.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
   const auto loadingEnded = [&] { return QTest::qWaitFor([&] { return !frame->IsLoading(); }, 60000); };
   if (!loadingEnded()) return 1;
   frame->UpdateCommandStates(false);
-  frame->OnCommand(cmd::kFolderMode);
+  frame->CommandAction(cmd::kFolderMode)->trigger();
   if (!loadingEnded() || app.m_nViewMode != kFolderMode) {
     std::fprintf(stderr, "pictavo-bench-mainwnd: folder mode did not start\n");
     return 1;
@@ -115,11 +117,17 @@ int main(int argc, char** argv) {
   const long peakBefore = PeakResidentKiB();
   QElapsedTimer clock;
   clock.start();
-  frame->Explorer()->setCurrentItem(item);
-  qint64 firstScreen = -1;
+  CExplorer* tree = frame->Explorer();
+  tree->scrollToItem(item);
+  const QRect itemRect = tree->visualItemRect(item);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(itemRect.left() + 4, itemRect.center().y()));
+  qint64 firstThumbnail = -1, firstScreen = -1;
   int firstScreenCells = 0;
   while (app.m_bLoading || frame->IsLoading() || firstScreen < 0) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (firstThumbnail < 0 && app.Document()->m_images.FolderList().Head() &&
+        app.Document()->m_images.FolderList().Head()->thumbDC)
+      firstThumbnail = clock.elapsed();
     if (firstScreen < 0 && (firstScreenCells = FirstScreenCells(app, frame->ThumbView())) > 0)
       firstScreen = clock.elapsed();
     const bool ended = !app.m_bLoading && !frame->IsLoading();
@@ -134,7 +142,7 @@ int main(int argc, char** argv) {
   const int images = app.Document()->m_images.CountCurrent();
 
   QTextStream out(stdout);
-  out << "images " << images << " first_screen_cells " << firstScreenCells << " first_screen_ms " << firstScreen << " folder_load_ms " << folderLoad
+  out << "images " << images << " first_thumbnail_ms " << firstThumbnail << " first_screen_cells " << firstScreenCells << " first_screen_ms " << firstScreen << " folder_load_ms " << folderLoad
       << " tick_work_ms " << workMs << " pacing_ms " << folderLoad - workMs << " peak_rss_before_kib "
       << peakBefore << " peak_rss_after_kib " << PeakResidentKiB() << "\n";
   out.flush();

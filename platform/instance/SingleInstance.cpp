@@ -1,6 +1,7 @@
 #include "platform/instance/SingleInstance.h"
 
 #include "platform/base/NativeName.h"
+#include "platform/instance/DesktopActivation.h"
 #include "platform/instance/InstanceMessage.h"
 #include "platform/shell/PrivateFolder.h"
 
@@ -101,14 +102,17 @@ void SingleInstance::TakeMessage(QLocalSocket* peer, InstanceMessageReader& read
   const std::optional<InstanceMessage> message = reader.Message();
   if (!message) return;
   if (message->kind == InstanceMessage::Kind::OpenFile) {
-    emit fileHandedOver(NameFromNative(message->path));
+    emit fileHandedOver(NameFromNative(message->path), message->activationToken);
   } else {
-    emit activationRequested();
+    emit activationRequested(message->activationToken);
   }
 }
 
 bool SingleInstance::AskFirstInstance(const QString& fileToHandOver) const {
   InstanceMessage message;
+  // A token that could not travel is left behind: the window is still asked to come forward.
+  if (const QByteArray token = TakeActivationToken(); InstanceMessage::IsValidToken(token))
+    message.activationToken = token;
   if (!fileToHandOver.isEmpty()) {
     message.kind = InstanceMessage::Kind::OpenFile;
     message.path = NativeName(fileToHandOver);

@@ -12,7 +12,7 @@ class QLocalSocket;
 // One running instance per user and program name. The first instance holds a lock file and
 // listens on a local socket of the same name; a later start finds the lock taken, asks the
 // first one to bring its main window to the front (handing over the file it was started with,
-// if any), and ends.
+// if any, and the desktop's activation token for the window), and ends.
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
@@ -34,11 +34,12 @@ class SingleInstance : public QObject {
   Outcome Acquire(const QString& fileToHandOver = {});
 
  signals:
-  // Emitted in the first instance when a later start asks it to show its window.
-  void activationRequested();
+  // Emitted in the first instance when a later start asks it to show its window, with the
+  // activation token the desktop gave that start (empty when none).
+  void activationRequested(const QByteArray& activationToken);
   // Emitted in the first instance when a later start hands over the file it was started with;
   // nothing about the file has been checked.
-  void fileHandedOver(const QString& path);
+  void fileHandedOver(const QString& path, const QByteArray& activationToken);
 
  private:
   QString LockPath() const;

@@ -59,6 +59,7 @@ QString ResourceLibrary::String(uint32_t id) const {
 QByteArray ResourceLibrary::DialogTemplate(uint32_t id) const { return FindBlob(table_->dialogs, id); }
 QByteArray ResourceLibrary::MenuTemplate(uint32_t id) const { return FindBlob(table_->menus, id); }
 QByteArray ResourceLibrary::Bitmap(uint32_t id) const { return FindBlob(table_->bitmaps, id); }
+QByteArray ResourceLibrary::Bitmap2x(uint32_t id) const { return FindBlob(table_->bitmaps2x, id); }
 QByteArray ResourceLibrary::Icon(uint32_t id) const { return FindBlob(table_->icons, id); }
 QByteArray ResourceLibrary::Cursor(uint32_t id) const { return FindBlob(table_->cursors, id); }
 QByteArray ResourceLibrary::Toolbar(uint32_t id) const { return FindBlob(table_->toolbars, id); }

@@ -26,6 +26,8 @@ class ResourceLibrary {
   QByteArray DialogTemplate(uint32_t id) const;
   QByteArray MenuTemplate(uint32_t id) const;
   QByteArray Bitmap(uint32_t id) const;
+  // The bitmap painted at twice the pixels per side, for dense screens; empty where none was.
+  QByteArray Bitmap2x(uint32_t id) const;
   QByteArray Icon(uint32_t id) const;
   QByteArray Cursor(uint32_t id) const;
   QByteArray Toolbar(uint32_t id) const;

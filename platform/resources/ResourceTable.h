@@ -7,7 +7,7 @@
 
 extern "C" {
 
-#define PICTAVO_RESOURCE_ABI 2
+#define PICTAVO_RESOURCE_ABI 3
 #define PICTAVO_RESOURCE_ENTRY "PictavoResourceTable"
 
 struct PvStringEntry {
@@ -37,6 +37,7 @@ struct PvResourceTable {
   PvBlobList icons;
   PvBlobList cursors;  // image files; XPM hot spots are honoured
   PvBlobList toolbars; // toolbar scripts: picture size, picture bitmap, button commands
+  PvBlobList bitmaps2x;  // bitmaps painted at twice the pixels per side, by the same numbers
 };
 
 typedef const PvResourceTable* (*PvResourceTableFn)(void);

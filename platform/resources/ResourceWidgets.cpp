@@ -2,6 +2,7 @@
 
 #include "platform/resources/FormLayouts.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ScaledBitmap.h"
 
 #include <QBitmap>
 #include <QBuffer>
@@ -34,9 +35,7 @@ QPixmap LoadResourceBitmap(const ResourceLibrary& library, int id) {
 }
 
 QPixmap LoadMaskedBitmap(const ResourceLibrary& library, int id, QColor maskColour) {
-  QPixmap pixmap = LoadResourceBitmap(library, id);
-  if (!pixmap.isNull()) pixmap.setMask(pixmap.createMaskFromColor(maskColour, Qt::MaskInColor));
-  return pixmap;
+  return ScaledBitmap::LoadMasked(library, id, maskColour).ForRatio(1);
 }
 
 QIcon LoadResourceIcon(const ResourceLibrary& library, int id) {

@@ -5,6 +5,9 @@
 // 100 x 30 pictures numbered 2410 + button for normal, 2420 + for pressed, 2430 + for focused
 // and 2440 + for disabled. Preview toolbar strips: seven 24 x 24 images on magenta, 130 (hot),
 // 131 (disabled) and 132 (normal) without image correction, 133, 134 and 135 with it.
+// Every picture is painted twice from the same shapes: <id>.png at one device pixel per logical
+// pixel, and <id>@2x.png at two, for screens of twice the density. Lines keep their logical width
+// (two device pixels at 2x), so the pictures keep their weight on a dense screen.
 #include "resources/art/PictureFolder.h"
 
 #include <QDir>
@@ -166,10 +169,22 @@ void PaintPreviewImage(QPainter& p, int image, const Ink& ink, bool corrected) {
   }
 }
 
-QImage PreviewStrip(const Ink& ink, bool corrected) {
-  QImage strip(kCell * kPreviewImages, kCell, QImage::Format_RGB32);
-  strip.fill(kMagenta);
+// A picture of `size` logical pixels at `scale` device pixels each, filled with `background`.
+QImage Canvas(QSize size, int scale, const QColor& background) {
+  QImage picture(size * scale, QImage::Format_RGB32);
+  picture.fill(background);
+  return picture;
+}
+
+// The painter works in logical pixels from here on.
+void PaintAtScale(QPainter& p, int scale) {
+  if (scale != 1) p.scale(scale, scale);
+}
+
+QImage PreviewStrip(const Ink& ink, bool corrected, int scale) {
+  QImage strip = Canvas(QSize(kCell * kPreviewImages, kCell), scale, kMagenta);
   QPainter p(&strip);
+  PaintAtScale(p, scale);
   for (int image = 0; image < kPreviewImages; ++image) {
     p.save();
     p.translate(image * kCell, 0);
@@ -179,10 +194,10 @@ QImage PreviewStrip(const Ink& ink, bool corrected) {
   return strip;
 }
 
-QImage ToolbarStrip(const Ink& ink) {
-  QImage strip(kCell * kToolbarImages, kCell, QImage::Format_RGB32);
-  strip.fill(kMagenta);
+QImage ToolbarStrip(const Ink& ink, int scale) {
+  QImage strip = Canvas(QSize(kCell * kToolbarImages, kCell), scale, kMagenta);
   QPainter p(&strip);
+  PaintAtScale(p, scale);
   for (int image = 0; image < kToolbarImages; ++image) {
     p.save();
     p.translate(image * kCell, 0);
@@ -218,11 +233,11 @@ void PaintTakerGlyph(QPainter& p, int button, const Ink& ink) {
 
 enum class TakerState { Normal, Pressed, Focus, Disabled };
 
-QImage TakerPicture(int button, TakerState state) {
-  QImage picture(100, 30, QImage::Format_RGB32);
+QImage TakerPicture(int button, TakerState state, int scale) {
   const bool pressed = state == TakerState::Pressed;
-  picture.fill(pressed ? QColor(0xC8, 0xD4, 0xE4) : QColor(0xEE, 0xF1, 0xF5));
+  QImage picture = Canvas(QSize(100, 30), scale, pressed ? QColor(0xC8, 0xD4, 0xE4) : QColor(0xEE, 0xF1, 0xF5));
   QPainter p(&picture);
+  PaintAtScale(p, scale);
   const QColor edge = state == TakerState::Focus ? QColor(0x1E, 0x64, 0xC8) : QColor(0x70, 0x80, 0x90);
   p.setPen(QPen(edge, state == TakerState::Focus ? 2 : 1));
   p.setBrush(Qt::NoBrush);
@@ -232,6 +247,22 @@ QImage TakerPicture(int button, TakerState state) {
   return picture;
 }
 
+// Every picture at each scale, under its number.
+bool WriteAllAtScale(const QString& folder, int scale) {
+  const auto write = [&](const QImage& picture, int id) { return WritePicture(picture, folder, id, scale); };
+  bool written = write(ToolbarStrip(kNormalInk, scale), 587) && write(ToolbarStrip(kHotInk, scale), 138) &&
+                 write(ToolbarStrip(kDisabledInk, scale), 137);
+  written = written && write(PreviewStrip(kHotInk, false, scale), 130) && write(PreviewStrip(kDisabledInk, false, scale), 131) &&
+            write(PreviewStrip(kNormalInk, false, scale), 132) && write(PreviewStrip(kCorrectedHotInk, true, scale), 133) &&
+            write(PreviewStrip(kCorrectedDisabledInk, true, scale), 134) && write(PreviewStrip(kCorrectedInk, true, scale), 135);
+  const TakerState states[] = {TakerState::Normal, TakerState::Pressed, TakerState::Focus, TakerState::Disabled};
+  for (int s = 0; s < 4; ++s) {
+    for (int button = 0; button < 4; ++button)
+      written = written && write(TakerPicture(button, states[s], scale), 2410 + 10 * s + button);
+  }
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,17 +270,5 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QString folder = BitmapFolder(argc, argv, "barart");
   if (folder.isEmpty()) return 2;
-  bool written = WritePicture(ToolbarStrip(kNormalInk), folder, 587) && WritePicture(ToolbarStrip(kHotInk), folder, 138) &&
-                 WritePicture(ToolbarStrip(kDisabledInk), folder, 137);
-  written = written && WritePicture(PreviewStrip(kHotInk, false), folder, 130) &&
-            WritePicture(PreviewStrip(kDisabledInk, false), folder, 131) && WritePicture(PreviewStrip(kNormalInk, false), folder, 132) &&
-            WritePicture(PreviewStrip(kCorrectedHotInk, true), folder, 133) &&
-            WritePicture(PreviewStrip(kCorrectedDisabledInk, true), folder, 134) &&
-            WritePicture(PreviewStrip(kCorrectedInk, true), folder, 135);
-  const TakerState states[] = {TakerState::Normal, TakerState::Pressed, TakerState::Focus, TakerState::Disabled};
-  for (int s = 0; s < 4; ++s) {
-    for (int button = 0; button < 4; ++button)
-      written = written && WritePicture(TakerPicture(button, states[s]), folder, 2410 + 10 * s + button);
-  }
-  return written ? 0 : 1;
+  return WriteAllAtScale(folder, 1) && WriteAllAtScale(folder, 2) ? 0 : 1;
 }

@@ -20,9 +20,11 @@ inline QString BitmapFolder(int argc, char** argv, const char* program) {
   return folder;
 }
 
-// Writes only on change, so that an unchanged picture does not rebuild the libraries.
-inline bool WritePicture(const QImage& picture, const QString& folder, int id) {
-  const QString path = QStringLiteral("%1/%2.png").arg(folder).arg(id);
+// Writes only on change, so that an unchanged picture does not rebuild the libraries. A picture
+// painted at twice the pixels per side (`scale` 2) is "<id>@2x.png".
+inline bool WritePicture(const QImage& picture, const QString& folder, int id, int scale = 1) {
+  const QString path = scale == 1 ? QStringLiteral("%1/%2.png").arg(folder).arg(id)
+                                  : QStringLiteral("%1/%2@%3x.png").arg(folder).arg(id).arg(scale);
   if (QImage(path) == picture) return true;
   return picture.save(path);
 }

@@ -3,8 +3,8 @@
 // strings.txt:   "<id>\t<text>" per line; escapes \n \t \\ ; "#" starts a comment line.
 // templates.txt: "<key>\t<text>" per line, the same escapes: texts of dialogs and menus.
 // dialogs/<id>.ui and menus/<id>.menu may use "@{key}" for a template text of the language
-// (XML-escaped in forms). bitmaps/, icons/, cursors/ hold "<id>.<ext>" image files; toolbars/
-// "<id>.toolbar" scripts.
+// (XML-escaped in forms). bitmaps/, icons/, cursors/ hold "<id>.<ext>" image files, bitmaps/ also
+// "<id>@2x.<ext>" ones painted at twice the pixels per side; toolbars/ "<id>.toolbar" scripts.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -118,12 +118,16 @@ struct Blob {
   std::string bytes;
 };
 
+// The files "<id><suffix>.<ext>" of a folder: suffix "" for the pictures at one device pixel per
+// logical pixel, "@2x" for bitmaps painted at twice the pixels per side.
 void ReadFolderBlobs(const fs::path& folder, const std::map<std::string, std::string>& texts,
-                     const std::string& substitutedExtension, std::map<unsigned, Blob>& blobs) {
+                     const std::string& substitutedExtension, const std::string& suffix, std::map<unsigned, Blob>& blobs) {
   for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string stem = entry.path().stem().string();
-    if (!entry.is_regular_file() || stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos)
+    std::string stem = entry.path().stem().string();
+    if (!entry.is_regular_file() || stem.size() <= suffix.size() || stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
+    stem.resize(stem.size() - suffix.size());
+    if (stem.find_first_not_of("0123456789") != std::string::npos) continue;
     std::string bytes = ReadFile(entry.path());
     if (entry.path().extension() == substitutedExtension)
       bytes = SubstituteTemplateTexts(bytes, texts, substitutedExtension == ".ui", entry.path().string());
@@ -135,10 +139,11 @@ void ReadFolderBlobs(const fs::path& folder, const std::map<std::string, std::st
 
 // The "<id>.<ext>" files of `kind` in every resource folder; an id may appear only once.
 std::vector<Blob> ReadBlobs(const std::vector<fs::path>& roots, const std::string& kind,
-                            const std::map<std::string, std::string>& texts, const std::string& substitutedExtension) {
+                            const std::map<std::string, std::string>& texts, const std::string& substitutedExtension,
+                            const std::string& suffix = "") {
   std::map<unsigned, Blob> blobs;
   for (const fs::path& root : roots) {
-    if (fs::is_directory(root / kind)) ReadFolderBlobs(root / kind, texts, substitutedExtension, blobs);
+    if (fs::is_directory(root / kind)) ReadFolderBlobs(root / kind, texts, substitutedExtension, suffix, blobs);
   }
   std::vector<Blob> sorted;
   for (auto& [id, blob] : blobs) sorted.push_back(std::move(blob));
@@ -182,8 +187,9 @@ void Generate(const std::string& code, const fs::path& stringsFile, const fs::pa
   WriteBlobList(out, "Icons", ReadBlobs(roots, "icons", texts, ""));
   WriteBlobList(out, "Cursors", ReadBlobs(roots, "cursors", texts, ""));
   WriteBlobList(out, "Toolbars", ReadBlobs(roots, "toolbars", texts, ""));
+  WriteBlobList(out, "Bitmaps2x", ReadBlobs(roots, "bitmaps", texts, "", "@2x"));
   out << "const PvResourceTable kTable{PICTAVO_RESOURCE_ABI, " << CLiteral(code) << ", kStrings, "
-      << strings.size() << "u, kDialogs, kMenus, kBitmaps, kIcons, kCursors, kToolbars};\n}  // namespace\n\n"
+      << strings.size() << "u, kDialogs, kMenus, kBitmaps, kIcons, kCursors, kToolbars, kBitmaps2x};\n}  // namespace\n\n"
       << "extern \"C\" __attribute__((visibility(\"default\"))) const PvResourceTable* PictavoResourceTable() {\n"
       << "  return &kTable;\n}\n";
 

@@ -429,10 +429,12 @@ TEST_F(StartupTest, StoredRectanglesOffTheScreenOrBeyondAnySizeStartCentred) {
     app = MakeApp();
     WriteSettings("[VIEWINFO]\n" + rect + size);
     ASSERT_TRUE(app->InitInstance({}));
-    const QSize frame = app->MainFrame()->size();
-    const QPoint centred((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
-    EXPECT_EQ(app->MainFrame()->pos(), centred) << rect.constData();
-    EXPECT_LE(frame.width(), 950);
+    // The window with its frame, centred and inside the screen.
+    const QRect outer = app->MainFrame()->frameGeometry();
+    const QPoint centred((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    EXPECT_EQ(outer.topLeft(), centred) << rect.constData();
+    EXPECT_TRUE(screen.contains(outer)) << rect.constData();
+    EXPECT_LE(app->MainFrame()->width(), 950);
   }
 }
 

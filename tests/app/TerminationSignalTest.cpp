@@ -2,6 +2,8 @@
 // ends it: the settings are written. The program runs on a virtual X display of its own and is
 // driven with real keys (xdotool), so its dialogs are real modal ones with loops of their own.
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UserEnvironment.h"
+#include "tests/support/WaitFor.h"
 #include "tools/fixtures/Fixtures.h"
 
 #include <QDeadlineTimer>
@@ -22,15 +24,7 @@ constexpr int kPollMs = 50;
 // The main window is never smaller than this; the splash window is.
 constexpr int kMainWindowMinimumWidth = 700;
 
-template <typename Condition>
-bool WaitFor(Condition condition, int deadlineMs = kDeadlineMs) {
-  const QDeadlineTimer deadline(deadlineMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(kPollMs);
-  }
-  return true;
-}
+using testenv::WaitFor;
 
 // Xvfb on a display number it finds free itself (-displayfd), so parallel tests never meet.
 class VirtualDisplay {
@@ -69,19 +63,10 @@ class Program {
     const QString runtime = home + "/runtime";
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_DATA_HOME", home + "/.local/share");
-    environment.insert("XDG_CONFIG_HOME", home + "/.config");
-    environment.insert("XDG_CACHE_HOME", home + "/.cache");
-    environment.insert("XDG_RUNTIME_DIR", runtime);
-    environment.insert("PICTAVO_REGISTRY_DIR", home + "/registry");
-    environment.insert("CUPS_SERVER", QStringLiteral(PICTAVO_VIRTUAL_PRINTER_DIR "/cups.sock"));
+    QProcessEnvironment environment =
+        testenv::UserEnvironment(home, runtime, QStringLiteral(PICTAVO_VIRTUAL_PRINTER_DIR "/cups.sock"));
     environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("LANG", "en_US.UTF-8");
-    environment.remove("LC_ALL");
-    environment.remove("LC_MESSAGES");
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(testenv::BuildDir() + "/bin/pictavo", arguments);

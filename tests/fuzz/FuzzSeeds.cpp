@@ -132,8 +132,9 @@ std::vector<Seed> Seeds() {
   seeds.push_back({"cooperation_file", "paths.bin", text(HandOffPaths())});
   seeds.push_back({"forms_file", "forms.json", text(kFormsFile)});
   // A later start's two messages: show the window, and take a picture.
-  seeds.push_back({"instance_message", "activate.bin", text(QByteArray("A\0\0\0\0", 5))});
-  seeds.push_back({"instance_message", "open.bin", text(QByteArray("O\0\0\0\x0d/photos/a.jpg", 18))});
+  seeds.push_back({"instance_message", "activate.bin", text(QByteArray("A\0\0\0\0\0\0", 7))});
+  seeds.push_back({"instance_message", "open.bin", text(QByteArray("O\0\0\0\x0d\0\0/photos/a.jpg", 20))});
+  seeds.push_back({"instance_message", "token.bin", text(QByteArray("O\0\0\0\x0d\0\x05/photos/a.jpgtoken", 25))});
   for (uint32_t printer : {1u, 2u, 3u})
     seeds.push_back({"print_option_lists", "printer" + std::to_string(printer), text(PrinterSteps(printer, 400))});
   // The writer's first byte chooses the changes: every item set, or everything dropped and

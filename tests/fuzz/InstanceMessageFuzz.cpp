@@ -1,6 +1,6 @@
 // The messages a later start sends the running instance: whatever bytes arrive, in whatever
 // pieces, the reader comes to the same end, and a message it takes says again exactly what
-// arrived, with a path the system could open.
+// arrived, with a path the system could open and a token fit for the environment.
 #include "platform/instance/InstanceMessage.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(message->Encode() == bytes);
     FUZZ_CHECK(!message->path.contains('\0'));
     FUZZ_CHECK(message->path.size() <= InstanceMessage::kMaxPathBytes);
+    FUZZ_CHECK(message->activationToken.isEmpty() || InstanceMessage::IsValidToken(message->activationToken));
   }
   return 0;
 }

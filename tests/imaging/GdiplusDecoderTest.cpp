@@ -169,28 +169,42 @@ TEST_F(GdiplusDecoderTest, ThumbnailIsTurnedButNotFilled) {
 }
 
 // The main picture is plain grey: quadrant colours can only come from the embedded thumbnail,
-// which stands in only when it shows the same frame at no less than the size drawn.
+// which stands in only when it shows the same frame at no less than the size drawn. A DCF
+// camera's 160 × 120 thumbnail of a 3:2 picture shows the frame between black bars.
 TEST_F(GdiplusDecoderTest, ThumbnailUsesTheCamerasOwnWhenItIsTheSameFrameAndLargeEnough) {
+  enum class Embedded { Frame, DcfBars, BarsOfAnotherFrame };
   struct Case {
     const char* name;
     int orientation;
+    QSize picture;
     QSize embedded;
+    Embedded kind;
     QSize cell;
     bool embeddedUsed;
     Quadrants seen;  // when used
-  } cases[] = {{"fits", 1, {160, 120}, {80, 60}, true, kUpright},
-               {"turned by orientation", 6, {160, 120}, {60, 80}, true, kTurnedOnce},
-               {"mirrored by orientation", 2, {160, 120}, {80, 60}, true, {1, 0, 3, 2}},
-               {"transposed by orientation", 5, {160, 120}, {60, 80}, true, {0, 2, 1, 3}},
-               {"cell larger than it", 1, {160, 120}, {200, 150}, false, {}},
-               {"another frame (letterboxed)", 1, {160, 160}, {80, 60}, false, {}}};
+  } cases[] = {{"fits", 1, {400, 300}, {160, 120}, Embedded::Frame, {80, 60}, true, kUpright},
+               {"turned by orientation", 6, {400, 300}, {160, 120}, Embedded::Frame, {60, 80}, true, kTurnedOnce},
+               {"mirrored by orientation", 2, {400, 300}, {160, 120}, Embedded::Frame, {80, 60}, true, {1, 0, 3, 2}},
+               {"transposed by orientation", 5, {400, 300}, {160, 120}, Embedded::Frame, {60, 80}, true, {0, 2, 1, 3}},
+               {"cell larger than it", 1, {400, 300}, {160, 120}, Embedded::Frame, {200, 150}, false, {}},
+               {"another frame (letterboxed)", 1, {400, 300}, {160, 160}, Embedded::Frame, {80, 60}, false, {}},
+               {"3:2 between DCF bars", 1, {600, 400}, {160, 120}, Embedded::DcfBars, {158, 105}, true, kUpright},
+               {"3:2 between DCF bars, turned", 6, {600, 400}, {160, 120}, Embedded::DcfBars, {105, 158}, true, kTurnedOnce},
+               {"DCF frame smaller than the cell", 1, {600, 400}, {160, 120}, Embedded::DcfBars, {160, 110}, false, {}},
+               {"2:3 between DCF side bars", 1, {400, 600}, {160, 120}, Embedded::DcfBars, {78, 118}, true, kUpright},
+               {"16:9 bars around a 3:2 picture", 1, {600, 400}, {160, 120}, Embedded::BarsOfAnotherFrame, {80, 53}, false, {}},
+               {"3:2 thumbnail without bars of a 3:2 picture in 4:3", 1, {600, 400}, {160, 120}, Embedded::Frame, {80, 53}, false, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fixtures::PictureOptions options;
     options.orientation = c.orientation;
     const QString path = dir_ + "/" + c.name + ".jpg";
-    ASSERT_TRUE(fixtures::WriteCameraJpeg(path, fixtures::SolidPicture(400, 300, Qt::gray),
-                                          fixtures::QuadrantPicture(c.embedded.width(), c.embedded.height()), options));
+    QImage embedded = fixtures::QuadrantPicture(c.embedded.width(), c.embedded.height());
+    if (c.kind == Embedded::DcfBars)
+      embedded = fixtures::DcfThumbnail(fixtures::QuadrantPicture(c.picture.width(), c.picture.height()));
+    if (c.kind == Embedded::BarsOfAnotherFrame) embedded = fixtures::DcfThumbnail(fixtures::QuadrantPicture(160, 90));
+    ASSERT_TRUE(fixtures::WriteCameraJpeg(path, fixtures::SolidPicture(c.picture.width(), c.picture.height(), Qt::gray),
+                                          embedded, options));
     BackBuffer buffer(c.cell.width() + 1, c.cell.height() + 1);
     DrawRequest request = RequestFor(path, buffer.dc, 4, 0, 0);
     request.drawRect = {1, 1, c.cell.width() + 1, c.cell.height() + 1};

@@ -1,4 +1,5 @@
 #include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/mainwnd/FolderTreeDriver.h"
 
 #include "app/SettingsFile.h"
 #include "mainwnd/BitmapSwitch.h"
@@ -13,15 +14,7 @@
 #include <QScrollBar>
 #include <QSplitterHandle>
 
-namespace {
-
-QTreeWidgetItem* ChildWithPath(QTreeWidgetItem* item, const QString& path) {
-  for (int i = 0; i < item->childCount(); ++i)
-    if (item->child(i)->toolTip(0) == path) return item->child(i);
-  return nullptr;
-}
-
-}  // namespace
+using treedriver::ChildWithPath;
 
 // The window as the user sees it: the tree, the grid, the lower pane and the toolbar together.
 class MainFrameLayoutTest : public MainFrameTest {
@@ -30,30 +23,8 @@ class MainFrameLayoutTest : public MainFrameTest {
   int LowerPaneHeight() const { return frame_->InnerSplitter()->sizes().at(1); }
   DOvarAdodoVidAze* PictureBar() const { return frame_->LowerPane()->PictureBar(); }
 
-  // A folder below Documents, where the tree can reach it.
-  QString DocumentsFolder() {
-    const QString documents = qEnvironmentVariable("HOME") + "/Documents";
-    const QString folder = documents + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    QDir(folder).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(folder));
-    return folder;
-  }
-
-  // Opens Documents in the tree and makes the folder the tree's current item.
-  void ClickFolderInTree(const QString& folder) {
-    CExplorer* tree = frame_->Explorer();
-    QTreeWidgetItem* documents = ChildWithPath(tree->topLevelItem(0), QFileInfo(folder).path());
-    ASSERT_NE(documents, nullptr);
-    documents->setExpanded(true);
-    QTreeWidgetItem* item = ChildWithPath(documents, folder);
-    ASSERT_NE(item, nullptr);
-    tree->scrollToItem(item);
-    // Clicked on the name's start: the column is as wide as the widest name, wider than the tree.
-    ASSERT_FALSE(tree->visualItemRect(item).isEmpty()) << "the folder is shown in the tree";
-    const QRect rect = tree->visualItemRect(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
-    ASSERT_EQ(tree->currentItem(), item);
-  }
+  QString DocumentsFolder() { return treedriver::DocumentsFolder(); }
+  void ClickFolderInTree(const QString& folder) { treedriver::ClickFolderInTree(frame_->Explorer(), folder); }
 };
 
 TEST_F(MainFrameLayoutTest, SelectingAFolderInTheTreeLoadsItsImagesAndShowsTheCounts) {

@@ -74,6 +74,8 @@ class NoClippedTextTest : public MainFrameTest, public ::testing::WithParamInter
     SetCurrentResources(ResourceLibrary::Load(GetParam()));
     ASSERT_NE(CurrentResources(), nullptr);
     StartMainWindow([](CKestoApp& app) { app.m_strPrinterName = kPrinter; });
+    // The default size: the start fits the window into the test's smaller screen.
+    frame_->resize(950, 650);
     ASSERT_EQ(frame_->size(), QSize(950, 650));
   }
 };

@@ -1,11 +1,22 @@
 #include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/mainwnd/FolderTreeDriver.h"
+#include "tests/mainwnd/GridPixels.h"
 
 #include "catalogue/GridGeometry.h"
+#include "catalogue/ThumbView.h"
+#include "mainwnd/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/ToolbarEx.h"
+#include "viewer/LowerPaneFrame.h"
+#include "viewer/PictureTakerBar.h"
 
+#include <QAction>
 #include <QDir>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QToolButton>
+
+#include <numeric>
 
 TEST_F(MainFrameTest, FolderOfImagesTextAndRawLoadsTheImagesAndShowsTheCounts) {
   const QString raw = folder_ + "/c.kd2";
@@ -86,4 +97,136 @@ TEST_F(MainFrameTest, ThumbnailSizeFromTheToolbarLoadsTheListAgain) {
   QTest::mouseClick(small, Qt::LeftButton);
   EXPECT_FALSE(frame_->IsLoading());
   EXPECT_TRUE(Images().WorkList().Head()->thumbDC);
+}
+
+namespace {
+
+QColor ColourOf(int index) { return QColor::fromHsv((index * 53) % 360, 255, 220); }
+
+}  // namespace
+
+// The run's thumbnails are made ahead on worker threads; what the user sees of the run is what
+// it was with one item per tick: the same order, a step for every picture, the loading texts,
+// and a grid that shows every placed thumbnail whenever it is painted.
+class WorkerLoadingTest : public MainFrameTest {
+ protected:
+  // Pictures of one colour each, large enough for the shared cache's size class.
+  QStringList ColouredPictures(const QString& folder, int count, int offset = 0) {
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+      const QString path = folder + QString("/p%1.jpg").arg(i, 2, 10, QChar('0'));
+      EXPECT_TRUE(fixtures::WriteJpeg(path, fixtures::SolidPicture(300, 200, ColourOf(i + offset))));
+      paths << path;
+    }
+    return paths;
+  }
+  int IndexOf(const CThumbItem& item) { return item.fileName.mid(1, 2).toInt(); }
+  void EnterFolderModeByMenu() {
+    frame_->CommandAction(cmd::kFolderMode)->trigger();
+    FinishLoading();
+  }
+  // Every thumbnail the grid shows has its own picture's colour.
+  void ExpectShownThumbnailsOfTheirPictures(int offset) {
+    for (CThumbItem* item : Images().CurrentChain().Visible()) {
+      if (!item->thumbDC) continue;
+      const std::optional<QColor> shown = gridpixels::ThumbnailMiddle(*frame_->ThumbView(), *item);
+      if (shown) EXPECT_TRUE(gridpixels::Near(*shown, ColourOf(IndexOf(*item) + offset))) << item->fileName.toStdString();
+    }
+  }
+};
+
+TEST_F(WorkerLoadingTest, ThumbnailsArePlacedInListOrderWithEveryStepTextAndRedraw) {
+  const QString folder = treedriver::DocumentsFolder();
+  constexpr int kCount = 14;
+  ColouredPictures(folder, kCount);
+  EnterFolderModeByMenu();
+
+  treedriver::ClickFolderInTree(frame_->Explorer(), folder);
+  ASSERT_NE(frame_->ProgressBar(), nullptr);
+  EXPECT_EQ(frame_->ProgressBar()->maximum(), kCount);
+  std::vector<int> steps;
+  QObject::connect(frame_->ProgressBar(), &QProgressBar::valueChanged, [&](int value) {
+    steps.push_back(value);
+    // The step treats the value-th picture: every one before it has its thumbnail, none after.
+    int index = 0;
+    for (CThumbItem* item : Images().FolderList().Visible()) {
+      EXPECT_EQ(item->thumbDC != nullptr, index < value - 1) << "step " << value << ", " << item->fileName.toStdString();
+      ++index;
+    }
+    EXPECT_EQ(frame_->PaneText(101), LoadResString(5064));
+  });
+  int paints = 0;
+  gridpixels::EventProbe paintProbe(frame_->ThumbView()->viewport(), QEvent::Paint, [&] {
+    ++paints;
+    ExpectShownThumbnailsOfTheirPictures(0);
+  });
+  FinishLoading();
+
+  std::vector<int> expected(kCount);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(steps, expected);
+  EXPECT_GT(paints, 0);
+  for (CThumbItem* item : Images().FolderList().Visible()) EXPECT_TRUE(item->thumbDC) << item->fileName.toStdString();
+  ExpectShownThumbnailsOfTheirPictures(0);
+  EXPECT_EQ(frame_->PaneText(101), CountText(5061, kCount));
+  EXPECT_EQ(frame_->PaneText(102), CountText(5062, 0));
+}
+
+TEST_F(WorkerLoadingTest, AFolderChosenWhileAnotherLoadsShowsOnlyItsOwnThumbnails) {
+  const QString first = treedriver::DocumentsFolder("-first"), second = treedriver::DocumentsFolder("-second");
+  ColouredPictures(first, 40);
+  ColouredPictures(second, 6, 20);  // the same names, other colours
+  EnterFolderModeByMenu();
+
+  treedriver::ClickFolderInTree(frame_->Explorer(), first);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Images().FolderList().Head()->thumbDC != nullptr; }, 20000));
+  treedriver::ClickFolderInTree(frame_->Explorer(), second);
+  FinishLoading();
+
+  EXPECT_EQ(Images().FolderList().CountVisible(), 6);
+  for (CThumbItem* item : Images().FolderList().Visible()) {
+    EXPECT_TRUE(item->path.startsWith(second + "/")) << item->path.toStdString();
+    EXPECT_TRUE(item->thumbDC) << item->fileName.toStdString();
+  }
+  ExpectShownThumbnailsOfTheirPictures(20);
+}
+
+TEST_F(WorkerLoadingTest, ClosingWhileWorkersMakeThumbnailsLeavesNoHalfWrittenCacheEntry) {
+  const QString folder = treedriver::DocumentsFolder();
+  ColouredPictures(folder, 40);
+  EnterFolderModeByMenu();
+  treedriver::ClickFolderInTree(frame_->Explorer(), folder);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Images().FolderList().Head()->thumbDC != nullptr; }, 20000));
+
+  frame_->close();
+  app_.reset();  // the window goes with its workers, whatever they were making
+
+  const QString large = qEnvironmentVariable("XDG_CACHE_HOME") + "/thumbnails/large";
+  EXPECT_TRUE(QDir(large).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+  EXPECT_FALSE(QDir(large).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(WorkerLoadingTest, ReturningToALoadedListEndsAtTheFirstTickWithEveryStep) {
+  const QString folder = treedriver::DocumentsFolder();
+  const QStringList paths = ColouredPictures(folder, 30);
+  for (const QString& path : paths) Images().AddWorkImage(path, 0, 0, 0);
+  frame_->EnterWorkListMode(true);
+  FinishLoading();
+  EnterFolderModeByMenu();
+
+  int ticks = 0;
+  gridpixels::EventProbe tickProbe(frame_, QEvent::Timer, [&] {
+    if (frame_->IsLoading()) ++ticks;
+  });
+  QTest::mouseClick(frame_->LowerPane()->PictureBar()->Button(cmd::kTakerAddAndShow), Qt::LeftButton);
+  ASSERT_TRUE(frame_->InWorkListMode());
+  ASSERT_NE(frame_->ProgressBar(), nullptr);
+  QPointer<QProgressBar> progress = frame_->ProgressBar();
+  std::vector<int> steps;
+  QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) { steps.push_back(value); });
+  FinishLoading();
+
+  EXPECT_EQ(steps.size(), 30u);
+  EXPECT_LE(ticks, 2);  // every step in the first tick, the end in the next
+  EXPECT_EQ(frame_->PaneText(101), CountText(5061, 30));
 }

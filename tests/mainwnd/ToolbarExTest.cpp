@@ -1,6 +1,7 @@
 #include "mainwnd/ToolbarEx.h"
 
 #include "platform/resources/ResourceLibrary.h"
+#include "platform/resources/ResourceWidgets.h"
 #include "tests/mainwnd/ActiveWindow.h"
 
 #include <QAction>
@@ -47,6 +48,37 @@ class ToolbarTest : public ::testing::Test {
   QMainWindow window_;
   CToolbarEx* toolbar_ = nullptr;
 };
+
+// Whether some aligned 2 x 2 block of the picture holds more than one colour: a detail finer
+// than a logical pixel, which a 1x picture blown up to twice its size never has.
+bool HasDetailFinerThanALogicalPixel(const QImage& picture) {
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y + 1 < argb.height(); y += 2) {
+    for (int x = 0; x + 1 < argb.width(); x += 2) {
+      const QRgb corner = argb.pixel(x, y);
+      if (argb.pixel(x + 1, y) != corner || argb.pixel(x, y + 1) != corner || argb.pixel(x + 1, y + 1) != corner) return true;
+    }
+  }
+  return false;
+}
+
+// On a screen of twice the density a button draws the picture painted at 2x: twice the pixels
+// per side for the same logical size, with details of one device pixel. At 1x it draws the
+// strip's own picture.
+TEST_F(ToolbarTest, AtTwiceTheDensityTheButtonPicturesHaveTwiceThePixelsPerSide) {
+  const QImage strip = LoadMaskedBitmap(*CurrentResources(), CToolbarEx::kNormalStrip).toImage();
+  const QList<int> commands = CToolbarEx::ButtonCommands();
+  for (int image = 0; image < commands.size(); ++image) {
+    const QToolButton* button = toolbar_->ButtonFor(commands[image]);
+    ASSERT_EQ(button->iconSize(), QSize(CToolbarEx::kImageSize, CToolbarEx::kImageSize));
+    const QPixmap single = button->icon().pixmap(button->iconSize(), 1.0);
+    const QPixmap twice = button->icon().pixmap(button->iconSize(), 2.0);
+    EXPECT_EQ(single.toImage(), strip.copy(image * CToolbarEx::kImageSize, 0, 24, 24)) << commands[image];
+    EXPECT_EQ(twice.size(), QSize(48, 48)) << commands[image];
+    EXPECT_EQ(twice.deviceIndependentSize(), QSizeF(24, 24)) << commands[image];
+    EXPECT_TRUE(HasDetailFinerThanALogicalPixel(twice.toImage())) << commands[image];
+  }
+}
 
 TEST_F(ToolbarTest, EighteenPositionsInBarOrder) {
   const QList<QAction*> positions = toolbar_->actions();

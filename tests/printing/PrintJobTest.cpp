@@ -82,8 +82,11 @@ class QueuedCancelClick : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only a paint is looked at: the bar's last events come while it is being destroyed, when it
+    // is no longer a progress bar.
+    if (event->type() != QEvent::Paint) return false;
     auto* bar = static_cast<QProgressBar*>(watched);
-    if (event->type() == QEvent::Paint && !queued_ && bar->value() >= position_) {
+    if (!queued_ && bar->value() >= position_) {
       queued_ = true;
       auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
       QMetaObject::invokeMethod(cancel, [this, cancel] {

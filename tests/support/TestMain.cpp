@@ -15,6 +15,7 @@ void UsePrivateHome() {
   qputenv("HOME", home.toLocal8Bit());
   qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", (home + "/.cache").toLocal8Bit());
   qputenv("PICTAVO_REGISTRY_DIR", (root + "/registry").toLocal8Bit());
   // A test that names no scheduler of its own reaches none: never the system's, whose real
   // printers would answer or take jobs.

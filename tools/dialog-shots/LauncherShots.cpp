@@ -31,9 +31,10 @@ const Program kPrograms[] = {{"photo-viewer", "Photo Viewer", QColor(0x2e, 0x86,
                              {"retouch", "Retouch", QColor(0xca, 0x6f, 0x1e)},
                              {"contact-sheet", "Contact Sheet", QColor(0x28, 0xb4, 0x63)}};
 
-// A rounded square with a white frame inside: an application icon at every theme size.
+// A rounded square with a white frame inside: an application icon at every theme size the bar
+// draws, 64 for its 32-pixel buttons at twice the density.
 bool WriteIcon(const QString& dataHome, const Program& program) {
-  for (int size : {16, 32, 48}) {
+  for (int size : {16, 32, 48, 64}) {
     const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(dataHome).arg(size);
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);

@@ -8,17 +8,19 @@ namespace {
 
 using State = InstanceMessageReader::State;
 
-QByteArray Header(char kind, quint32 length) {
+QByteArray Header(char kind, quint32 pathLength, quint16 tokenLength = 0) {
   QByteArray header(InstanceMessage::kHeaderBytes, '\0');
   header[0] = kind;
-  qToBigEndian<quint32>(length, header.data() + 1);
+  qToBigEndian<quint32>(pathLength, header.data() + 1);
+  qToBigEndian<quint16>(tokenLength, header.data() + 5);
   return header;
 }
 
-QByteArray OpenFile(const QByteArray& path) {
+QByteArray OpenFile(const QByteArray& path, const QByteArray& token = {}) {
   InstanceMessage message;
   message.kind = InstanceMessage::Kind::OpenFile;
   message.path = path;
+  message.activationToken = token;
   return message.Encode();
 }
 
@@ -51,6 +53,25 @@ TEST(InstanceMessageTest, PathsComeThroughByteForByte) {
   InstanceMessageReader reader;
   ASSERT_EQ(reader.Feed(activate.Encode()), State::Complete);
   EXPECT_EQ(reader.Message()->kind, InstanceMessage::Kind::Activate);
+  EXPECT_TRUE(reader.Message()->activationToken.isEmpty());
+}
+
+// The desktop's activation token rides along with either kind, as opaque as it came.
+TEST(InstanceMessageTest, ActivationTokensComeThroughWithEitherKind) {
+  const QByteArray tokens[] = {"kwin-4711", "gnome-shell/Pictavo/2305-5-host_TIME1234", QByteArray(1024, 'T')};
+  for (const QByteArray& token : tokens) {
+    InstanceMessage activate;
+    activate.activationToken = token;
+    for (const QByteArray& bytes : {activate.Encode(), OpenFile("/photos/a.jpg", token)}) {
+      InstanceMessageReader reader;
+      ASSERT_EQ(reader.Feed(bytes), State::Complete) << token.left(40).toStdString();
+      EXPECT_EQ(reader.Message()->activationToken, token);
+    }
+    EXPECT_EQ(InstanceMessageReader().Feed(OpenFile("/photos/a.jpg", token)), State::Complete);
+  }
+  InstanceMessageReader reader;
+  reader.Feed(OpenFile("/photos/a.jpg", "t-1"));
+  EXPECT_EQ(reader.Message()->path, "/photos/a.jpg");
 }
 
 TEST(InstanceMessageTest, AnythingButOneWholeMessageOfOursIsRefused) {
@@ -69,6 +90,11 @@ TEST(InstanceMessageTest, AnythingButOneWholeMessageOfOursIsRefused) {
       {"a second message after the first", OpenFile("/a.jpg") + InstanceMessage().Encode(), State::Invalid},
       {"a header cut short", Header('O', 6).left(3), State::Incomplete},
       {"a path cut short", OpenFile("/a.jpg").chopped(1), State::Incomplete},
+      {"a token cut short", OpenFile("/a.jpg", "token").chopped(1), State::Incomplete},
+      {"a token longer than any desktop hands out", Header('A', 0, InstanceMessage::kMaxTokenBytes + 1), State::Invalid},
+      {"a token with a blank", OpenFile("/a.jpg", "two words"), State::Invalid},
+      {"a token with a line break", OpenFile("/a.jpg", "token\nXDG_ACTIVATION_TOKEN=other"), State::Invalid},
+      {"a token with bytes that are no ASCII", OpenFile("/a.jpg", "t\xc3\xa4"), State::Invalid},
   };
   for (const auto& c : cases) {
     InstanceMessageReader reader;

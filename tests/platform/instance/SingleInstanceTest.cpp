@@ -158,6 +158,35 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsFileOverByteForByte) {
   EXPECT_EQ(handed.size(), 3);
 }
 
+// A later start the desktop gave an activation token passes it on with its request and keeps
+// none for itself; a token that could not travel is left behind, the request still goes.
+TEST_F(SingleInstanceTest, ALaterStartPassesItsActivationTokenOn) {
+  SingleInstance first(name);
+  ASSERT_EQ(first.Acquire(), SingleInstance::Outcome::First);
+  QSignalSpy handed(&first, &SingleInstance::fileHandedOver);
+  QSignalSpy activated(&first, &SingleInstance::activationRequested);
+  const struct {
+    QByteArray given;
+    QByteArray passed;
+  } cases[] = {{"weston-token-17", "weston-token-17"}, {"a token with blanks", ""}};
+  for (const auto& c : cases) {
+    qputenv("XDG_ACTIVATION_TOKEN", c.given);
+    SingleInstance withFile(name);
+    ASSERT_EQ(withFile.Acquire("/photos/a.jpg"), SingleInstance::Outcome::Activated);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    qputenv("XDG_ACTIVATION_TOKEN", c.given);
+    SingleInstance withoutFile(name);
+    ASSERT_EQ(withoutFile.Acquire(), SingleInstance::Outcome::Activated);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 2 && activated.size() == 2; }, kDeadlineMs));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(handed[i][0].toString(), "/photos/a.jpg");
+    EXPECT_EQ(handed[i][1].toByteArray(), cases[i].passed);
+    EXPECT_EQ(activated[i][0].toByteArray(), cases[i].passed);
+  }
+}
+
 // Whoever else reaches the socket can neither make the instance act on a malformed message
 // nor stop it from taking the next good one.
 TEST_F(SingleInstanceTest, MessagesThatAreNotOursAreDroppedAndTheNextGoodOneIsTaken) {
@@ -166,8 +195,9 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotOursAreDroppedAndTheNextGoodOneIsTa
   QSignalSpy handed(&first, &SingleInstance::fileHandedOver);
   QSignalSpy activated(&first, &SingleInstance::activationRequested);
   // A message announcing the longest path, followed by far more than that.
-  const QByteArray endless = QByteArray("O\0\0\x10\0", 5) + QByteArray(64 * 1024, 'p');
-  const QByteArray bad[] = {"activate\n", QByteArray("X\0\0\0\0", 5), QByteArray("O\0\0\0\x08/a\0b.jpg", 13), endless};
+  const QByteArray endless = QByteArray("O\0\0\x10\0\0\0", 7) + QByteArray(64 * 1024, 'p');
+  const QByteArray bad[] = {"activate\n", QByteArray("X\0\0\0\0\0\0", 7), QByteArray("O\0\0\0\x08\0\0/a\0b.jpg", 15),
+                            endless};
   for (const QByteArray& bytes : bad) {
     QLocalSocket peer;
     peer.connectToServer(TemporaryFolder() + '/' + name + ".socket");

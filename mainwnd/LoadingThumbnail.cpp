@@ -9,6 +9,7 @@
 #include "mainwnd/ThumbnailMeasure.h"
 #include "platform/colour/DisplayProfile.h"
 #include "platform/colour/ImageConversion.h"
+#include "platform/gdi/DevicePixels.h"
 
 #include <algorithm>
 
@@ -36,10 +37,13 @@ QImage Converted(const QImage& image, const IccProfile& from, const IccProfile& 
   return converted.isNull() ? image : converted;
 }
 
-// `shown` is the thumbnail's size in the box.
-bool MakeThroughCache(ImageAccess& access, const SharedThumbnailCache& cache, CThumbItem& item, int box, SIZE shown,
-                      qreal ratio) {
-  const QImage cached = cache.Find(item.path, box, {shown.cx, shown.cy});
+// `shown` is the thumbnail's size in the box, in logical pixels; the cache's classes count the
+// pixels the screen shows, so a box on a 2x screen takes entries of twice its side.
+bool MakeThroughCache(ImageAccess& access, const SharedThumbnailCache& cache, CThumbItem& item, int logicalBox,
+                      SIZE shown, qreal ratio) {
+  const int box = DevicePixels(logicalBox, ratio);
+  const QSize shape(DevicePixels(shown.cx, ratio), DevicePixels(shown.cy, ratio));
+  const QImage cached = cache.Find(item.path, box, shape);
   if (!cached.isNull()) {
     SetThumbnailPixels(item, Converted(cached, IccProfile::Srgb(), ScreenProfile()), shown, ratio);
     return true;

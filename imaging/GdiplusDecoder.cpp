@@ -22,9 +22,11 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 // comes out pixel for pixel.
 QRect PictureRect(const RECT& draw) { return QRect(draw.left, draw.top, draw.Width(), draw.Height()); }
 
-// The target's size in the pixels of the context it is drawn into.
-QSize DeviceSize(const QRect& target, const DeviceContext& dc) {
-  return QSize(DevicePixels(target.width(), dc.Ratio()), DevicePixels(target.height(), dc.Ratio()));
+// The target's size in the pixels of the context it is drawn into; a request that only asks
+// (no context) gives its rectangle in pixels.
+QSize DeviceSize(const QRect& target, const DeviceContext* dc) {
+  const qreal ratio = dc ? dc->Ratio() : 1;
+  return QSize(DevicePixels(target.width(), ratio), DevicePixels(target.height(), ratio));
 }
 
 // The file's orientation, then the user's turns, as one rotate-flip: a mirror before turning
@@ -66,7 +68,7 @@ std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const Dr
   if (thumbnail.isNull()) return nullptr;
   const int64_t width = thumbnail.width(), height = thumbnail.height();
   const bool sideways = turns % 2 != 0;
-  const QSize target = DeviceSize(PictureRect(request.drawRect), *request.dc);
+  const QSize target = DeviceSize(PictureRect(request.drawRect), request.dc);
   const int64_t wantedWidth = sideways ? target.height() : target.width();
   const int64_t wantedHeight = sideways ? target.width() : target.height();
   if (width < wantedWidth || height < wantedHeight) return nullptr;
@@ -154,7 +156,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
     return TRUE;
   }
   if (request.WantsCorrection()) {
-    auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, DeviceSize(target, *request.dc), printing));
+    auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, DeviceSize(target, request.dc), printing));
     const BOOL corrected = dib ? ApplyImageCorrection(dib) : FALSE;
     if (!corrected && !printing) return FALSE;
     if (dib) {

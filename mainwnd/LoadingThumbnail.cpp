@@ -21,6 +21,7 @@ bool MayUseCache(const CThumbItem& item) {
   return family == DecoderFamily::Gdiplus || family == DecoderFamily::Lead;
 }
 
+// `shown` in the pixels the screen shows.
 bool DrawsOwnThumbnail(ImageAccess& access, const CThumbItem& item, SIZE shown) {
   DrawRequest request;
   request.path = item.path;
@@ -51,7 +52,7 @@ bool MakeThroughCache(ImageAccess& access, const SharedThumbnailCache& cache, CT
   const std::optional<int> classSide = SharedThumbnailCache::ClassSideFor(box);
   const SIZE pixels = access.GetPixelSize(item.path, item.decoderCode, item.pageIndex);
   const int longest = std::max(pixels.cx, pixels.cy);
-  if (!classSide || longest < box || DrawsOwnThumbnail(access, item, shown))
+  if (!classSide || longest < box || DrawsOwnThumbnail(access, item, {shape.width(), shape.height()}))
     return DrawThumbnailPixelsAt(access, item, shown, ratio);
   // The standard's entries are at the class's size, never larger than the picture itself.
   if (!DrawThumbnailPixelsAt(access, item, FitIntoBox(item.imageRect, std::min(*classSide, longest)), 1)) return false;

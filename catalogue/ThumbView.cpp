@@ -149,7 +149,7 @@ void CThumbView::paintEvent(QPaintEvent*) {
     grid_.DrawThumbnails(nullptr);
   }
   QPainter painter(viewport());
-  if (const QImage* pixels = backDC_.Surface()) painter.drawImage(QRectF(backDC_.Bounds()), *pixels);
+  if (backDC_.Surface()) painter.drawImage(QPoint(0, 0), backDC_.ScreenImage());
   m_bPainted = 1;
 }
 

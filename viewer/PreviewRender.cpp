@@ -169,7 +169,7 @@ void CPreviewDlg::paintEvent(QPaintEvent* event) {
   backBuffer_.FillRect({0, 0, width(), height()}, palette().color(QPalette::Window).rgb());
   backBuffer_.SelectClipRgn(std::nullopt);
   PaintView();
-  window.drawImage(event->rect(), *backBuffer_.Surface(), DeviceRect(event->rect(), ratio));
+  window.drawImage(event->rect().topLeft(), backBuffer_.ScreenImage(), DeviceRect(event->rect(), ratio));
 }
 
 void CPreviewDlg::PaintView() {

@@ -23,6 +23,14 @@ std::shared_ptr<GdiBitmap> MemoryDC::SelectBitmap(std::shared_ptr<GdiBitmap> bit
 
 QRect MemoryDC::Bounds() const { return bitmap_ ? QRect(0, 0, bitmap_->Width(), bitmap_->Height()) : QRect(); }
 
+QImage MemoryDC::ScreenImage() {
+  QImage* surface = Surface();
+  if (!surface) return {};
+  QImage shared(surface->bits(), surface->width(), surface->height(), surface->bytesPerLine(), surface->format());
+  shared.setDevicePixelRatio(Ratio());
+  return shared;
+}
+
 QRect MemoryDC::ToDevice(const QRect& logical) const { return DeviceRect(logical, Ratio()); }
 
 void MemoryDC::UpdateDeviceClip() {

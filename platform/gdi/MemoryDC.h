@@ -53,6 +53,9 @@ class MemoryDC : public DeviceContext {
   qreal Ratio() const override { return bitmap_ ? bitmap_->Ratio() : 1; }
   // The selected bitmap's rectangle in logical pixels; empty when none is selected.
   QRect Bounds() const;
+  // The selected bitmap's pixels marked with its ratio and sharing its memory, for a window's
+  // painter to copy one to one onto the screen; good while the bitmap stays selected.
+  QImage ScreenImage();
 
   int GetDeviceCaps(int index) const override;
   // A memory context is a screen buffer: it holds the display's colours.

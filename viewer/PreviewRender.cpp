@@ -157,8 +157,13 @@ void CPreviewDlg::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, &QDialog::reject);
     return;
   }
-  // A preview moved to a screen of another density is painted at its ratio.
+  // A preview moved to a screen of another density is painted at its ratio, and its renderings,
+  // counted in the old screen's pixels, are made again for the new one.
   const qreal ratio = devicePixelRatioF();
+  if (backBuffer_.Surface() && backBuffer_.Ratio() != ratio) {
+    ReleaseCaches();
+    RestartRenderTimer();
+  }
   if (backBuffer_.Bounds().size() != size() || backBuffer_.Ratio() != ratio)
     backBuffer_.SelectBitmap(CreateDibSection32(width(), height(), ratio));
   if (!backBuffer_.Surface()) return;

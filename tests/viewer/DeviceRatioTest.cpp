@@ -1,10 +1,12 @@
-// The grid and the preview on a high-density screen. This binary runs twice: as it is (1x) and
-// with QT_SCALE_FACTOR=2 in its own ctest entry. The logical geometry is the same in both; at 2x
+// The grid and the preview on a high-density screen. This binary runs three times: as it is
+// (1x), with QT_SCALE_FACTOR=2, and on two screens of ratio 1 and 2 side by side, each in its
+// own ctest entry. The logical geometry is the same in both; at 2x
 // the back buffers hold twice the pixels per side and a one-pixel picture detail stays one pixel.
 #include "tests/viewer/PreviewFixture.h"
 
 #include "catalogue/GridGeometry.h"
 
+#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -85,6 +87,36 @@ TEST_F(DeviceRatioTest, PreviewRendersAtDevicePixelsWithItsCacheCountedInThem) {
       EXPECT_TRUE(bright.isEmpty());
     }
   });
+}
+
+QScreen* ScreenOfRatio(qreal ratio) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->devicePixelRatio() == ratio) return screen;
+  return nullptr;
+}
+
+// The window moved from a 1x screen to a 2x one redraws there at 2x, without a restart, its
+// cells where they were in logical pixels.
+TEST_F(DeviceRatioTest, MovingToAScreenOfAnotherRatioRedrawsAtThatRatio) {
+  QScreen* plain = ScreenOfRatio(1);
+  QScreen* dense = ScreenOfRatio(2);
+  if (!plain || !dense) GTEST_SKIP() << "needs screens of ratio 1 and 2 (the two-screen ctest entry)";
+  frame_->move(plain->geometry().topLeft() + QPoint(20, 20));
+  LoadPaths({DetailPicture("detail.tif", {316, 316}, {101, 57}, 96)});
+  CThumbView& view = *frame_->ThumbView();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.BackBufferImage()->size() == view.viewport()->size(); }));
+  const RECT cell = Item("detail.tif")->cellRect;
+  const QImage before = *view.BackBufferImage();
+
+  frame_->move(dense->geometry().topLeft() + QPoint(20, 20));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewport()->devicePixelRatioF() == 2; }));
+  view.viewport()->repaint();
+  EXPECT_EQ(view.BackBufferImage()->size(), view.viewport()->size() * 2);
+  EXPECT_EQ(Item("detail.tif")->cellRect, cell);
+  // The cell's frame and fill at 2x are its 1x pixels, each as a 2 × 2 block.
+  const QImage after = *view.BackBufferImage();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(after.pixel(2 * x + 1, 2 * y + 1), before.pixel(x, y)) << x << ", " << y;
 }
 
 }  // namespace

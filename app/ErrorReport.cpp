@@ -1,5 +1,6 @@
 #include "app/ErrorReport.h"
 
+#include "app/AppLog.h"
 #include "app/MessageBox.h"
 #include "app/ResString.h"
 #include "platform/base/NativeName.h"
@@ -61,6 +62,8 @@ int ReportErrorOver(QWidget* owner, uint32_t code, const QString& detail1, const
   const ErrorTableRow* row = FindErrorRow(static_cast<uint16_t>(code >> 16));
   if (!row) return 0;
   const QString text = MessageText(*row, detail1, detail2);
+  // What the user is told is kept in the log too, with the number that names the case.
+  qCWarning(lcApp).noquote().nospace() << "error " << row->number << ": " << text;
   // Without a title the framework's box stands in: captioned with the program's own name.
   QString caption = LoadResString(kAppTitleStringId);
   if (caption.isEmpty()) caption = QCoreApplication::applicationName();

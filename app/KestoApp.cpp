@@ -11,7 +11,6 @@
 #include "app/SettingsFile.h"
 #include "app/TreePath.h"
 #include "app/WindowsVersion.h"
-#include "app/ZoomMath.h"
 #include "catalogue/KestoDoc.h"
 #include "imaging/SplashWnd.h"
 #include "mainwnd/MainFrame.h"
@@ -383,6 +382,3 @@ void CKestoApp::OnAppAbout() {
   dialog->exec();
 }
 
-int CKestoApp::ComputeFitZoom(const RECT& image) { return ::ComputeFitZoom(m_rcZoomView, image, m_nZoomPercent); }
-
-int CKestoApp::ParseZoomText(const QString& text) const { return ::ParseZoomText(text); }

@@ -59,9 +59,6 @@ class CKestoApp : public PrintJobHost {
   // Command 57664: the about box.
   void OnAppAbout();
 
-  int ComputeFitZoom(const RECT& image);
-  int ParseZoomText(const QString& text) const;
-
   CMainFrame* MainFrame() const;
   // The single-instance control once start-up acquired it; null before.
   SingleInstance* InstanceControl() const { return instance_.get(); }

@@ -1,4 +1,5 @@
 #include "app/KestoApp.h"
+#include "app/Version.h"
 #include "mainwnd/DisComboFind.h"
 #include "platform/base/NativeName.h"
 #include "platform/process/TerminationSignals.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const CDisComboFind wholeEntryComboSearch;
   QApplication::setApplicationName("Pictavo");
-  QApplication::setApplicationVersion("1.15");
+  QApplication::setApplicationVersion(kPictavoVersion);
   // Ties the windows to the installed desktop entry (its icon and its name in the task bar).
   QGuiApplication::setDesktopFileName(PICTAVO_DESKTOP_ID);
   // The program ends with its main window; the window's destruction writes the settings.

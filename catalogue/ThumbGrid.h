@@ -43,7 +43,6 @@ class CThumbGrid {
   // Copies the thumbnail of the item, or of every visible item, into the back buffer with the
   // item's quarter turns, then its shadow.
   void DrawThumbnails(CThumbItem* item);
-  BOOL DrawShadow(CThumbItem* item);
   // Fill, frames, markers, caption and shadow of one cell; `excludeThumb` leaves the thumbnail's
   // pixels alone, `noInvalidate` leaves the screen to the caller.
   BOOL DrawCell(CThumbItem& item, BOOL excludeThumb, BOOL noInvalidate);

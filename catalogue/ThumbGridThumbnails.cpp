@@ -1,10 +1,12 @@
 // Thumbnails of the grid: made once from the image file, then copied into the back buffer with
 // the user's quarter turns, with a three-line drop shadow.
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/GridColours.h"
 #include "catalogue/GridGeometry.h"
 #include "catalogue/GridSurface.h"
 #include "catalogue/ThumbGrid.h"
 #include "catalogue/ThumbnailPixels.h"
+#include "platform/base/NativeName.h"
 #include "platform/gdi/MemoryDC.h"
 
 int CThumbGrid::RenderThumbnail(CThumbItem& item) {
@@ -46,6 +48,8 @@ int CThumbGrid::FinishThumbnail(CThumbItem& item, bool drawn) {
 // A grey box with a white border and cross filling the thumbnail box; the item gets no decoder,
 // so it is never drawn, printed or opened again.
 void CThumbGrid::MakePlaceholder(CThumbItem& item) {
+  qCWarning(lcCatalogue).noquote() << "no decoder could draw" << DisplayName(item.path) << "(last tried"
+                                   << item.decoderCode << "), shown as a broken picture";
   const int box = GetThumbBoxSize(ThumbMode());
   item.decoderCode = 0;
   item.thumbRect = {kThumbBoxLeft, kThumbBoxTop, kThumbBoxLeft + box, kThumbBoxTop + box};
@@ -99,22 +103,6 @@ void CThumbGrid::CopyThumbnail(MemoryDC& dc, CThumbItem& item) {
   item.turnedThumb.CopyInto(dc, {cell.left, cell.top});
 }
 
-BOOL CThumbGrid::DrawShadow(CThumbItem* item) {
-  MemoryDC* dc = Target();
-  if (!dc) return FALSE;
-  const auto draw = [&](CThumbItem& one) {
-    if (!CellIsExposed(one)) return;
-    dc->SelectClipRgn(limit_);
-    DrawShadowOf(*dc, one);
-    dc->SelectClipRgn(std::nullopt);
-  };
-  if (item) {
-    draw(*item);
-  } else {
-    for (CThumbItem* one : list_.CurrentChain().Visible()) draw(*one);
-  }
-  return TRUE;
-}
 
 void CThumbGrid::DrawShadowOf(MemoryDC& dc, const CThumbItem& item) {
   if (item.decoderCode == 0) return;

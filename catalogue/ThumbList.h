@@ -65,11 +65,13 @@ class CThumbList {
   BOOL ClickSelect(uint32_t keyFlags, POINT point);
   BOOL RightClickSelect(uint32_t keyFlags, POINT point);
   CThumbItem* KeyNavigate(int virtualKey, uint32_t keyFlags = 0);
+  // The visible item of the current list whose cell holds `point` (content coordinates); a
+  // cell's right and bottom edges are the next cell's.
+  CThumbItem* ItemAt(POINT point);
 
  private:
   template <typename Predicate>
   int CountVisibleWhere(Predicate predicate);
-  CThumbItem* ItemAt(POINT point);
   void ToggleSelection(CThumbItem* item);
   void ExtendSelectionTo(CThumbItem* item);
   void MoveFocusTo(CThumbItem* item);

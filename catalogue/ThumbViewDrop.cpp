@@ -1,6 +1,7 @@
 // Files dropped on the thumbnail view from a file manager join the work list.
 #include "app/ErrorReport.h"
 #include "app/FileDropAction.h"
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/GridDragToken.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
@@ -8,6 +9,7 @@
 #include "imaging/ImageAccess.h"
 #include "mainwnd/DlgMSGBox.h"
 #include "platform/base/FileUrl.h"
+#include "platform/base/NativeName.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -65,8 +67,14 @@ void CThumbView::OnDropFiles(const QStringList& paths) {
   bool anyImage = false, anyAdded = false;
   DuplicateQuestion question(this);
   for (const QString& path : paths) {
-    if (path.size() > kMaxDroppedPathLength) continue;
-    if (!context_.imageAccess->GetPhysicalSizeWithFallback(path, ClassifyImageFile(path))) continue;
+    if (path.size() > kMaxDroppedPathLength) {
+      qCWarning(lcCatalogue).noquote() << "dropped file left out, its path is too long:" << DisplayName(path);
+      continue;
+    }
+    if (!context_.imageAccess->GetPhysicalSizeWithFallback(path, ClassifyImageFile(path))) {
+      qCWarning(lcCatalogue).noquote() << "dropped file left out, no decoder reads it:" << DisplayName(path);
+      continue;
+    }
     anyImage = true;
     if (AddDroppedFile(path, question)) anyAdded = true;
   }

@@ -43,10 +43,6 @@ int VirtualKeyOf(int qtKey) {
   }
 }
 
-bool Contains(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // Popup 0 of a menu resource, filled into `menu`; false when the library has no such menu.
 bool FillFromMenuResource(QMenu& menu, int menuId) {
   const ResourceLibrary* library = CurrentResources();
@@ -78,12 +74,7 @@ POINT CThumbView::ContentPoint(const QPointF& viewPoint) const {
   return {int(viewPoint.x()) + scroll.x, int(viewPoint.y()) + scroll.y};
 }
 
-CThumbItem* CThumbView::ItemAt(POINT contentPoint) {
-  for (CThumbItem* item : context_.document->m_images.CurrentChain().Visible()) {
-    if (Contains(item->cellRect, contentPoint)) return item;
-  }
-  return nullptr;
-}
+CThumbItem* CThumbView::ItemAt(POINT contentPoint) { return context_.document->m_images.ItemAt(contentPoint); }
 
 void CThumbView::RedrawSelection() {
   grid_.DrawAllCells(TRUE);

@@ -148,8 +148,9 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
   ProgressIfPrinting(printing, 50);
   const QRect target = PictureRect(draw);
   // An unedited JPEG goes to the printer as its own bytes, turned by the page, never decoded.
-  if (printing && !request.WantsCorrection() && request.frameIndex == 0 &&
-      request.dc->PlaceJpeg(bitmap->OwnJpegBytes(), bitmap->Transform(),
+  const std::optional<IccProfile> stored = printing ? bitmap->StoredSamplesProfile() : std::nullopt;
+  if (printing && stored && !request.WantsCorrection() && request.frameIndex == 0 &&
+      request.dc->PlaceJpeg(bitmap->OwnJpegBytes(), *stored, bitmap->Transform(),
                             {target.left(), target.top(), target.right() + 1, target.bottom() + 1})) {
     ProgressIfPrinting(printing, 75);
     ProgressIfPrinting(printing, 100);

@@ -1,7 +1,9 @@
 #include "imaging/ImageAccess.h"
 
 #include "imaging/DecoderCodes.h"
+#include "imaging/ImagingLog.h"
 #include "imaging/NoThrow.h"
+#include "platform/base/NativeName.h"
 #include "platform/base/RegularFile.h"
 
 #include <vector>
@@ -11,6 +13,14 @@ namespace {
 // A regular file (a link to one counts): a FIFO, socket, device or folder reaches no decoder.
 // Each decoder opens the file as platform/base/PictureFile.h says, checking again.
 bool FileExists(const QString& path) { return regular_file::IsRegular(path); }
+
+// A failed drawing is routine while a decoder hands a picture to the next: told on request only.
+BOOL Logged(BOOL drawn, const char* operation, const DrawRequest& request) {
+  if (!drawn)
+    qCDebug(lcImaging).noquote() << operation << "failed:" << DisplayName(request.path) << "with decoder"
+                                 << request.decoderCode;
+  return drawn;
+}
 
 }  // namespace
 
@@ -94,7 +104,7 @@ BOOL ImageAccess::ReadShootingInfo(QString path, uint16_t decoderCode, ShootingI
 }
 
 BOOL ImageAccess::DrawThumbnail(DrawRequest request) {
-  return NoThrow<BOOL>(FALSE, [&] {
+  return Logged(NoThrow<BOOL>(FALSE, [&] {
     if (!FileExists(request.path)) return FALSE;
     switch (FamilyForThumbnail(request.decoderCode)) {
       case DecoderFamily::Camera: return camera_ ? camera_->DrawThumbnail(request) : FALSE;
@@ -103,7 +113,7 @@ BOOL ImageAccess::DrawThumbnail(DrawRequest request) {
       case DecoderFamily::None: break;
     }
     return FALSE;
-  });
+  }), "thumbnail", request);
 }
 
 BOOL ImageAccess::ThumbnailIsEmbedded(DrawRequest request) {
@@ -120,17 +130,17 @@ BOOL ImageAccess::ThumbnailIsEmbedded(DrawRequest request) {
 }
 
 BOOL ImageAccess::PrintImage(DrawRequest request) {
-  return NoThrow<BOOL>(FALSE, [&] {
+  return Logged(NoThrow<BOOL>(FALSE, [&] {
     ImageDecoder* decoder = FileExists(request.path) ? DecoderFor(request.decoderCode) : nullptr;
     return decoder ? decoder->Print(request) : FALSE;
-  });
+  }), "printing", request);
 }
 
 BOOL ImageAccess::DrawImage(DrawRequest request) {
-  return NoThrow<BOOL>(FALSE, [&] {
+  return Logged(NoThrow<BOOL>(FALSE, [&] {
     ImageDecoder* decoder = FileExists(request.path) ? DecoderFor(request.decoderCode) : nullptr;
     return decoder ? decoder->Draw(request) : FALSE;
-  });
+  }), "drawing", request);
 }
 
 int32_t ImageAccess::GetPageCount(QString path, uint16_t decoderCode) {

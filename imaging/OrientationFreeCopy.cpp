@@ -27,8 +27,7 @@ int CopyIntoNewFile(const QString& sourcePath, const QString& target) {
   regular_file::Descriptor source = regular_file::Open(sourcePath);
   if (!source) return errno;
   const int in = source.Release();
-  const int out =
-      ::open(NativeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int out = file_renaming::CreateExclusively(target, O_WRONLY, 0666);
   if (out < 0) {
     const int error = errno;
     ::close(in);

@@ -1,6 +1,7 @@
 #include "imaging/SplashWnd.h"
 
 #include "app/ResString.h"
+#include "app/Version.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 
@@ -23,7 +24,7 @@ CSplashWnd::CSplashWnd() {
 }
 
 QString CSplashWnd::VersionText(const QString& before, const QString& secondLine) {
-  return before + kVersion + " " + "\n" + secondLine;
+  return before + kPictavoVersion + " " + "\n" + secondLine;
 }
 
 QRect CSplashWnd::TextRect(const QSize& client) {

@@ -18,8 +18,6 @@ class CSplashWnd : public QDialog {
   // Where the text goes inside a client rectangle of the given size.
   static QRect TextRect(const QSize& client);
 
-  static constexpr const char* kVersion = "1.15";
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -46,7 +46,7 @@ HandOffSelection SelectHandOff(CThumbList& images, const HandOffCopyFailures& co
 bool WriteCooperationFile(const QString& filePath, const QStringList& paths) {
   const QByteArray name = NativeName(filePath);
   unlink(name.constData());
-  const int descriptor = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int descriptor = file_renaming::CreateExclusively(filePath, O_WRONLY, 0600);
   if (descriptor < 0) return false;
   QByteArray text;
   for (const QString& path : paths) {

@@ -10,6 +10,7 @@
 #include "launcher/AddEntry.h"
 #include "launcher/CopyProgressWindow.h"
 #include "launcher/HandOff.h"
+#include "launcher/LauncherLog.h"
 #include "launcher/LauncherContextMenu.h"
 #include "launcher/LauncherEditDlg.h"
 #include "launcher/ProgramIcon.h"
@@ -83,7 +84,9 @@ bool CLauncher::Create() {
 }
 
 void CLauncher::RegisterQuorvin() {
-  loaderPath_ = entries_.RegisterQuorvin(ReadQuorvinInstallation());
+  const QuorvinInstallation installation = ReadQuorvinInstallation();
+  loaderPath_ = entries_.RegisterQuorvin(installation);
+  quorvinChannel_ = PictureChannel(installation);
   for (int index = 0; index < entries_.Count(); ++index) {
     if (entries_.Icon(index).isNull()) entries_.SetIcon(index, ProgramIcon(entries_.Path(index)));
   }
@@ -185,7 +188,7 @@ void CLauncher::Launch(int index) {
   if (!copyFailures) return;
   const int selected = context_.document->m_images.CountSelected();
   if (index == 0 && entries_.QuorvinFirst() && selected > 0) {
-    if (MajorVersion(ReadQuorvinInstallation().version) == 1) {
+    if (quorvinChannel_ == QuorvinPictureChannel::None) {
       ReportError(ErrorCode(kOldQuorvinError));
       return;
     }
@@ -235,6 +238,7 @@ void CLauncher::HandOffToQuorvin(const QStringList& files) {
 }
 
 void CLauncher::ReportStartFailure(int index, const QString& program, int error) {
+  qCWarning(lcLauncher).noquote().nospace() << "could not start " << program << ": " << std::strerror(error);
   ReportError(ErrorCode(kStartFailedError), program, QString::fromLocal8Bit(std::strerror(error)));
   if (IsUnrunnableProgram(error)) RemoveEntry(index);
 }

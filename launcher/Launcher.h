@@ -2,6 +2,7 @@
 
 #include "launcher/HandOff.h"
 #include "launcher/LauncherEntries.h"
+#include "launcher/QuorvinInstallation.h"
 
 #include <QPointer>
 #include <QToolBar>
@@ -98,6 +99,7 @@ class CLauncher : public QToolBar {
   LauncherContext context_;
   LauncherEntries entries_;
   QString loaderPath_;
+  QuorvinPictureChannel quorvinChannel_ = QuorvinPictureChannel::CommandLine;
   QPointer<QMenu> menuPopup_;
   QPointer<QAction> cascade_;
   int hot_ = -1;

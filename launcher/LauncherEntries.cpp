@@ -73,7 +73,7 @@ QString LauncherEntries::RegisterQuorvin(const QuorvinInstallation& installation
       Insert(0, kQuorvinName, installation.exePath);
     }
     quorvinFirst_ = true;
-    if (MajorVersion(installation.version) > 1) loaderPath = installation.loaderPath;
+    if (PictureChannel(installation) == QuorvinPictureChannel::Loader) loaderPath = installation.loaderPath;
   } else if (Count() > 0 && IsQuorvinProgram(paths_[0])) {
     Remove(0);
   }

@@ -35,6 +35,12 @@ int MajorVersion(const QString& version) {
   return major.left(digits).toInt();
 }
 
+QuorvinPictureChannel PictureChannel(const QuorvinInstallation& installation) {
+  const int major = MajorVersion(installation.version);
+  if (major == 1) return QuorvinPictureChannel::None;
+  return major > 1 ? QuorvinPictureChannel::Loader : QuorvinPictureChannel::CommandLine;
+}
+
 bool IsQuorvinProgram(const QString& path) { return FileNameIs(path, QStringLiteral("Quorvin")); }
 
 bool IsQuorvinOrLoader(const QString& path) {

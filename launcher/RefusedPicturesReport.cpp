@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/ResString.h"
+#include "launcher/LauncherLog.h"
 
 #include <QStringList>
 
@@ -16,6 +17,9 @@ constexpr qsizetype kListedPictures = 10;
 
 void ReportRefusedPictures(QWidget* owner, const QString& program, const QList<RefusedPicture>& refused) {
   if (refused.isEmpty()) return;
+  // The box names the first few; the log keeps every one.
+  for (const RefusedPicture& picture : refused)
+    qCWarning(lcLauncher).noquote().nospace() << "not handed to " << program << ": " << picture.path << " (" << picture.reason << ")";
   QStringList lines;
   for (const RefusedPicture& picture : refused.first(std::min(refused.size(), kListedPictures)))
     lines << picture.path + QStringLiteral(" (") + picture.reason + QLatin1Char(')');

@@ -8,6 +8,7 @@
 #include "catalogue/KestoDoc.h"
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ImageAccess.h"
+#include "mainwnd/MainWndLog.h"
 #include "mainwnd/NaturalNameOrder.h"
 #include "platform/base/NativeName.h"
 #include "platform/shell/FolderEntries.h"
@@ -185,9 +186,15 @@ void CExplorer::OnCurrentItemChanged(QTreeWidgetItem* current) {
   leftOut_ = {};
   for (const FolderEntry& entry : ListFolderEntries(PathOf(current))) {
     if (entry.folder || !IsImageFile(entry.path)) continue;
-    if (entry.regularFile) images.append(entry.path);
-    else if (entry.reachable) ++leftOut_.notRegular;
-    else ++leftOut_.unreachable;
+    if (entry.regularFile) {
+      images.append(entry.path);
+    } else if (entry.reachable) {
+      ++leftOut_.notRegular;
+      qCWarning(lcMainwnd).noquote() << "left out of the folder list, not a regular file:" << DisplayName(entry.path);
+    } else {
+      ++leftOut_.unreachable;
+      qCWarning(lcMainwnd).noquote() << "left out of the folder list, a link to nothing:" << DisplayName(entry.path);
+    }
   }
   context_.document->FillFolderList(images);
   emit FolderListFilled();

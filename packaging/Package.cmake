@@ -5,11 +5,13 @@ set(PICTAVO_PACKAGE_MAINTAINER "Pictavo Maintainers <pictavo@zarno.com>" CACHE S
 
 # Debian's documentation files: the copyright and the compressed change log (changelog.gz, as a
 # native package names it: its version has no Debian revision).
+# Its newest entry takes the project version.
+configure_file(changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
 set(debian_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(
   OUTPUT ${debian_changelog}
-  COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/changelog > ${debian_changelog}
-  DEPENDS changelog)
+  COMMAND gzip -9 -n -c ${CMAKE_CURRENT_BINARY_DIR}/changelog > ${debian_changelog}
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog)
 add_custom_target(pictavo_debian_changelog ALL DEPENDS ${debian_changelog})
 install(FILES copyright ${debian_changelog} DESTINATION share/doc/pictavo)
 

@@ -46,7 +46,8 @@ constexpr QSize kMinimumSize(400, 300);
 namespace id {
 constexpr int kClose = 10001, kPrint = 10002, kTurnBack = 10003, kTurnOn = 10004, kCorrectOn = 10005,
               kRevert = 10006, kNext = 10007, kPrevious = 10008, kFirst = 10009, kLast = 10010, kZoom = 10012,
-              kInfo = 10014, kToolbar = 10037, kStatusBar = 10038, kCorrection = 10039, kHelp = 57667;
+              kInfo = 10014, kToolbar = 10037, kStatusBar = 10038, kCorrection = 10039, kSoftProof = 10390,
+              kGamutMarks = 10391, kHelp = 57667;
 }  // namespace id
 
 // Commands whose enabled state the window keeps, in the order of its flags.
@@ -105,6 +106,7 @@ bool CPreviewDlg::OnInitDialog() {
   app_.m_bZoomToFit = 1;
   current_ = images->FocusedItem();
   if (!current_ || !CreateBars()) return false;
+  printProof_ = PrintProofFor(app_);
   RestorePlacement();
   ComputeViewRect();
   initialised_ = true;
@@ -138,6 +140,7 @@ bool CPreviewDlg::CreateBars() {
       action->setCheckable(true);
       action->setChecked(true);
     }
+    if (commandId == id::kSoftProof || commandId == id::kGamutMarks) action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
   }
   for (QMenu* menu : menuBar_->findChildren<QMenu*>())
@@ -267,6 +270,8 @@ void CPreviewDlg::UpdateCommandStates() {
   commandFlags_[id::kInfo] = usable && host_.CanShowImageInformation();
   commandFlags_[id::kRevert] = usable && current_->appliedEdits != 0;
   commandFlags_[id::kCorrectOn] = usable && !corrected;
+  commandFlags_[id::kSoftProof] = printProof_.has_value();
+  commandFlags_[id::kGamutMarks] = printProof_.has_value() && IsMenuChecked(id::kSoftProof);
   commandFlags_[id::kNext] = commandFlags_[id::kLast] = hasNext;
   commandFlags_[id::kPrevious] = commandFlags_[id::kFirst] = hasPrevious;
   for (QAction* action : menuBar_->findChildren<QAction*>()) {
@@ -305,6 +310,8 @@ void CPreviewDlg::OnCommand(int commandId) {
     case id::kInfo: host_.ShowImageInformation(*current_, this); break;
     case id::kToolbar:
     case id::kStatusBar: ShowBarsAsChecked(); break;
+    case id::kSoftProof:
+    case id::kGamutMarks: UpdateProof(); break;  // the menu's check mark has turned
     case id::kHelp: host_.RunHelpCommand(); break;
     default: break;
   }
@@ -357,7 +364,38 @@ void CPreviewDlg::ShowImage(CThumbItem* item) {
   UpdateCommandStates();
 }
 
-void CPreviewDlg::PrintShownImage() { host_.PrintSingleImage(*current_, this); }
+// The printer or its media may have changed in the print dialog: the proof follows them.
+void CPreviewDlg::PrintShownImage() {
+  host_.PrintSingleImage(*current_, this);
+  printProof_ = PrintProofFor(app_);
+  if (!printProof_) SetMenuChecked(id::kSoftProof, false);
+  UpdateProof();
+}
+
+// A key turns the proof as its menu action does, check mark included; not when it is disabled.
+void CPreviewDlg::TriggerMenuAction(int commandId) {
+  for (QAction* action : menuBar_->findChildren<QAction*>())
+    if (action->data().toInt() == commandId) action->trigger();
+}
+
+// The transform the view is painted through while the proof is shown; the gamut marks go with
+// the proof.
+void CPreviewDlg::UpdateProof() {
+  if (!IsMenuChecked(id::kSoftProof)) SetMenuChecked(id::kGamutMarks, false);
+  proofTransform_.reset();
+  if (printProof_ && IsMenuChecked(id::kSoftProof)) {
+    const IccProfile display = backBuffer_.OutputProfile();
+    proofTransform_ = SoftProof::Make(display, printProof_->printer, printProof_->intent,
+                                      printProof_->blackPointCompensation, IsMenuChecked(id::kGamutMarks));
+  }
+  UpdateCommandStates();
+  RepaintView();
+}
+
+void CPreviewDlg::SetMenuChecked(int commandId, bool checked) {
+  for (QAction* action : menuBar_->findChildren<QAction*>())
+    if (action->data().toInt() == commandId) action->setChecked(checked);
+}
 
 void CPreviewDlg::RunZoomDialog() {
   CDlgZoom dialog(ZoomState{app_.m_nZoomPercent, app_.m_bZoomToFit, app_.m_rcZoomView}, *this, this);
@@ -380,6 +418,11 @@ void CPreviewDlg::ShowBarsAsChecked() {
 bool CPreviewDlg::RunShortcut(const QKeyEvent& key) {
   const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   if (modifiers == Qt::ControlModifier && RunControlKey(key.key())) return true;
+  // Ctrl+Y shows the proof and Ctrl+Shift+Y its gamut marks, as photo editors have them.
+  if (key.key() == Qt::Key_Y && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+    TriggerMenuAction(modifiers & Qt::ShiftModifier ? id::kGamutMarks : id::kSoftProof);
+    return true;
+  }
   if (RunViewKey(key.key())) return true;
   return !EditsText(focusWidget()) && RunKeyOutsideText(key.key());
 }

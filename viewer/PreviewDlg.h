@@ -2,7 +2,9 @@
 
 #include "mainwnd/ZoomHost.h"
 #include "platform/base/WinTypes.h"
+#include "platform/colour/SoftProof.h"
 #include "platform/gdi/MemoryDC.h"
+#include "viewer/PrintProof.h"
 
 #include <QBasicTimer>
 #include <QCursor>
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CKestoApp;
 class CThumbChain;
@@ -139,6 +142,9 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void PrintShownImage();
   void RunZoomDialog();
   void ShowBarsAsChecked();
+  void TriggerMenuAction(int commandId);
+  void UpdateProof();
+  void SetMenuChecked(int commandId, bool checked);
   bool RunShortcut(const QKeyEvent& key);
   bool RunControlKey(int key);
   bool RunViewKey(int key);
@@ -169,4 +175,6 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   bool stateRefreshQueued_ = false;
   bool initialised_ = false;
   std::function<bool(const DrawRequest&)> renderGate_;
+  std::optional<PrintProof> printProof_;
+  std::shared_ptr<const SoftProof> proofTransform_;
 };

@@ -79,7 +79,9 @@ RECT ZoomedInBitmap(const RECT& z, const RECT& vis, int32_t quarterTurns) {
 std::array<POINT, 3> TurnedCorners(const RECT& vis, int32_t quarterTurns) {
   switch (quarterTurns) {
     case 1: return {{{vis.right, vis.top}, {vis.right, vis.bottom}, {vis.left, vis.top}}};
-    case 2: return {{{vis.right, vis.bottom}, {vis.left - 1, vis.bottom}, {vis.right, vis.top - 1}}};
+    // The half turn's corners are the visible rectangle's own: a pixel further out would stretch
+    // the picture by a pixel and cut off its first row and column.
+    case 2: return {{{vis.right, vis.bottom}, {vis.left, vis.bottom}, {vis.right, vis.top}}};
     case 3: return {{{vis.left, vis.bottom}, {vis.left, vis.top}, {vis.right, vis.bottom}}};
     default: return {{{vis.left, vis.top}, {vis.right, vis.top}, {vis.left, vis.bottom}}};
   }

@@ -8,8 +8,10 @@
 #include "app/ZoomMath.h"
 #include "catalogue/ThumbItem.h"
 #include "mainwnd/ZoomToolBar.h"
+#include "platform/base/NativeName.h"
 #include "viewer/PreviewDlg.h"
 #include "viewer/PreviewGeometry.h"
+#include "viewer/ViewerLog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,6 +99,8 @@ bool CPreviewDlg::Render(RenderCache& cache, bool corrected) {
     drawn = (!renderGate_ || renderGate_(request)) && app_.m_imageAccess.DrawImage(request);
   }
   if (!drawn) {
+    qCWarning(lcViewer).noquote() << (corrected ? "could not show corrected:" : "could not show:")
+                                  << DisplayName(current_->path) << "with decoder" << current_->decoderCode;
     cache.dc.SelectBitmap(nullptr);
     cache.bitmap.reset();
     cache.failed = true;
@@ -246,6 +250,11 @@ bool CPreviewDlg::DrawPreviewImage(const RECT& zoomed) {
     const int sw = right ? sourceSize.cx - sourceHalfWidth : sourceHalfWidth;
     const int sh = lower ? sourceSize.cy - sourceHalfHeight : sourceHalfHeight;
     if (w > 0 && h > 0 && sw > 0 && sh > 0) turned.StretchBlt(x, y, w, h, *source, sx, sy, sw, sh);
+  }
+  // The soft proof converts only what is shown.
+  if (proofTransform_) {
+    QImage* shown = turned.Surface();
+    proofTransform_->ApplyRows(shown->bits(), size_t(shown->bytesPerLine()), shown->width(), shown->height());
   }
   if (turns == 0) return backBuffer_.BitBlt(visible.left, visible.top, bitmapWidth, bitmapHeight, turned, 0, 0);
   const std::array<POINT, 3> corners = TurnedCorners(visible, turns);

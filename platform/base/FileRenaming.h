@@ -19,6 +19,13 @@
 
 namespace file_renaming {
 
+// A new empty file at `path` opened with `access` (O_WRONLY or O_RDWR): created exclusively, so
+// that nothing already there, a link to elsewhere above all, is ever opened or followed; `mode`
+// less the umask. The descriptor, or -1 with errno set.
+inline int CreateExclusively(const QString& path, int access, mode_t mode) {
+  return ::open(NativeName(path).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+}
+
 // A new empty file in `path`'s folder, named after it and hidden ("." + name + random
 // suffix), created exclusively with mode 0666 less the umask. Its name goes to `created`;
 // -1 with errno set when none can be made.
@@ -29,7 +36,7 @@ inline int CreateBeside(const QString& path, QString& created) {
   std::random_device entropy;
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = folder + "." + name + "." + QString::number(entropy(), 36) + ".part";
-    const int fd = ::open(NativeName(created).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = CreateExclusively(created, O_RDWR, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;

@@ -6,6 +6,8 @@
 
 #include "platform/colour/IccProfile.h"
 
+#include <QSysInfo>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,10 @@ enum class PixelLayout {
   Rgba16,  // R G B A, 16 bits each in native order: QImage's RGBX64 and RGBA64; A is copied
 };
 
+// QImage's RGB32 and ARGB32 on this machine.
+inline constexpr PixelLayout kQtRgb32Layout =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PixelLayout::Bgra8 : PixelLayout::Argb8;
+
 enum class RenderingIntent { Perceptual, RelativeColorimetric, Saturation, AbsoluteColorimetric };
 
 class ColourTransform {
@@ -32,6 +38,15 @@ class ColourTransform {
                                                         const IccProfile& target, PixelLayout targetLayout,
                                                         RenderingIntent intent = RenderingIntent::RelativeColorimetric,
                                                         bool blackPointCompensation = true);
+
+  // Colours of `source` as they print through `printer` with `intent`, shown in the colours of
+  // `target` (relative colorimetric), the colours the printer cannot reach turned into
+  // kOutOfGamutMark (SoftProof.cpp). Made afresh (gamut checking builds a table). Null when the
+  // profiles cannot be linked.
+  static std::shared_ptr<const ColourTransform> GamutMarked(const IccProfile& source, PixelLayout sourceLayout,
+                                                            const IccProfile& target, PixelLayout targetLayout,
+                                                            const IccProfile& printer, RenderingIntent intent,
+                                                            bool blackPointCompensation);
 
   ~ColourTransform();
   ColourTransform(const ColourTransform&) = delete;
@@ -49,6 +64,10 @@ class ColourTransform {
   void* handle_;
   int inPixelBytes_, outPixelBytes_;
 };
+
+// What a soft proof shows where the printer cannot reach a colour: a mid grey, as photo
+// editors mark it.
+inline constexpr uint8_t kOutOfGamutMark[3] = {128, 128, 128};
 
 // Bytes one pixel of `layout` takes.
 int BytesPerPixel(PixelLayout layout);

@@ -5,7 +5,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 using colour_internal::Open;
 using colour_internal::ProfileHandle;
@@ -148,4 +150,29 @@ QString IccProfile::Description() const { return data_->description; }
 
 bool IccProfile::operator==(const IccProfile& other) const {
   return data_ == other.data_ || data_->bytes == other.data_->bytes;
+}
+
+IccProfile IccProfile::NeutralGrey() const {
+  if (Model() != ColourModel::Rgb) return *this;
+  // The luminance of each equal-samples colour, relative to the profile's white.
+  constexpr int kSamples = 1024;
+  const ProfileHandle rgb = Open(*this);
+  const ProfileHandle lab(cmsCreateLab4Profile(nullptr));
+  cmsHTRANSFORM toLab =
+      cmsCreateTransform(rgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+  if (!toLab) return GreyGamma22();
+  std::vector<cmsUInt16Number> luminance(kSamples);
+  for (int i = 0; i < kSamples; ++i) {
+    const cmsUInt16Number sample = cmsUInt16Number(i * 65535 / (kSamples - 1));
+    const cmsUInt16Number samples[3] = {sample, sample, sample};
+    cmsCIELab colour;
+    cmsDoTransform(toLab, samples, &colour, 1);
+    cmsCIEXYZ xyz;
+    cmsLab2XYZ(cmsD50_XYZ(), &xyz, &colour);
+    luminance[size_t(i)] = cmsUInt16Number(std::clamp(xyz.Y, 0.0, 1.0) * 65535.0 + 0.5);
+  }
+  cmsDeleteTransform(toLab);
+  const ToneCurve curve(cmsBuildTabulatedToneCurve16(nullptr, kSamples, luminance.data()));
+  const QByteArray description = ("Greys of " + Description()).toUtf8();
+  return BuiltIn(SavedBytes(cmsCreateGrayProfile(&kD50, curve.get()), description.constData()));
 }

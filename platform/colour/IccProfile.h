@@ -37,6 +37,10 @@ class IccProfile {
   // Grey with D50 white and gamma 2.2.
   static IccProfile GreyGamma22();
 
+  // The grey profile of this RGB profile's neutral axis (its colours with equal samples), as a
+  // PDF needs for an RGB picture written as greys; any other profile answers itself.
+  IccProfile NeutralGrey() const;
+
   const QByteArray& Bytes() const;
   ColourModel Model() const;
   // The profile's description in English (or its first language); may be empty.

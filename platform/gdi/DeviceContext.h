@@ -74,10 +74,11 @@ class DeviceContext {
     StretchTurnedImage(converted.isNull() ? stored : converted, transform, dest, mode);
   }
 
-  // Places a whole JPEG file, as `transform` shows it, into `dest` as its own bytes,
-  // where the context can keep them (a printer page). False when it cannot: the caller then
-  // draws the decoded pixels.
-  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, PictureTransform /*transform*/, const RECT& /*dest*/) {
+  // Places a whole JPEG file, as `transform` shows it, into `dest` as its own bytes, in the
+  // colours of `profile`, where the context can keep them (a printer page). False when it
+  // cannot: the caller then draws the decoded pixels.
+  virtual bool PlaceJpeg(const QByteArray& /*jpeg*/, const IccProfile& /*profile*/, PictureTransform /*transform*/,
+                         const RECT& /*dest*/) {
     return false;
   }
 

@@ -36,7 +36,7 @@ int MemoryDC::DrawTextW(QString& text, RECT& rect, unsigned flags) {
   painter.scale(Ratio(), Ratio());
   if (!(flags & DT_NOCLIP)) painter.setClipRect(box, clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
   painter.setFont(font_);
-  if (backgroundMode_ == OPAQUE) painter.fillRect(needed.intersected(box), QColor(backgroundColour_));
+  if (backgroundMode_ == OPAQUE) painter.fillRect(needed.intersected(box), QColor(kBackgroundColour));
   painter.setPen(QColor(textColour_));
   painter.drawText(box, alignment, shown);
   return needed.height();

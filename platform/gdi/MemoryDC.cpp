@@ -189,7 +189,6 @@ Pen MemoryDC::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
 Brush MemoryDC::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
 QFont MemoryDC::SelectFont(const QFont& font) { return std::exchange(font_, font); }
 QRgb MemoryDC::SetTextColor(QRgb colour) { return std::exchange(textColour_, colour); }
-QRgb MemoryDC::SetBkColor(QRgb colour) { return std::exchange(backgroundColour_, colour); }
 int MemoryDC::SetBkMode(int mode) { return std::exchange(backgroundMode_, mode); }
 int MemoryDC::SetStretchBltMode(int mode) { return std::exchange(stretchMode_, mode); }
 

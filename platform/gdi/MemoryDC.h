@@ -68,7 +68,6 @@ class MemoryDC : public DeviceContext {
   QFont SelectFont(const QFont& font);
   const QFont& Font() const { return font_; }
   QRgb SetTextColor(QRgb colour);
-  QRgb SetBkColor(QRgb colour);
   int SetBkMode(int mode);
   int SetStretchBltMode(int mode);
 
@@ -125,7 +124,8 @@ class MemoryDC : public DeviceContext {
   Brush brush_;
   QFont font_;
   QRgb textColour_ = qRgb(0, 0, 0);
-  QRgb backgroundColour_ = qRgb(255, 255, 255);
+  // Opaque text is drawn on white, as a new device context's background.
+  static constexpr QRgb kBackgroundColour = qRgb(255, 255, 255);
   int backgroundMode_ = OPAQUE;
   int stretchMode_ = COLORONCOLOR;
   POINT position_;

@@ -58,6 +58,9 @@ class GpBitmap {
   // and CMYK pictures are converted to sRGB with theirs as they are decoded; without colour
   // management every picture is taken as sRGB.
   IccProfile ColourProfile() const;
+  // The colours of the file's samples as stored, before any conversion (what its own bytes
+  // hold); nullopt for CMYK samples without a standard profile.
+  std::optional<IccProfile> StoredSamplesProfile() const { return FileProfile(samples_); }
   // What the rotate-flips so far do to the stored pixels.
   PictureTransform Transform() const { return transform_; }
   // Whether the active frame has an alpha channel, known from its header.

@@ -1,7 +1,9 @@
 #include "platform/spooler/PrinterDC.h"
 
 #include "platform/base/NativeName.h"
+#include "platform/pdf/PictureColours.h"
 #include "platform/spooler/CupsJob.h"
+#include "platform/spooler/PageColours.h"
 #include "platform/spooler/PixelLender.h"
 #include "platform/spooler/PpdDriver.h"
 
@@ -57,12 +59,13 @@ std::vector<PlacedPicture::Tile> TilesOver(const QImage& pixels, const QRect& ne
   return tiles;
 }
 
-PlacedPicture PixelPicture(const QImage& image, const QRect& needed) {
+// `image` is already in the page's colours.
+PlacedPicture PixelPicture(QImage image, const QRect& needed) {
   PlacedPicture picture;
   const bool usable = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
-  picture.pixels = usable ? image
-                          : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                           : QImage::Format_RGB32);
+  picture.pixels = usable ? std::move(image)
+                          : std::move(image).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                                      : QImage::Format_RGB32);
   picture.tiles = TilesOver(picture.pixels, needed);
   return picture;
 }
@@ -89,10 +92,15 @@ PlacedPicture JpegPicture(const QByteArray& jpeg) {
   return picture;
 }
 
-// The pixel size of a JPEG's frame, read from its start-of-frame marker; empty when the file is
-// not a JPEG a PDF reader takes as it is (baseline, extended or progressive Huffman coding, one
-// or three components).
-QSize JpegFrameSize(const QByteArray& jpeg) {
+struct JpegFrame {
+  QSize size;
+  int components = 0;
+};
+
+// The pixel size and colour components of a JPEG's frame, read from its start-of-frame marker;
+// an empty size when the file is not a JPEG a PDF reader takes as it is (baseline, extended or
+// progressive Huffman coding, one or three components).
+JpegFrame JpegFrameOf(const QByteArray& jpeg) {
   const auto byte = [&](qsizetype at) { return at < jpeg.size() ? static_cast<uint8_t>(jpeg[at]) : 0u; };
   const auto word = [&](qsizetype at) { return byte(at) << 8 | byte(at + 1); };
   if (byte(0) != 0xFF || byte(1) != 0xD8) return {};
@@ -105,10 +113,10 @@ QSize JpegFrameSize(const QByteArray& jpeg) {
       continue;
     }
     if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
-      const unsigned components = byte(at + 9);
+      const int components = static_cast<int>(byte(at + 9));
       if (components != 1 && components != 3) return {};
       const QSize size(static_cast<int>(word(at + 7)), static_cast<int>(word(at + 5)));
-      return size.isEmpty() ? QSize() : size;
+      return size.isEmpty() ? JpegFrame{} : JpegFrame{size, components};
     }
     // Any other start of frame (lossless, arithmetic coding), or the scan before a frame.
     if ((marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) || marker == 0xDA)
@@ -172,6 +180,9 @@ struct PrinterDC::State {
   QString queue;
   JobOptions jobOptions;
   PageGeometry page;
+  PageColours colours;
+  // A picture whose colours could not be converted is missing from the page: it is not printed.
+  bool pictureLost = false;
   std::unique_ptr<CupsJob> job;
   QString pagePath;
   cairo_surface_t* pdf = nullptr;
@@ -185,6 +196,14 @@ struct PrinterDC::State {
   // The printable area is the paper less its margins, each rounded to whole device pixels.
   int HorzRes() const { return Device(page.width) - Device(page.left) - Device(page.right); }
   int VertRes() const { return Device(page.length) - Device(page.top) - Device(page.bottom); }
+
+  // `pixels` in the page's colours; a null image, and the page marked as missing a picture,
+  // when they cannot be converted.
+  QImage InPageColours(const QImage& pixels, const IccProfile& profile) {
+    QImage converted = colours.InPageColours(pixels, profile);
+    pictureLost |= converted.isNull();
+    return converted;
+  }
 
   // Paints a picture of pixels onto the picture drawing begun, ends that drawing, and keeps the
   // picture until the PDF is finished.
@@ -225,6 +244,11 @@ std::unique_ptr<PrinterDC> CreateDCW(const QString& driver, const QString& devic
   state->queue = device;
   state->jobOptions = ppdDriver->JobOptionsOf(devMode);
   if (!ppdDriver->Geometry(devMode, &state->page)) return nullptr;
+  if (const std::optional<OutputColour> colour = OutputColourOf(*ppdDriver, devMode)) {
+    state->colours = PageColours(*colour, LoadOutputProfile(*colour));
+    // The page holds the printer's own values: CUPS's filters leave them as they are.
+    state->jobOptions.append({QByteArray("cm-calibration"), QByteArray("true")});
+  }
   return std::unique_ptr<PrinterDC>(new PrinterDC(std::move(state)));
 }
 
@@ -263,6 +287,8 @@ int PrinterDC::Fail(DWORD error) {
 
 int PrinterDC::StartDoc(const QString& docName) {
   if (state_->job) return Fail(ERROR_INVALID_PARAMETER);
+  // A chosen printer profile that cannot be read would print unconverted colours.
+  if (!state_->colours.Usable()) return Fail(ERROR_FILE_NOT_FOUND);
   auto job = std::make_unique<CupsJob>(state_->queue, docName, state_->jobOptions);
   lastErrorText_ = job->Reason();
   if (job->Id() == 0) return Fail(ERROR_PRINTER_NOT_FOUND);
@@ -303,9 +329,13 @@ int PrinterDC::EndDoc() {
   cairo_surface_finish(state_->pdf);
   // A drawing cairo refused (out of memory, say) leaves the context in
   // error and the page without that drawing: such a page is not printed.
-  const bool written = cairo_status(state_->cairo) == CAIRO_STATUS_SUCCESS &&
-                       cairo_surface_status(state_->pdf) == CAIRO_STATUS_SUCCESS;
-  const bool submitted = written && state_->job->Submit(state_->pagePath);
+  const bool drawn = !state_->pictureLost && cairo_status(state_->cairo) == CAIRO_STATUS_SUCCESS &&
+                     cairo_surface_status(state_->pdf) == CAIRO_STATUS_SUCCESS;
+  const QString declaredPath = drawn ? MakePageFile() : QString();
+  const bool written = !declaredPath.isEmpty() &&
+                       DeclarePictureColours(state_->pagePath, declaredPath, state_->colours.Declaration());
+  const bool submitted = written && state_->job->Submit(declaredPath);
+  if (!declaredPath.isEmpty()) QFile::remove(declaredPath);
   lastErrorText_ = state_->job->Reason();
   if (!written) state_->job->Cancel();
   state_->job.reset();
@@ -345,25 +375,41 @@ void PrinterDC::BeginPictureDrawing(const RECT& dest, int width, int height) {
 void PrinterDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
   if (!state_->pageOpen || image.isNull() || source.IsEmpty() || dest.IsEmpty()) return;
   const QRect needed(source.left, source.top, source.Width(), source.Height());
+  QImage pixels = state_->InPageColours(image, OutputProfile());
+  if (pixels.isNull()) return;
   BeginPictureDrawing(dest, source.Width(), source.Height());
   cairo_translate(state_->cairo, -source.left, -source.top);
-  state_->PaintPixels(PixelPicture(image, needed), mode);
+  state_->PaintPixels(PixelPicture(std::move(pixels), needed), mode);
 }
 
 void PrinterDC::StretchTurnedImage(const QImage& stored, PictureTransform transform, const RECT& dest,
                                    StretchMode mode) {
+  StretchTurnedPicture(stored, OutputProfile(), transform, dest, mode);
+}
+
+void PrinterDC::StretchTurnedPicture(const QImage& stored, const IccProfile& profile, PictureTransform transform,
+                                     const RECT& dest, StretchMode mode) {
   if (!state_->pageOpen || stored.isNull() || dest.IsEmpty()) return;
   const PictureTransform shown = transform.Then(0);
   const QSize turned = shown.SwapsSides() ? stored.size().transposed() : stored.size();
+  QImage pixels = state_->InPageColours(stored, profile);
+  if (pixels.isNull()) return;
   BeginPictureDrawing(dest, turned.width(), turned.height());
   TurnPicture(state_->cairo, stored.size(), shown);
-  state_->PaintPixels(PixelPicture(stored, stored.rect()), mode);
+  const QRect whole = pixels.rect();
+  state_->PaintPixels(PixelPicture(std::move(pixels), whole), mode);
 }
 
-bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, PictureTransform transform, const RECT& dest) {
-  const QSize stored = JpegFrameSize(jpeg);
+bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, const IccProfile& profile, PictureTransform transform,
+                          const RECT& dest) {
+  const JpegFrame frame = JpegFrameOf(jpeg);
+  const QSize stored = frame.size;
   const int turns = transform.quarterTurns;
   if (!state_->pageOpen || stored.isEmpty() || dest.IsEmpty() || turns < 0 || turns > 3) return false;
+  // Converted to the printer's profile, the picture goes in as pixels.
+  if (state_->colours.ConvertsToPrinter()) return false;
+  const bool fits = profile.Model() == ColourModel::Rgb || (frame.components == 1 && profile.Model() == ColourModel::Grey);
+  if (!fits) return false;
   const QSize turned = transform.SwapsSides() ? stored.transposed() : stored;
   PlacedPicture picture = JpegPicture(jpeg);
   if (picture.tiles.empty()) return false;
@@ -374,6 +420,7 @@ bool PrinterDC::PlaceJpeg(const QByteArray& jpeg, PictureTransform transform, co
   cairo_scale(cr, stored.width(), stored.height());
   PaintTile(cr, picture.tiles.front(), nullptr, CAIRO_FILTER_GOOD, false);
   cairo_restore(cr);
+  state_->colours.AddJpeg(jpeg, frame.components, profile);
   state_->pictures.push_back(std::move(picture));
   return true;
 }

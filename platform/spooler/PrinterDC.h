@@ -19,19 +19,27 @@ class PrinterDC : public DeviceContext {
   ~PrinterDC() override;  // a document still open is aborted
 
   int GetDeviceCaps(int index) const override;
+  // Pictures without a profile of their own are in the page's sRGB.
   void StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) override;
   // The turn is part of the page's transform: no turned copy of the picture is made.
   void StretchTurnedImage(const QImage& stored, PictureTransform transform, const RECT& dest, StretchMode mode) override;
-  // The PDF embeds the JPEG file as it is (no decoding, no re-encoding); the turn is part of the
-  // page's transform. Only baseline or progressive JPEGs of one or three components are taken.
-  bool PlaceJpeg(const QByteArray& jpeg, PictureTransform transform, const RECT& dest) override;
+  // The picture keeps its own colours on the page (PageColours.h): nothing is converted to sRGB.
+  void StretchTurnedPicture(const QImage& stored, const IccProfile& profile, PictureTransform transform,
+                            const RECT& dest, StretchMode mode) override;
+  // The PDF embeds the JPEG file as it is (no decoding, no re-encoding), with `profile` as its
+  // colour space; the turn is part of the page's transform. Only baseline or progressive JPEGs
+  // of one or three components are taken, and none when the page is converted to the printer's
+  // profile.
+  bool PlaceJpeg(const QByteArray& jpeg, const IccProfile& profile, PictureTransform transform,
+                 const RECT& dest) override;
   void FillRect(const RECT& rect, QRgb colour) override;
 
   // Device pixels are the only mapping; answers the previous mode, 0 for any other mode.
   int SetMapMode(int mode);
 
-  // StartDoc answers the job id (SP_ERROR when the queue refuses the job or the page file
-  // cannot be made); the others answer a positive value on success, SP_ERROR otherwise.
+  // Pictures are drawn in the page's colours (PageColours.h). StartDoc answers the job id
+  // (SP_ERROR when the queue refuses the job, the page file cannot be made or the printer
+  // profile chosen for the page cannot be read); the others answer a positive value on success, SP_ERROR otherwise.
   // EndDoc submits the page, or fails and submits nothing when a drawing could not be
   // recorded; AbortDoc submits nothing. LastError() tells why a call failed.
   int StartDoc(const QString& docName);

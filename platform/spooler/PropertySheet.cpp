@@ -1,5 +1,7 @@
 #include "platform/spooler/PropertySheet.h"
 
+#include "platform/spooler/OutputColourSection.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,12 +29,13 @@ class PropertySheet : public QDialog {
     AddPaperList();
     AddSourceList();
     AddOptionLists();
+    AddColourSection(layout);
     conflict_ = new QLabel(this);
     conflict_->setObjectName("conflict");
     conflict_->setWordWrap(true);
     layout->addWidget(conflict_);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::accepted, this, [this] { AcceptIfSaved(); });
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons_);
     ShowConflicts();
@@ -97,6 +100,23 @@ class PropertySheet : public QDialog {
     }
   }
 
+  // The colour section follows the media type chosen in the sheet.
+  void AddColourSection(QVBoxLayout* layout) {
+    colour_ = new OutputColourSection(this, driver_, Work());
+    layout->addWidget(colour_);
+    if (auto* media = findChild<QComboBox*>(QString::fromUtf8(MediaOption(driver_))))
+      connect(media, &QComboBox::currentIndexChanged, this,
+              [this, media] { colour_->ShowMedia(media->currentData().toByteArray()); });
+  }
+
+  void AcceptIfSaved() {
+    if (!colour_->Save()) {
+      conflict_->setText(tr("The colour settings could not be saved."));
+      return;
+    }
+    accept();
+  }
+
   // Choices of the option that the printer sets itself and the user never picks.
   QList<QByteArray> SetByPrinter(const QByteArray& keyword) const {
     QList<QByteArray> choices = driver_.PpdFile().Attribute("ZarnoSetByPrinter", keyword).simplified().split(' ');
@@ -115,6 +135,7 @@ class PropertySheet : public QDialog {
   QFormLayout* form_ = nullptr;
   QLabel* conflict_ = nullptr;
   QDialogButtonBox* buttons_ = nullptr;
+  OutputColourSection* colour_ = nullptr;
 };
 
 }  // namespace

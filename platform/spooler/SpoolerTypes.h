@@ -73,6 +73,7 @@ inline constexpr int kBinNameChars = 24;
 
 // Error numbers that the spooler calls leave behind.
 inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 inline constexpr DWORD ERROR_CANCELLED = 1223;

@@ -1,6 +1,7 @@
 // Turns one language's resource sources into a C++ file that defines the library's table:
-//   rcgen <code> <strings.txt> <templates.txt> <out.cpp> <resources dir>...
-// strings.txt:   "<id>\t<text>" per line; escapes \n \t \\ ; "#" starts a comment line.
+//   rcgen <code> <version> <strings.txt> <templates.txt> <out.cpp> <resources dir>...
+// strings.txt:   "<id>\t<text>" per line; escapes \n \t \\ ; "#" starts a comment line;
+//                "@{version}" stands for the program's version, so it is written only in the build.
 // templates.txt: "<key>\t<text>" per line, the same escapes: texts of dialogs and menus.
 // dialogs/<id>.ui and menus/<id>.menu may use "@{key}" for a template text of the language
 // (XML-escaped in forms). bitmaps/, icons/, cursors/ hold "<id>.<ext>" image files, bitmaps/ also
@@ -164,13 +165,15 @@ void WriteBlobList(std::ostream& out, const std::string& name, const std::vector
   out << "};\nconstexpr PvBlobList k" << name << "{k" << name << "Entries, " << blobs.size() << "u};\n";
 }
 
-void Generate(const std::string& code, const fs::path& stringsFile, const fs::path& templatesFile,
-              const fs::path& outFile, const std::vector<fs::path>& roots) {
+void Generate(const std::string& code, const std::string& version, const fs::path& stringsFile,
+              const fs::path& templatesFile, const fs::path& outFile, const std::vector<fs::path>& roots) {
+  const std::map<std::string, std::string> buildTexts{{"version", version}};
   std::map<unsigned, std::string> strings;
   for (const auto& [key, text] : ReadTable(stringsFile)) {
     if (key.find_first_not_of("0123456789") != std::string::npos)
       throw std::runtime_error(stringsFile.string() + ": string id '" + key + "' is not a number");
-    strings[static_cast<unsigned>(std::stoul(key))] = text;
+    const std::string where = stringsFile.string() + ": string " + key;
+    strings[static_cast<unsigned>(std::stoul(key))] = SubstituteTemplateTexts(text, buildTexts, false, where);
   }
   const auto texts = ReadTable(templatesFile);
 
@@ -204,12 +207,12 @@ void Generate(const std::string& code, const fs::path& stringsFile, const fs::pa
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) {
-    std::cerr << "usage: rcgen <code> <strings.txt> <templates.txt> <out.cpp> <resources dir>...\n";
+  if (argc < 7) {
+    std::cerr << "usage: rcgen <code> <version> <strings.txt> <templates.txt> <out.cpp> <resources dir>...\n";
     return 2;
   }
   try {
-    Generate(argv[1], argv[2], argv[3], argv[4], std::vector<fs::path>(argv + 5, argv + argc));
+    Generate(argv[1], argv[2], argv[3], argv[4], argv[5], std::vector<fs::path>(argv + 6, argv + argc));
   } catch (const std::exception& error) {
     std::cerr << "rcgen: " << error.what() << "\n";
     return 1;

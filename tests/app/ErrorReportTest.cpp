@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/ResString.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/WindowDriver.h"
 
 #include <QAbstractButton>
@@ -44,7 +45,10 @@ class ErrorReportTest : public ::testing::Test {
 };
 
 TEST_F(ErrorReportTest, DetailFillsThePlaceholderUnderTheApplicationTitle) {
+  const LogRecorder log;
   EXPECT_EQ(ReportError(ErrorCode(1), "002"), IDOK);
+  // The log says what the box said, with the number.
+  EXPECT_EQ(LogRecorder::Of("pictavo.app"), QStringList{"pictavo.app: error 1: " + FormatResText(LoadResString(5013), {"002"})});
   ASSERT_EQ(presenter.shown.size(), 1u);
   EXPECT_EQ(presenter.shown[0].text, FormatResText(LoadResString(5013), {"002"}));
   EXPECT_TRUE(presenter.shown[0].text.contains("002"));

@@ -101,7 +101,11 @@ TEST(FilesAndFolders, RegistryValuesAreReadFromKeyFiles) {
   ASSERT_TRUE(testenv::WriteSparseFile(maker + "/Huge.reg", "Name=value\n", qint64{64} << 20));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Huge", "Name", 260));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Missing", "Name", 260));
-  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\..\\..\\etc", "Name", 260));
+  // A subkey never climbs out of its root, even to a key file that is there.
+  testenv::WriteTextFile(RegistryRootFolder() + "/../Outside.reg", "Name=outside\n");
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "..\\..\\Outside", "Name", 260));
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\..\\..\\..\\Outside", "Name", 260));
+  EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\.\\Key", "Name", 260));
   EXPECT_FALSE(ReadRegistryString(empty, RegistryRoot::LocalMachine, "SOFTWARE\\Maker\\Key", "Absent", 260));
 }
 
@@ -191,6 +195,9 @@ TEST(FilesAndFolders, NetworkTreePathIsTheChainOfServerAndShare) {
   EXPECT_EQ(out, "//filer/export/raw/shoot");
   GetNetworkTreePath("/home/user/pictures", out, NetworkResourceParent, mounts);
   EXPECT_EQ(out, "/home/user/pictures");
+  // A mount point claims only what is below it, not a sibling whose name starts the same.
+  GetNetworkTreePath("/mnt/rawfiles/shoot", out, NetworkResourceParent, mounts);
+  EXPECT_EQ(out, "/mnt/rawfiles/shoot");
 
   // Containers not yet in the text go in front of it, without a separator.
   const NetworkParentQuery workgroup = [](const QString& name) -> std::optional<QString> {

@@ -96,6 +96,15 @@ TEST(SettingsFile, LauncherListsStopAtAGapAndHoldTenEntries) {
   const QString path = testenv::MakeTempDir("launcher") + "/Vardeno.ini";
   WriteSettingsFile(path, eleven);
   EXPECT_EQ(Read(path).launcherNames.size(), 10);
+
+  // A hand-edited file with an eleventh entry, in the key the numbering would give it.
+  QByteArray handEdited = "[LAUNINFO]\n";
+  for (char key = '1'; key <= ';'; ++key)
+    handEdited += QByteArray("APPNAME") + key + "=N" + key + "\nAPPPATH" + key + "=/bin/" + key + "\n";
+  const AppSettings edited = Read(SettingsWith(handEdited));
+  EXPECT_EQ(edited.launcherNames.size(), 10);
+  EXPECT_EQ(edited.launcherPaths.size(), 10);
+  EXPECT_EQ(edited.launcherNames.last(), "N:");
 }
 
 TEST(SettingsFile, WrittenFileHasExactlyTheLayoutAndDropsStaleKeys) {

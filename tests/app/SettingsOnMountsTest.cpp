@@ -5,6 +5,7 @@
 
 #include "tests/support/PrivateMounts.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,24 +31,6 @@ AppSettings LargeSettings() {
   }
   return settings;
 }
-
-// Warnings of the settings writer, collected while it is alive.
-class WarningLog {
- public:
-  WarningLog() {
-    messages_.clear();
-    previous_ = qInstallMessageHandler(&Collect);
-  }
-  ~WarningLog() { qInstallMessageHandler(previous_); }
-  static QStringList Messages() { return messages_; }
-
- private:
-  static void Collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtWarningMsg) messages_ << message;
-  }
-  static inline QStringList messages_;
-  QtMessageHandler previous_ = nullptr;
-};
 
 class SettingsOnMounts : public ::testing::Test {
  protected:
@@ -80,12 +63,12 @@ TEST_F(SettingsOnMounts, AWriteTheDiskRefusesLeavesTheOldFileByteForByteAndIsLog
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.refuseWrites());
     const QStringList entries = Entries(folder_);
-    const WarningLog log;
+    const LogRecorder log;
     WriteSettingsFile(path_, LargeSettings());
     EXPECT_EQ(testenv::ReadTextFile(path_), before);
     EXPECT_EQ(Entries(folder_), entries);  // nothing left beside it
-    ASSERT_EQ(WarningLog::Messages().size(), 1);
-    EXPECT_TRUE(WarningLog::Messages()[0].contains(path_)) << WarningLog::Messages()[0].toStdString();
+    ASSERT_EQ(LogRecorder::Of("pictavo.profile").size(), 1) << LogRecorder::Messages().join('\n').toStdString();
+    EXPECT_TRUE(LogRecorder::Of("pictavo.profile")[0].contains(path_)) << LogRecorder::Messages()[0].toStdString();
   }
 }
 

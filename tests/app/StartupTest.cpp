@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/PrinterServices.h"
 #include "app/ResString.h"
+#include "app/Version.h"
 #include "imaging/SplashWnd.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
@@ -649,7 +650,18 @@ TEST_F(StartupTest, AboutBoxShowsTheProductAndVersionTexts) {
   app->OnAppAbout();
   EXPECT_EQ(name, LoadResString(2102));
   EXPECT_EQ(version, LoadResString(2105) + LoadResString(2106));
-  EXPECT_TRUE(version.contains("1.15"));
+  EXPECT_TRUE(version.startsWith(LoadResString(2105) + kPictavoVersion + "\n")) << version.toStdString();
+}
+
+// The version is written once, in the build; every language's version string and the start-up
+// picture's text take it from there.
+TEST(ProgramVersion, EveryLanguageAndTheSplashShowTheBuildsVersion) {
+  for (const char* code : {"411", "409", "40C", "410", "407", "40A", "412", "804", "419"}) {
+    SetCurrentResources(ResourceLibrary::Load(code));
+    EXPECT_TRUE(LoadResString(2106).startsWith(QString(kPictavoVersion) + "\n")) << code;
+  }
+  SetCurrentResources(ResourceLibrary::Load("409"));
+  EXPECT_EQ(CSplashWnd::VersionText("Version ", "x"), QString("Version ") + kPictavoVersion + " \nx");
 }
 
 TEST(SplashWindow, PictureSizeCentringAndTextBlock) {
@@ -664,8 +676,7 @@ TEST(SplashWindow, PictureSizeCentringAndTextBlock) {
     EXPECT_EQ(text.top(), 267);
     EXPECT_EQ(text.bottom() + 1, 300);
     EXPECT_EQ(text.right() + 1, 400 - 11);
-    EXPECT_EQ(CSplashWnd::VersionText("", "second"), "1.15 \nsecond");
-    EXPECT_EQ(CSplashWnd::VersionText("Version ", "x"), "Version 1.15 \nx");
+    EXPECT_EQ(CSplashWnd::VersionText("", "second"), QString(kPictavoVersion) + " \nsecond");
     // The text is drawn over the picture's lower right corner.
     const QImage shot = splash.grab().toImage();
     const QImage picture = LoadResourceBitmap(*CurrentResources(), 570).toImage();

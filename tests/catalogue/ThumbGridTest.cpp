@@ -1,5 +1,6 @@
 #include "catalogue/GridGeometry.h"
 #include "tests/catalogue/ThumbViewFixture.h"
+#include "tests/support/LogRecorder.h"
 
 #include <functional>
 
@@ -44,6 +45,9 @@ TEST_F(ThumbViewTest, ThumbnailsSitCentredInTheirBoxAndShowTheTurnedCorners) {
       {0, 3000, 2000, 1, {38, 26, 143, 184}, Quadrant::Blue, Quadrant::Red, Quadrant::White, Quadrant::Green},
       {0, 3000, 2000, 2, {11, 53, 169, 158}, Quadrant::White, Quadrant::Blue, Quadrant::Green, Quadrant::Red},
       {0, 3000, 2000, 3, {38, 26, 143, 184}, Quadrant::Green, Quadrant::White, Quadrant::Red, Quadrant::Blue},
+      {1, 3000, 2000, 0, {11, 47, 133, 128}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
+      {1, 3000, 2000, 1, {32, 26, 113, 148}, Quadrant::Blue, Quadrant::Red, Quadrant::White, Quadrant::Green},
+      {2, 3000, 2000, 0, {11, 40, 91, 93}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
       {2, 1000, 1000, 0, {11, 26, 91, 106}, Quadrant::Red, Quadrant::Green, Quadrant::Blue, Quadrant::White},
   };
   viewMode_ = kWorkListMode;
@@ -148,8 +152,11 @@ TEST_F(ThumbViewTest, APictureNoDecoderCanDrawBecomesTheGreyPlaceholderWithoutDe
   document_->m_images.AddWorkImage(MakeFile("broken.jpg", 3000), 0, 0, 0);
   CThumbItem* item = Item("broken.jpg");
   item->imageRect = {0, 0, 3000, 2000};  // as measured before the file went bad
+  const LogRecorder log;
   ASSERT_EQ(Render(*item), 2);
   EXPECT_EQ(item->decoderCode, 0);
+  ASSERT_EQ(LogRecorder::Of("pictavo.catalogue").size(), 1);
+  EXPECT_TRUE(LogRecorder::Of("pictavo.catalogue")[0].contains(item->path)) << LogRecorder::Messages().join('\n').toStdString();
   EXPECT_EQ(item->thumbRect, (RECT{11, 26, 169, 184}));
   view_->RedrawAll();
   const QRgb grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);

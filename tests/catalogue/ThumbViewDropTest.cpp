@@ -6,6 +6,7 @@
 #include "tests/catalogue/ThumbViewFixture.h"
 #include "tests/support/DuplicateAnswers.h"
 #include "tests/support/DropActionCases.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/RecordingPresenter.h"
 
 #include <QAbstractButton>
@@ -57,12 +58,16 @@ class ThumbViewDropTest : public ThumbViewTest {
 TEST_F(ThumbViewDropTest, DroppedPicturesJoinTheWorkListAndOtherFilesAreLeftOut) {
   ShowView(600, 400);
   QSignalSpy added(view_.get(), &CThumbView::WorkListFilesAdded);
-  Drop({MakePicture("a.jpg", 30, 20), MakePicture("b.jpg", 30, 20), MakeFile("notes.txt", 10),
-        MakePicture("c.jpg", 30, 20)});
+  const LogRecorder log;
+  const QString notes = MakeFile("notes.txt", 10);
+  Drop({MakePicture("a.jpg", 30, 20), MakePicture("b.jpg", 30, 20), notes, MakePicture("c.jpg", 30, 20)});
   EXPECT_EQ(document_->m_images.CountWorkList(), 3);
   EXPECT_TRUE(WorkNames().contains("a.jpg") && WorkNames().contains("b.jpg") && WorkNames().contains("c.jpg"));
   EXPECT_EQ(added.count(), 1);
   EXPECT_TRUE(presenter_.texts.isEmpty());
+  // What was left out is in the log, with why.
+  EXPECT_EQ(LogRecorder::Of("pictavo.catalogue"),
+            QStringList{"pictavo.catalogue: dropped file left out, no decoder reads it: " + notes});
 }
 
 TEST_F(ThumbViewDropTest, DroppingNoPictureReportsError22) {

@@ -75,6 +75,26 @@ TEST_F(ThumbViewTest, CtrlClickOnTheOnlySelectedItemLeavesNoSelectionAndNoFocus)
   EXPECT_EQ(Pixel(183, 100), qRgb(255, 255, 255));
 }
 
+// A cell's last column and row of pixels are its own; the next pixel is the next cell's.
+TEST_F(ThumbViewTest, AClickOnACellsLastPixelSelectsItAndOneFurtherTheNextCell) {
+  AddNumbered(3);
+  ShowView(600, 400);
+  const RECT first = Item("1.jpg")->cellRect;
+  ASSERT_EQ(Item("2.jpg")->cellRect.left, first.right);
+  const struct {
+    QPoint at;
+    QString selected;
+  } cases[] = {
+      {{first.right - 1, first.top + 100}, "1.jpg"},
+      {{first.right, first.top + 100}, "2.jpg"},
+      {{first.left + 50, first.bottom - 1}, "1.jpg"},
+  };
+  for (const auto& c : cases) {
+    Click(*view_, c.at);
+    EXPECT_EQ(SelectedIn(document_->m_images.FolderList()), QStringList{c.selected}) << c.at.x() << "," << c.at.y();
+  }
+}
+
 TEST_F(ThumbViewTest, ShiftClicksSelectRangesFromTheAnchorTakenFromTheFocus) {
   AddNumbered(8);
   ShowView(600, 900);

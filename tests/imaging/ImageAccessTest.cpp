@@ -1,8 +1,11 @@
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ImageAccess.h"
 #include "tests/imaging/ImagingTestSupport.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
+
+#include <QLoggingCategory>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,6 +57,29 @@ TEST_F(ImageAccessTest, CodesOutsideOneToElevenFailEverywhere) {
     EXPECT_EQ(access_.GetPageCount(jpeg_, code), 0);
   }
   EXPECT_EQ(buffer.At(10, 10), qRgb(0, 0, 0));
+}
+
+// What a decoder could not draw is told when pictavo.imaging's debug lines are asked for, and
+// an exception a decoder throws is a warning whatever is asked.
+TEST_F(ImageAccessTest, FailedOperationsAreLoggedWithTheirPathAndDecoder) {
+  BackBuffer buffer(64, 48);
+  const QString text = dir_ + "/not a picture.jpg";
+  testenv::WriteTextFile(text, "plain text");
+  QLoggingCategory::setFilterRules("pictavo.imaging.debug=true");
+  {
+    const LogRecorder log(QtDebugMsg);
+    EXPECT_EQ(access_.DrawImage(RequestFor(text, buffer.dc, 4, 64, 48)), FALSE);
+    EXPECT_EQ(access_.PrintImage(RequestFor(text, buffer.dc, 6, 64, 48)), FALSE);
+    const QStringList lines = LogRecorder::Of("pictavo.imaging");
+    EXPECT_TRUE(lines.contains("pictavo.imaging: drawing failed: " + text + " with decoder 4")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("pictavo.imaging: printing failed: " + text + " with decoder 6")) << lines.join('\n').toStdString();
+  }
+  QLoggingCategory::setFilterRules(QString());
+  MockCameraDecoder& camera = InstallCamera();
+  EXPECT_CALL(camera, Draw(_)).WillOnce([](DrawRequest) -> BOOL { throw std::runtime_error("the SDK gave up"); });
+  const LogRecorder log;
+  EXPECT_EQ(access_.DrawImage(RequestFor(jpeg_, buffer.dc, 1, 64, 48)), FALSE);
+  EXPECT_EQ(LogRecorder::Of("pictavo.imaging"), QStringList{"pictavo.imaging: an image operation failed: the SDK gave up"});
 }
 
 TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {

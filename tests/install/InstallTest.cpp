@@ -1,4 +1,5 @@
 #include "tests/install/InstalledProgram.h"
+#include "app/Version.h"
 #include "tests/support/ProgramRun.h"
 #include "tools/fixtures/Fixtures.h"
 
@@ -146,6 +147,20 @@ TEST_F(InstalledTree, DesktopEntryAndMetainfoPassTheirValidators) {
   EXPECT_TRUE(text.contains("\nComment[de]=Bildbrowser und Druckprogramm für Zarno-Großformat-Fotodrucker.\n"));
   EXPECT_EQ(text.count("\nGenericName"), kLanguageCodes.size());
   EXPECT_TRUE(text.contains("\nIcon=" + kDesktopId + "\n"));
+}
+
+// The package's change log, manual page and metainfo give the version the program was built as.
+TEST_F(InstalledTree, PackageFilesGiveTheProgramsVersion) {
+  const QString version = QString::fromLatin1(kPictavoVersion);
+  const installed::ToolResult changelog = installed::RunTool("gzip", {"-dc", Path("share/doc/pictavo/changelog.gz")});
+  ASSERT_TRUE(changelog.finished && changelog.exitCode == 0) << changelog.output.toStdString();
+  EXPECT_TRUE(changelog.output.startsWith("pictavo (" + version + ") ")) << changelog.output.toStdString();
+  const installed::ToolResult manual = installed::RunTool("gzip", {"-dc", Path("share/man/man1/pictavo.1.gz")});
+  ASSERT_TRUE(manual.finished && manual.exitCode == 0) << manual.output.toStdString();
+  EXPECT_TRUE(manual.output.section('\n', 0, 0).contains("\"Pictavo " + version + "\"")) << manual.output.toStdString();
+  QFile metainfo(Path("share/metainfo/" + kDesktopId + ".metainfo.xml"));
+  ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(metainfo.readAll()).contains("<release version=\"" + version + "\""));
 }
 
 TEST_F(InstalledTree, RawFilesGetThePackagesTypesAndTiffKeepsItsOwn) {

@@ -3,6 +3,7 @@
 #include "tests/launcher/LauncherFixture.h"
 
 #include "platform/process/ChildReaper.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QProgressDialog>
 
@@ -91,12 +92,17 @@ TEST_F(HandOffRefusalTest, ManyRefusedPicturesAreCountedPastTheFirstTen) {
   for (int i = 0; i < 14; ++i) names << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
   const QMap<QString, QString> paths = LoadPictures(names, {});
   for (const QString& path : paths) QFile::remove(path);
+  const LogRecorder log;
   QTest::mouseClick(launcher_->ButtonWidget(0), Qt::LeftButton);
   const QStringList lines = MessageLines();
   ASSERT_EQ(lines.size(), 12);
   EXPECT_EQ(lines[1], paths[names[0]] + " (" + Reason(ENOENT) + ")");
   EXPECT_EQ(lines[11], FormatResText(LoadResString(5231), {"4"}));
   EXPECT_TRUE(NothingStarted());
+  // The log names every one, the four the box only counts too.
+  const QStringList logged = LogRecorder::Of("pictavo.launcher");
+  ASSERT_EQ(logged.size(), 14) << LogRecorder::Messages().join('\n').toStdString();
+  EXPECT_EQ(logged[13], "pictavo.launcher: not handed to Viewer: " + paths[names[13]] + " (" + Reason(ENOENT) + ")");
 }
 
 // The copies' progress window is gone when the message comes, so nothing covers it.
@@ -134,7 +140,8 @@ class QuorvinRefusalTest : public HandOffRefusalTest {
 };
 
 TEST_F(QuorvinRefusalTest, ALineBreakInAPathAndAFailedCopyAreNamedAndTheListHoldsOnlyFilesThatExist) {
-  const QMap<QString, QString> paths = LoadPictures({"plain.jpg", "two\nlines.jpg"}, {"turned.jpg"});
+  // The loader splits its list at either line end, so a carriage return is refused as a line feed is.
+  const QMap<QString, QString> paths = LoadPictures({"plain.jpg", "two\nlines.jpg", "carriage\rreturn.jpg"}, {"turned.jpg"});
   PlantDanglingLink("turned.jpg");
 
   frame_->CommandAction(10030)->trigger();  // Tools > Quorvin
@@ -146,6 +153,7 @@ TEST_F(QuorvinRefusalTest, ALineBreakInAPathAndAFailedCopyAreNamedAndTheListHold
   const QString message = presenter_.texts[0];
   EXPECT_TRUE(message.startsWith(Heading("Quorvin")));
   EXPECT_TRUE(message.contains(paths["two\nlines.jpg"] + " (" + LoadResString(5232) + ")"));
+  EXPECT_TRUE(message.contains(paths["carriage\rreturn.jpg"] + " (" + LoadResString(5232) + ")"));
   EXPECT_TRUE(message.contains(paths["turned.jpg"] + " ("));
   EXPECT_FALSE(message.contains(paths["plain.jpg"]));
 }

@@ -8,8 +8,16 @@
 
 namespace {
 
+CommandContext Idle(int viewMode, bool posterAppFirst = false) {
+  return {.loading = 0, .viewMode = viewMode, .posterAppFirst = posterAppFirst};
+}
+CommandContext Loading(int viewMode) { return {.loading = 1, .viewMode = viewMode, .posterAppFirst = false}; }
+
 // One selected, focused, usable item of two, without correction, with one removal to undo.
-CurrentListCounts OneSelectedOfTwo() { return {2, 1, 1, true, false, true, 1}; }
+CurrentListCounts OneSelectedOfTwo() {
+  return {.items = 2, .selected = 1, .selectedUsable = 1, .selectedLackCorrection = true,
+          .selectedHaveEdits = false, .focusedUsable = true, .historyGroups = 1};
+}
 
 }  // namespace
 
@@ -27,9 +35,15 @@ TEST(CommandStatesTest, RulesOfBothModes) {
         {cmd::kUndoRemove, true}, {cmd::kCorrect, true}, {cmd::kRevert, false}, {cmd::kFolderMode, true},
         {cmd::kImageInfo, true}, {cmd::kSelectAll, true}, {cmd::kSelectNone, true}, {cmd::kThumbSmall, true}}},
       {"no printer", kWorkListMode, OneSelectedOfTwo(), false, {{cmd::kPrint, false}, {cmd::kTurnOn, true}}},
-      {"focus not usable", kWorkListMode, {2, 1, 1, true, true, false, 0}, true,
+      {"focus not usable", kWorkListMode,
+       {.items = 2, .selected = 1, .selectedUsable = 1, .selectedLackCorrection = true, .selectedHaveEdits = true,
+        .focusedUsable = false, .historyGroups = 0},
+       true,
        {{cmd::kPreview, false}, {cmd::kImageInfo, false}, {cmd::kRevert, true}, {cmd::kUndoRemove, false}}},
-      {"selection without decoder", kWorkListMode, {2, 1, 0, false, false, false, 0}, true,
+      {"selection without decoder", kWorkListMode,
+       {.items = 2, .selected = 1, .selectedUsable = 0, .selectedLackCorrection = false,
+        .selectedHaveEdits = false, .focusedUsable = false, .historyGroups = 0},
+       true,
        {{cmd::kPrint, false}, {cmd::kTurnBack, false}, {cmd::kRemove, true}, {cmd::kConvert, true}}},
       {"folder list", kFolderMode, OneSelectedOfTwo(), true,
        {{cmd::kPrint, false}, {cmd::kTurnOn, false}, {cmd::kRemove, false}, {cmd::kUndoRemove, false},
@@ -42,7 +56,8 @@ TEST(CommandStatesTest, RulesOfBothModes) {
     CommandStates states;
     states.Recompute(c.viewMode, c.counts, c.printer);
     for (const auto& [id, enabled] : c.expected)
-      EXPECT_EQ(states.IsEnabled(id, {0, c.viewMode, false}), enabled) << c.name << " " << id;
+      EXPECT_EQ(states.IsEnabled(id, Idle(c.viewMode)), enabled)
+          << c.name << " " << id;
   }
 }
 
@@ -50,15 +65,15 @@ TEST(CommandStatesTest, LoadingGreysTheListCommandsAndClearingKeepsThePrinterHel
   CommandStates states;
   states.SetPrinterHelp(true);
   states.Recompute(kWorkListMode, OneSelectedOfTwo(), true);
-  EXPECT_FALSE(states.IsEnabled(cmd::kTurnOn, {1, kWorkListMode, false}));
-  EXPECT_FALSE(states.IsEnabled(cmd::kSettings, {1, kWorkListMode, false}));
-  EXPECT_TRUE(states.IsEnabled(cmd::kThumbLarge, {1, kWorkListMode, false}));  // a flag alone decides
+  EXPECT_FALSE(states.IsEnabled(cmd::kTurnOn, Loading(kWorkListMode)));
+  EXPECT_FALSE(states.IsEnabled(cmd::kSettings, Loading(kWorkListMode)));
+  EXPECT_TRUE(states.IsEnabled(cmd::kThumbLarge, Loading(kWorkListMode)));  // a flag alone decides
 
   states.SetAll(0);
   for (int id : {cmd::kThumbLarge, cmd::kSortByName, cmd::kRefresh, cmd::kSelectAll})
-    EXPECT_FALSE(states.IsEnabled(id, {0, kWorkListMode, false})) << id;
-  EXPECT_TRUE(states.IsEnabled(cmd::kPrinterWebInfo, {0, kWorkListMode, false}));
-  EXPECT_TRUE(states.IsEnabled(cmd::kPrinterHelp, {0, kWorkListMode, false}));
-  EXPECT_FALSE(states.IsEnabled(cmd::kPosterApp, {0, kWorkListMode, false}));
-  EXPECT_TRUE(states.IsEnabled(cmd::kPosterApp, {0, kWorkListMode, true}));
+    EXPECT_FALSE(states.IsEnabled(id, Idle(kWorkListMode))) << id;
+  EXPECT_TRUE(states.IsEnabled(cmd::kPrinterWebInfo, Idle(kWorkListMode)));
+  EXPECT_TRUE(states.IsEnabled(cmd::kPrinterHelp, Idle(kWorkListMode)));
+  EXPECT_FALSE(states.IsEnabled(cmd::kPosterApp, Idle(kWorkListMode)));
+  EXPECT_TRUE(states.IsEnabled(cmd::kPosterApp, Idle(kWorkListMode, true)));
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,29 @@ TEST(PrinterWebInfo, EveryPageListsTheSourcesMediaAndRollWidthsItsPpdOffers) {
     }
   }
   EXPECT_EQ(pages, 27);
+}
+
+// Texts of a description go into the pages as text: markup in a model's name shows as written.
+TEST(PrinterWebInfo, ADescriptionsNamesAreEscapedInEveryPage) {
+  const QString folder = testenv::MakeTempDir("webinfo");
+  const QString ppd = folder + "/marked.ppd";
+  testenv::WriteTextFile(ppd,
+                         "*PPD-Adobe: \"4.3\"\n*Manufacturer: \"Zarno\"\n*NickName: \"Zarno PX-<9> & Co\"\n"
+                         "*OpenUI *InputSlot/Source: PickOne\n*InputSlot Roll1/Roll <1>: \"\"\n*CloseUI: *InputSlot\n");
+  QProcess tool;
+  tool.start(QStringLiteral(PICTAVO_WEBINFO_PAGES_TOOL), {folder + "/pages", ppd});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+  const QString index = QString::fromUtf8(testenv::ReadTextFile(folder + "/pages/index.409.html"));
+  const QString model = QString::fromUtf8(testenv::ReadTextFile(folder + "/pages/PX-<9> & Co.409.html"));
+  ASSERT_FALSE(index.isEmpty());
+  ASSERT_FALSE(model.isEmpty());
+  for (const QString& html : {index, model}) {
+    EXPECT_TRUE(html.contains("Zarno PX-&lt;9&gt; &amp; Co")) << html.toStdString();
+    EXPECT_FALSE(html.contains("<9>")) << html.toStdString();
+  }
+  EXPECT_TRUE(model.contains("<li>Roll &lt;1&gt;</li>")) << model.toStdString();
 }
 
 }  // namespace

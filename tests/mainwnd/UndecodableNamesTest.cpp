@@ -17,6 +17,7 @@
 #include "tests/mainwnd/MainFrameFixture.h"
 #include "tests/printing/VirtualPrinter.h"
 #include "tests/support/LaunchRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/WindowDriver.h"
 #include "viewer/PictureTakerBar.h"
 
@@ -179,10 +180,16 @@ TEST_F(UndecodableNamesTest, TheTreeAndTheGridListThemReadablyAndEachIsMeasuredF
   // Besides: a FIFO and a link to nowhere under picture names, which no list can take.
   ASSERT_EQ(::mkfifo((card_ + "/pipe\xff.jpg").constData(), 0600), 0);
   ASSERT_EQ(::symlink("/nonexistent/gone.jpg", (card_ + "/gone.jpg").constData()), 0);
+  const LogRecorder log;
   OpenCard();
   EXPECT_EQ(frame_->PaneText(101), FormatResText(LoadResString(5061), {"2"}));
   EXPECT_EQ(frame_->PaneText(104), FormatResText(LoadResString(5350), {"1"}) + "; " +
                                        FormatResText(LoadResString(5351), {"1"}));
+  // The log names the two the pane counts.
+  const QStringList leftOut = LogRecorder::Of("pictavo.mainwnd");
+  EXPECT_EQ(leftOut.size(), 2) << LogRecorder::Messages().join('\n').toStdString();
+  EXPECT_EQ(leftOut.filter(DisplayName(NameFromNative(card_ + "/pipe\xff.jpg"))).size(), 1);
+  EXPECT_EQ(leftOut.filter(DisplayName(NameFromNative(card_ + "/gone.jpg"))).size(), 1);
   CThumbItem* bad = Item(kBadName);
   CThumbItem* lookalike = Item(kLookalikeName);
   ASSERT_NE(bad, nullptr);

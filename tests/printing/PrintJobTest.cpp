@@ -2,12 +2,20 @@
 
 #include "app/ErrorReport.h"
 #include "imaging/ImageCorrection.h"
+#include "platform/colour/ColourDifference.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/spooler/OutputColour.h"
 #include "platform/spooler/PrinterDC.h"
 #include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/printing/InkBounds.h"
+#include "tests/printing/PrintedChart.h"
 #include "tests/printing/VirtualPrinter.h"
+#include "tests/support/ColourChart.h"
+#include "tests/support/OtherPrograms.h"
+#include "tests/support/PrinterProfile.h"
+#include "tests/support/LogRecorder.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -32,6 +40,7 @@
 
 namespace {
 
+using vprinter::InkBounds;
 using vprinter::kPx4400;
 
 constexpr uint32_t kMessage7 = 5017;
@@ -82,11 +91,9 @@ class QueuedCancelClick : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Only a paint is looked at: the bar's last events come while it is being destroyed, when it
-    // is no longer a progress bar.
-    if (event->type() != QEvent::Paint) return false;
-    auto* bar = static_cast<QProgressBar*>(watched);
-    if (!queued_ && bar->value() >= position_) {
+    // Events still come while the bar is destroyed, when it is no progress bar any more.
+    auto* bar = qobject_cast<QProgressBar*>(watched);
+    if (bar && event->type() == QEvent::Paint && !queued_ && bar->value() >= position_) {
       queued_ = true;
       auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
       QMetaObject::invokeMethod(cancel, [this, cancel] {
@@ -104,31 +111,6 @@ class QueuedCancelClick : public QObject {
   bool clicked_ = false;
 };
 
-// Records the warnings the program logs while it lives.
-class LogRecorder {
- public:
-  LogRecorder() : previous_(qInstallMessageHandler(&LogRecorder::Record)) { messages().clear(); }
-  ~LogRecorder() { qInstallMessageHandler(previous_); }
-  static QStringList& messages() {
-    static QStringList recorded;
-    return recorded;
-  }
-
- private:
-  static void Record(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type >= QtWarningMsg) messages() << message;
-  }
-  QtMessageHandler previous_;
-};
-
-// The part of a rendered page that is not white paper.
-QRect InkBounds(const QImage& page) {
-  QRect bounds;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 240) bounds |= QRect(x, y, 1, 1);
-  return bounds;
-}
 
 // The pictures a PDF embeds, extracted with `pdfimages` (`-j`: JPEGs as their own bytes, the
 // rest as PNG), in page order.
@@ -440,7 +422,7 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   LoadWorkList({"1.jpg"});
   Select({"1.jpg"});
   ASSERT_TRUE(vprinter::RunCupsTool("cupsreject", {queue_}));
-  LogRecorder log;
+  const LogRecorder log;
   const PrintJobOutcome outcome = Print(Settings());
   vprinter::RunCupsTool("cupsaccept", {queue_});
 
@@ -451,9 +433,10 @@ TEST_F(PrintJobTest, AQueueThatRejectsJobsGivesTheSpoolersReasonAndKeepsTheDialo
   const QString reason = "is not accepting jobs";
   EXPECT_TRUE(presenter_.texts[0].contains(reason)) << presenter_.texts[0].toStdString();
   EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5455), {"001"}).section('\n', 0, 0)));
-  EXPECT_TRUE(std::any_of(log.messages().begin(), log.messages().end(),
+  const QStringList logged = LogRecorder::Of("pictavo.printing");
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                           [&](const QString& line) { return line.contains(queue_) && line.contains(reason); }))
-      << log.messages().join("\n").toStdString();
+      << LogRecorder::Messages().join("\n").toStdString();
 }
 
 TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
@@ -898,6 +881,117 @@ TEST_F(PrintJobTest, ThePicturesEdgesLandOnTheLayoutsDevicePixels) {
     }
   }
   vprinter::RemoveQueue("Zarno_PX-4400_720");
+}
+
+// Every chart, whatever space it is stored in, prints in its own colours: a colour-managed
+// renderer shows each patch as LittleCMS converts the stored samples. A JPEG of RGB or grey
+// still goes in as its own bytes.
+TEST_F(PrintJobTest, EveryChartPrintsInItsOwnColours) {
+  for (const colour_chart::Chart& chart : colour_chart::WriteEveryChart(folder_)) {
+    SCOPED_TRACE(chart.Name().toStdString());
+    LoadOne(chart.path, 0, 0);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const QString pdf = LastOutput();
+    if (chart.format == colour_chart::Format::Jpeg && chart.space != colour_chart::Space::Cmyk) {
+      QTemporaryDir extracted;
+      const QStringList pictures = ExtractedPictures(pdf, extracted.path());
+      ASSERT_EQ(pictures.size(), 1);
+      EXPECT_EQ(testenv::ReadTextFile(pictures[0]), testenv::ReadTextFile(chart.path));
+    }
+    const std::vector<CieLab> shown = printed_chart::PrintedChartColours(pdf, folder_);
+    const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, IccProfile::Srgb());
+    ASSERT_EQ(shown.size(), colour_chart::PatchColours().size());
+    ASSERT_EQ(reference.size(), shown.size());
+    const DeltaESummary difference = CompareColours(shown, reference);
+    EXPECT_LE(difference.mean, 1.0);
+    EXPECT_LE(difference.max, 3.0);
+  }
+}
+
+// A JPEG without a profile is sRGB, unless its Exif marks it as Adobe RGB (ColorSpace
+// "uncalibrated" with InteropIndex "R03"), as cameras do.
+TEST_F(PrintJobTest, AJpegWithoutAProfilePrintsAsItsExifSays) {
+  struct Case {
+    colour_chart::Space space;
+    QStringList exif;
+  };
+  for (const Case& c : {Case{colour_chart::Space::Srgb, {}},
+                        Case{colour_chart::Space::AdobeRgb, {"-ExifIFD:ColorSpace=65535", "-InteropIndex=R03"}}}) {
+    const colour_chart::Chart chart{c.space, colour_chart::Format::Jpeg,
+                                    folder_ + "/untagged-" + colour_chart::NameOf(c.space).replace(' ', '-') + ".jpg"};
+    SCOPED_TRACE(chart.Name().toStdString());
+    ASSERT_TRUE(colour_chart::WriteChart(chart.path, chart.space, chart.format, false));
+    if (!c.exif.isEmpty()) otherprograms::RunProgram("exiftool", QStringList{"-q", "-overwrite_original"} + c.exif + QStringList{chart.path});
+    LoadOne(chart.path, 0, 0);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    const std::vector<CieLab> shown = printed_chart::PrintedChartColours(LastOutput(), folder_);
+    const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, IccProfile::Srgb());
+    ASSERT_EQ(shown.size(), colour_chart::PatchColours().size());
+    const DeltaESummary difference = CompareColours(shown, reference);
+    EXPECT_LE(difference.mean, 1.0);
+    EXPECT_LE(difference.max, 3.0);
+  }
+}
+
+// The picture a page holds, as the PDF stores it (a page turns it, the pixels stay as stored).
+QImage EmbeddedPicture(const QString& pdf) {
+  QTemporaryDir extracted;
+  const QStringList pictures = ExtractedPictures(pdf, extracted.path());
+  return pictures.size() == 1 ? QImage(pictures[0]) : QImage();
+}
+
+// With an output profile for the printer and its media, chosen by the user or named by the PPD,
+// the page holds the printer's own values as LittleCMS converts the picture with the chosen
+// intent, and tells the queue's filters to leave them: JPEGs too go in as converted pixels.
+TEST_F(PrintJobTest, AnOutputProfileForTheMediaConvertsThePageToThePrintersValues) {
+  const QString profilePath = folder_ + "/photo-printer.icc";
+  ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath));
+  const IccProfile printer = *IccProfile::FromFile(profilePath.toStdString());
+  const QString ppdQueue = "Zarno_PX-4400_profiled";
+  ASSERT_TRUE(vprinter::AddQueue(ppdQueue, "zarno-px4400",
+                                 {{"*DefaultZRMediaType: 11\n", "*DefaultZRMediaType: 11\n*cupsICCProfile .11./Glossy: \"" +
+                                                                     QFile::encodeName(profilePath) + "\"\n"}}));
+  struct Case {
+    QString queue;
+    std::optional<OutputColour> chosen;  // by the user for the default media, "11"
+    RenderingIntent intent;
+  };
+  const Case cases[] = {
+      {kPx4400, OutputColour{profilePath, RenderingIntent::RelativeColorimetric, true}, RenderingIntent::RelativeColorimetric},
+      {kPx4400, OutputColour{profilePath, RenderingIntent::Perceptual, true}, RenderingIntent::Perceptual},
+      {ppdQueue, std::nullopt, RenderingIntent::Perceptual}};
+  const colour_chart::Chart chart{colour_chart::Space::Srgb, colour_chart::Format::Jpeg, folder_ + "/chart.jpg"};
+  ASSERT_TRUE(colour_chart::WriteChart(chart.path, chart.space, chart.format));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue.toStdString() + (c.chosen ? " with the user's choice" : " with the PPD's profile"));
+    UseQueue(c.queue);
+    ASSERT_TRUE(OutputColourStore(c.queue).Save(c.chosen ? OutputColourChoices{{"11", *c.chosen}} : OutputColourChoices{}));
+    LoadOne(chart.path, 0, 0);
+    ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+    EXPECT_EQ(vprinter::JobAttributes(LastJobId(c.queue)).value("cm-calibration"), "true");
+    EXPECT_TRUE(testenv::ReadTextFile(LastOutput()).contains("/OutputIntents [")) << "the page names its printer";
+    const std::vector<CieLab> held = colour_chart::ShownColours(EmbeddedPicture(LastOutput()), printer);
+    const std::vector<CieLab> reference = colour_chart::ReferenceColours(chart, printer, c.intent);
+    ASSERT_EQ(held.size(), colour_chart::PatchColours().size());
+    ASSERT_EQ(reference.size(), held.size());
+    EXPECT_LE(CompareColours(held, reference).max, 1.0);
+  }
+  OutputColourStore(kPx4400).Save({});
+  vprinter::RemoveQueue(ppdQueue);
+}
+
+// A chosen profile that cannot be read stops the job with message 7: the page is never printed
+// in colours the user did not choose.
+TEST_F(PrintJobTest, AnUnreadableOutputProfileStopsTheJobWithMessage7) {
+  ASSERT_TRUE(OutputColourStore(kPx4400).Save({{"11", {folder_ + "/gone.icc"}}}));
+  const QString path = folder_ + "/picture.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::QuadrantPicture(64, 64)));
+  LoadOne(path, 0, 0);
+  const PrintJobOutcome outcome = Print(Settings(kLayoutFit));
+  EXPECT_EQ(outcome.code, kPrintJobNotStarted);
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_EQ(presenter_.texts, QStringList{Message(kMessage7)});
+  OutputColourStore(kPx4400).Save({});
 }
 
 }  // namespace

@@ -1,21 +1,29 @@
 #include "printing/PrinterDriver.h"
 
 #include "platform/spooler/FormDatabase.h"
+#include "platform/spooler/OutputColour.h"
 #include "platform/spooler/PrinterDC.h"
 #include "platform/spooler/QueuePpd.h"
 #include "platform/spooler/Spooler.h"
 #include "tests/printing/VirtualPrinter.h"
+#include "tests/support/PrinterProfile.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -436,6 +444,64 @@ TEST(PrinterDriverState, PropertySheetEditsOrLeavesTheDeviceMode) {
     sheet->reject();
   });
   EXPECT_EQ(driver.ShowDriverProperties(&owner), nullptr);
+}
+
+// The sheet keeps an output profile, intent and black-point choice per media type: each media
+// type shows its own, the PPD's default stands first, and only an accepted sheet keeps them.
+TEST(PrinterDriverState, PropertySheetChoosesTheOutputColourOfEachMediaType) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/icc";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString profilePath = folder + "/photo-glossy.icc";
+  ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath));
+  ASSERT_TRUE(OutputColourStore(kPx4400).Save({}));
+  CPrinterDriver driver;
+  ASSERT_TRUE(driver.SelectPrinter(kPx4400));
+  QWidget owner;
+  const auto answerSheet = [](bool accept, const std::function<void(QDialog&)>& edit) {
+    QTimer::singleShot(0, [accept, edit] {
+      auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(sheet, nullptr);
+      edit(*sheet);
+      accept ? sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click() : sheet->reject();
+    });
+  };
+  const auto choose = [](QDialog& sheet, const char* name, const QString& text) {
+    auto* combo = sheet.findChild<QComboBox*>(name);
+    ASSERT_NE(combo, nullptr) << name;
+    ASSERT_GE(combo->findText(text), 0) << text.toStdString();
+    combo->setCurrentIndex(combo->findText(text));
+  };
+  const auto chooseGlossyProfile = [&](QDialog& sheet) {
+    auto* profile = sheet.findChild<QComboBox*>("outputProfile");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->itemText(0), "None: the printer's own colour handling");
+    EXPECT_FALSE(sheet.findChild<QComboBox*>("renderingIntent")->isEnabled());
+    choose(sheet, "outputProfile", "photo-glossy.icc");
+    choose(sheet, "renderingIntent", "Relative colorimetric");
+    sheet.findChild<QCheckBox*>("blackPointCompensation")->setChecked(false);
+    // Another media type has its own choice, none so far.
+    choose(sheet, "ZRMediaType", "Canvas");
+    EXPECT_EQ(profile->currentIndex(), 0);
+    EXPECT_TRUE(sheet.findChild<QCheckBox*>("blackPointCompensation")->isChecked());
+    choose(sheet, "ZRMediaType", "Premium Glossy Photo Paper");
+    EXPECT_EQ(profile->currentData().toString(), profilePath);
+  };
+  answerSheet(false, chooseGlossyProfile);
+  EXPECT_EQ(driver.ShowDriverProperties(&owner), nullptr);
+  EXPECT_TRUE(OutputColourStore(kPx4400).Choices().empty());
+
+  answerSheet(true, chooseGlossyProfile);
+  ASSERT_NE(driver.ShowDriverProperties(&owner), nullptr);
+  const OutputColourChoices kept = OutputColourStore(kPx4400).Choices();
+  EXPECT_EQ(kept, (OutputColourChoices{{"11", {profilePath, RenderingIntent::RelativeColorimetric, false}}}));
+
+  // Opened again, the sheet shows the kept choice.
+  answerSheet(false, [&](QDialog& sheet) {
+    EXPECT_EQ(sheet.findChild<QComboBox*>("outputProfile")->currentData().toString(), profilePath);
+    EXPECT_EQ(sheet.findChild<QComboBox*>("renderingIntent")->currentText(), "Relative colorimetric");
+  });
+  driver.ShowDriverProperties(&owner);
+  OutputColourStore(kPx4400).Save({});
 }
 
 }  // namespace

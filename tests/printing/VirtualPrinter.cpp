@@ -1,5 +1,7 @@
 #include "tests/printing/VirtualPrinter.h"
 
+#include "tests/printing/InkBounds.h"
+
 #include <cups/cups.h>
 
 #include <QDir>
@@ -97,13 +99,7 @@ bool WaitUntilIdle(const QString& queue) {
   return false;
 }
 
-QImage PrintedPart(const QImage& page) {
-  QRect printed;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x)
-      if (qGray(page.pixel(x, y)) < 240) printed |= QRect(x, y, 1, 1);
-  return page.copy(printed);
-}
+QImage PrintedPart(const QImage& page) { return page.copy(InkBounds(page)); }
 
 QImage RenderPdf(const QString& pdf, int dpi, const QRect& window) {
   QTemporaryDir dir;

@@ -1,7 +1,9 @@
 #include "tests/viewer/PreviewFixture.h"
 
 #include "app/ErrorReport.h"
+#include "tests/support/LogRecorder.h"
 
+#include <QAction>
 #include <QFile>
 #include <QToolButton>
 
@@ -80,6 +82,38 @@ TEST_F(PreviewTest, TurnedPicturesFitZoomedAndDraggedLandExactlyOnTheDarkView) {
       EXPECT_EQ(preview.Pan(), POINT{});  // a turn resets the pan
     }
     EXPECT_EQ(preview.RenderCount(), 1);  // zoom, pan and turns only copy from the cache
+  });
+}
+
+// At one screen pixel a picture pixel, each turn shows the unturned screen picture turned, pixel
+// for pixel: no row or column lost, doubled or shifted, the one-pixel lines included.
+TEST_F(PreviewTest, EachTurnShowsTheUnturnedPicturePixelForPixelTurned) {
+  // 76.2 dpi: a picture pixel is a third of a millimetre, one screen pixel of the preview.
+  LoadPaths({Tiff("n.tif", fixtures::NoisePicture(60, 42, 7), 76.2)});
+  Focus("n.tif");
+  WithPreview([&](CPreviewDlg& preview) {
+    preview.resize(800, 600);
+    app_->m_bZoomToFit = 0;
+    app_->m_nZoomPercent = 100;
+    WaitRendered(preview);
+    QAction* turn = nullptr;
+    for (QAction* action : preview.findChildren<QAction*>())
+      if (action->data().toInt() == 10004) turn = action;
+    ASSERT_NE(turn, nullptr);
+    QImage upright;
+    for (int turns = 0; turns < 4; ++turns) {
+      preview.repaint();
+      const RECT display = DisplayRect(preview.Current()->imageRect, turns, true);
+      const RECT z = ZoomedRect(display, 100, View(), preview.Pan());
+      const QImage shown = preview.BackBuffer()->copy(z.left, z.top, z.Width(), z.Height());
+      if (turns == 0) upright = shown;
+      ASSERT_EQ(shown.size(), turns % 2 ? upright.size().transposed() : upright.size());
+      EXPECT_EQ(shown, upright.transformed(QTransform().rotate(90 * turns))) << "turns " << turns;
+      // Nothing of the picture beside it.
+      EXPECT_EQ(At(preview, z.left - 1, (z.top + z.bottom) / 2), kDark) << "turns " << turns;
+      EXPECT_EQ(At(preview, (z.left + z.right) / 2, z.top - 1), kDark) << "turns " << turns;
+      turn->trigger();
+    }
   });
 }
 
@@ -198,10 +232,14 @@ TEST_F(PreviewTest, FailedCorrectedRenderingReportsAndFallsBackToTheNormalPictur
   Focus("q.tif");
   Item("q.tif")->appliedEdits = kEditCorrected;
   renderGate_ = [](const DrawRequest& request) { return !request.WantsCorrection(); };
+  const LogRecorder log;
   WithPreview([&](CPreviewDlg& preview) {
     WaitRendered(preview);
     const QString expected = FormatResText(LoadResString(5015), {"\n" + LoadResString(5167)});
     EXPECT_EQ(presenter_.texts, QStringList{expected});
+    const QStringList logged = LogRecorder::Of("pictavo.viewer");
+    ASSERT_EQ(logged.size(), 1) << LogRecorder::Messages().join('\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith("pictavo.viewer: could not show corrected: " + preview.Current()->path));
     EXPECT_EQ(preview.Current()->appliedEdits & kEditCorrected, 0);
     EXPECT_FALSE(preview.ZoomBar()->IsCorrectionChecked());
     EXPECT_NE(preview.Current()->decoderCode, 0);

@@ -1,3 +1,4 @@
+#include "platform/colour/IccProfile.h"
 #include "platform/spooler/DriverExtra.h"
 #include "platform/spooler/PrinterDC.h"
 #include "platform/spooler/Spooler.h"
@@ -6,9 +7,11 @@
 #include "tools/fixtures/Fixtures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -36,18 +39,34 @@ void PrintTo(const EmbeddedPicture& picture, std::ostream* out) {
   *out << picture.size.width() << " x " << picture.size.height() << " " << picture.encoding.toStdString();
 }
 
-// "pdfimages -list": the pictures the PDF embeds, with their pixel sizes and encodings.
-QList<EmbeddedPicture> EmbeddedPictures(const QString& pdf) {
+// "pdfimages -list": one row of columns (type, width, height, colour space, components, ...,
+// encoding) for each picture the PDF embeds.
+QList<QList<QByteArray>> PdfImagesList(const QString& pdf) {
   QProcess process;
   process.start("pdfimages", {"-list", pdf});
   process.waitForFinished();
-  QList<EmbeddedPicture> pictures;
+  QList<QList<QByteArray>> rows;
   const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
   for (int i = 2; i < lines.size(); ++i) {
     const QList<QByteArray> columns = lines[i].simplified().split(' ');
-    if (columns.size() > 8) pictures.append({QSize(columns[3].toInt(), columns[4].toInt()), columns[8]});
+    if (columns.size() > 8) rows.append(columns);
   }
+  return rows;
+}
+
+// The pictures the PDF embeds, with their pixel sizes and encodings.
+QList<EmbeddedPicture> EmbeddedPictures(const QString& pdf) {
+  QList<EmbeddedPicture> pictures;
+  for (const QList<QByteArray>& columns : PdfImagesList(pdf))
+    pictures.append({QSize(columns[3].toInt(), columns[4].toInt()), columns[8]});
   return pictures;
+}
+
+// Each embedded picture as "type colour-space components".
+QList<QByteArray> DeclaredSpaces(const QString& pdf) {
+  QList<QByteArray> spaces;
+  for (const QList<QByteArray>& columns : PdfImagesList(pdf)) spaces.append(columns[2] + " " + columns[5] + " " + columns[6]);
+  return spaces;
 }
 
 // Prints one page on `queue` through `draw` and answers the PDF that came out of the queue.
@@ -176,11 +195,11 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
   std::vector<char> devMode = DefaultDevMode(kPx4400);
   const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
-    EXPECT_TRUE(dc.PlaceJpeg(jpeg, 0, {0, 0, 2400, 1800}));
+    EXPECT_TRUE(dc.PlaceJpeg(jpeg, IccProfile::Srgb(), 0, {0, 0, 2400, 1800}));
     // What a PDF could not carry as it is, or no JPEG at all, is left to the pixel path.
-    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), 0, {0, 0, 10, 10}));
-    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", 0, {0, 0, 10, 10}));
-    EXPECT_FALSE(dc.PlaceJpeg(jpeg, 4, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(QByteArray("\xFF\xD8\xFF\xDA", 4) + QByteArray(64, 0), IccProfile::Srgb(), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg("GIF89a", IccProfile::Srgb(), 0, {0, 0, 10, 10}));
+    EXPECT_FALSE(dc.PlaceJpeg(jpeg, IccProfile::Srgb(), 4, {0, 0, 10, 10}));
   });
   EXPECT_EQ(EmbeddedPictures(pdf), (QList<EmbeddedPicture>{{QSize(640, 480), "jpeg"}}));
 
@@ -199,6 +218,39 @@ TEST(PrinterPage, JpegPictureIsEmbeddedAsItsOwnBytesAtItsPlace) {
   EXPECT_TRUE(near(240, 180, qRgb(0, 0, 255)));
   EXPECT_TRUE(near(252, 100, qRgb(255, 255, 255)));
   EXPECT_TRUE(near(120, 192, qRgb(255, 255, 255)));
+}
+
+// Every picture on the page declares its colours with an ICC profile: a JPEG in its own bytes
+// (a grey one in greys), pixels in colour and pixels that are all grey (which cairo writes as
+// greys); a picture's transparency stays a DeviceGray soft mask. The JPEG keeps its bytes.
+TEST(PrinterPage, EveryPictureDeclaresItsColoursWithAProfile) {
+  const QByteArray colourJpeg = fixtures::EncodeJpeg(SolidPicture(64, 48, qRgb(30, 160, 90)), 90);
+  QByteArray greyJpeg;  // of one component
+  QBuffer greyBuffer(&greyJpeg);
+  greyBuffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QImageWriter(&greyBuffer, "jpeg").write(
+      SolidPicture(32, 32, qRgb(120, 120, 120)).convertToFormat(QImage::Format_Grayscale8)));
+  QImage translucent(40, 40, QImage::Format_ARGB32_Premultiplied);
+  translucent.fill(qRgba(100, 0, 50, 128));
+  std::vector<char> devMode = DefaultDevMode(kPx4400);
+  const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
+    EXPECT_TRUE(dc.PlaceJpeg(colourJpeg, IccProfile::AdobeRgb(), 0, {0, 0, 640, 480}));
+    EXPECT_TRUE(dc.PlaceJpeg(greyJpeg, IccProfile::GreyGamma22(), 0, {700, 0, 1020, 320}));
+    dc.StretchTurnedPicture(SolidPicture(50, 50, qRgb(200, 40, 40)), IccProfile::ProPhotoRgb(), {}, {0, 600, 500, 1100},
+                            HALFTONE);
+    dc.StretchTurnedPicture(SolidPicture(30, 30, qRgb(90, 90, 90)), IccProfile::ProPhotoRgb(), {}, {600, 600, 900, 900},
+                            HALFTONE);
+    dc.StretchTurnedPicture(translucent, IccProfile::ProPhotoRgb(), {}, {1000, 600, 1400, 1000}, HALFTONE);
+  });
+  EXPECT_EQ(DeclaredSpaces(pdf), (QList<QByteArray>{"image icc 3", "image icc 1", "image icc 3", "image icc 1",
+                                                    "image icc 3", "smask gray 1"}));
+  // The declarations are a sound update of cairo's file, as qpdf checks it (exit code 0).
+  EXPECT_EQ(QProcess::execute("qpdf", {"--check", pdf}), 0);
+  QTemporaryDir extracted;
+  ASSERT_TRUE(QProcess::execute("pdfimages", {"-j", "-f", "1", "-l", "1", pdf, extracted.filePath("p")}) == 0);
+  QFile first(extracted.filePath("p-000.jpg"));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), colourJpeg);
 }
 
 // Each of the eight transforms (mirror or not, then 0 to 3 turns) of a quadrant picture, in a
@@ -224,7 +276,7 @@ TEST(PrinterPage, MirroredAndTurnedPicturesLieOnThePageAsTheirTransformSays) {
     std::vector<char> devMode = DefaultDevMode(kPx4400);
     const QString pdf = PrintPage(kPx4400, AsDevMode(devMode), [&](PrinterDC& dc) {
       for (size_t i = 0; i < std::size(cases); ++i) {
-        if (asJpeg) EXPECT_TRUE(dc.PlaceJpeg(jpeg, cases[i].transform, cellOf(int(i))));
+        if (asJpeg) EXPECT_TRUE(dc.PlaceJpeg(jpeg, IccProfile::Srgb(), cases[i].transform, cellOf(int(i))));
         else dc.StretchTurnedImage(picture, cases[i].transform, cellOf(int(i)), HALFTONE);
       }
     });

@@ -1,0 +1,3 @@
+#include "mainwnd/MainWndLog.h"
+
+Q_LOGGING_CATEGORY(lcMainwnd, "pictavo.mainwnd", QtWarningMsg)

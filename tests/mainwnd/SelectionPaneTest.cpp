@@ -3,6 +3,8 @@
 #include "catalogue/ThumbView.h"
 #include "tests/mainwnd/ActiveWindow.h"
 
+#include <memory>
+
 // Pane 102 counts the selection after every change of it, by mouse, menu accelerator or key.
 TEST_F(MainFrameTest, EverySelectionKeyUpdatesTheSelectionPane) {
   LoadWorkList({"a.jpg", "b.jpg", "c.jpg"});
@@ -10,7 +12,8 @@ TEST_F(MainFrameTest, EverySelectionKeyUpdatesTheSelectionPane) {
   CThumbView* grid = frame_->ThumbView();
   grid->setFocus();
   for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Right, Qt::Key_Left}) {
-    SCOPED_TRACE(QTest::toString(key));
+    const std::unique_ptr<char[]> name(QTest::toString(key));  // the caller frees it
+    SCOPED_TRACE(name.get());
     QTest::keyClick(frame_, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(frame_->PaneText(102), CountText(5062, 3));
     QTest::keyClick(grid, key);

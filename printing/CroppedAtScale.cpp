@@ -1,6 +1,7 @@
 #include "printing/CroppedAtScale.h"
 
 #include "catalogue/ThumbItem.h"
+#include "printing/PagePlan.h"
 
 #include <QFileInfo>
 
@@ -9,7 +10,7 @@ QStringList ImagesCroppedAtScale(const std::vector<CThumbItem*>& images, const P
   for (const CThumbItem* item : images) {
     if (item->decoderCode == 0) continue;
     const int32_t width = item->imageRect.Width(), height = item->imageRect.Height();
-    const int32_t turns = PortraitQuarterTurns(width, height, item->quarterTurns, false);
+    const int32_t turns = PlannedQuarterTurns(*item, false, 1);
     PagePlacement placement{};
     if (PlaceTurnedOnPage(width, height, turns, kLayoutFixedScale, scalePercent, page, &placement) &&
         OverhangsPage(placement, page))

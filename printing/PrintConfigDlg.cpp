@@ -13,6 +13,7 @@
 #include "printing/OptionCombo.h"
 #include "printing/OptionDriver.h"
 #include "printing/CroppedAtScale.h"
+#include "printing/PagePreview.h"
 #include "printing/PrintConfigEvents.h"
 #include "printing/PrintImagePage.h"
 #include "printing/PrintJob.h"
@@ -47,6 +48,7 @@ class PrintConfigLoader : public QUiLoader {
     QWidget* widget = nullptr;
     if (className == QLatin1String("CEditEx")) widget = new CEditEx(parent);
     if (className == QLatin1String("CSpinButtonEx")) widget = new CSpinButtonEx(parent);
+    if (className == QLatin1String("PagePreview")) widget = new PagePreview(parent);
     if (!widget) return QUiLoader::createWidget(className, parent, name);
     widget->setObjectName(name);
     return widget;
@@ -96,9 +98,11 @@ void CPrintConfigDlg::EndDialog(int result) {
 
 QDialog* CPrintConfigDlg::Window() const { return window_; }
 
+// The status line and the preview both say what the choices made will print.
 void CPrintConfigDlg::ShowStatus() {
   if (auto* line = window_ ? window_->findChild<QLabel*>(kStatusLineName) : nullptr)
     line->setText(m_refusal.isEmpty() ? CropWarning() : m_refusal);
+  ShowPreview();
 }
 
 // At a fixed scale a picture larger than the printable area is cropped around its centre: said
@@ -189,6 +193,7 @@ BOOL CPrintConfigDlg::OnInitDialog() {
   WriteInt(kBorderless, borderless);
   m_mode2242Supported = Supports2242();
   BeginUserAction();
+  StartPreviewAtFocus();
   ShowStatus();
   if (ok && UpdateControls()) return TRUE;
   EndDialog(IDCANCEL);

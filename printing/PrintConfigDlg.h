@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPrinterDriver;
 struct CThumbItem;
@@ -65,6 +66,11 @@ inline constexpr int kMinScale = 5;
 inline constexpr int kMaxScale = 600;
 // The dialog's status line under the controls (it has no number of its own).
 inline constexpr char kStatusLineName[] = "printStatus";
+// The page preview beside the controls, the text under it and its two stepping buttons.
+inline constexpr char kPreviewName[] = "pagePreview";
+inline constexpr char kPreviewInfoName[] = "previewInfo";
+inline constexpr char kPreviewPreviousName[] = "previewPrevious";
+inline constexpr char kPreviewNextName[] = "previewNext";
 }  // namespace pcd
 
 // The text that says a choice was refused; one insert, the refused entry.
@@ -72,6 +78,18 @@ inline constexpr uint32_t kRefusedChoiceStringId = 5450;
 // The texts that say a fixed scale crops a picture (its name) or several (their number).
 inline constexpr uint32_t kCroppedImageStringId = 5451;
 inline constexpr uint32_t kCroppedImagesStringId = 5452;
+
+// The preview's texts: the picture's number and the count; its printed size in millimetres
+// and inches (width, height, width, height); its resolution in pixels per inch, at or above 150
+// and below; nothing to show.
+inline constexpr uint32_t kPreviewPictureStringId = 5490;
+inline constexpr uint32_t kPreviewSizeStringId = 5491;
+inline constexpr uint32_t kPreviewPpiStringId = 5492;
+inline constexpr uint32_t kPreviewLowPpiStringId = 5493;
+inline constexpr uint32_t kPreviewNothingStringId = 5494;
+
+struct PlannedPage;
+class PrinterDC;
 
 class CPrintConfigDlg {
  public:
@@ -125,6 +143,10 @@ class CPrintConfigDlg {
   void BeginUserAction() { m_refusal.clear(); }
   void ShowStatus();
   QString CropWarning();
+  // The page preview shows picture m_previewIndex of those that print, as the job will print it.
+  void ShowPreview();
+  void StepPreview(int step);
+  int m_previewIndex = 0;
 
   // The steps of an opening and the controls' handlers; public for the job and the tests.
   BOOL OnInitDialog();
@@ -185,6 +207,10 @@ class CPrintConfigDlg {
   void Show(int id, bool shown);
 
   OptionDriver& Options();
+  std::vector<CThumbItem*> PreviewImages() const;
+  void StartPreviewAtFocus();
+  bool PlanCurrentPage(const CThumbItem& item, const PrinterDC& dc, PlannedPage* page);
+  QString PreviewText(const CThumbItem& item, const PlannedPage& page, int count);
 
   std::unique_ptr<PrinterOptionDriver> options_;
   QPointer<QDialog> window_;

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 
+#include <utility>
+
 using namespace pcd;
 
 PrintConfigEvents::PrintConfigEvents(CPrintConfigDlg& dialog, QDialog* window)
@@ -55,6 +57,9 @@ void PrintConfigEvents::ConnectControls() {
   onClick(kOption2243Box, [this] { dialog_.OnOption2243Clicked(); });
   onClick(kPrintButton, [this] { dialog_.OnPrint(); });
   onClick(kCancelButton, [this] { dialog_.OnCancel(); });
+  for (const auto& [name, step] : {std::pair(kPreviewPreviousName, -1), std::pair(kPreviewNextName, 1)})
+    if (auto* button = window_->findChild<QAbstractButton*>(name))
+      connect(button, &QAbstractButton::clicked, this, [this, step = step] { dialog_.StepPreview(step); });
 }
 
 bool PrintConfigEvents::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include "catalogue/ThumbItem.h"
 #include "imaging/ImageAccess.h"
 #include "printing/PageLayout.h"
+#include "printing/PagePlan.h"
 #include "printing/PrintImagePage.h"
 #include "printing/PrintJobHost.h"
 #include "printing/PrintProgressWindow.h"
@@ -257,8 +258,7 @@ bool PrintJobRun::JobRefused(const QString& reason) {
 }
 
 void PrintJobRun::PrepareTurns(CThumbItem& item) {
-  item.quarterTurns = PortraitQuarterTurns(item.imageRect.Width(), item.imageRect.Height(), item.quarterTurns,
-                                           !item.handOffPath.isEmpty());
+  item.quarterTurns = PlannedQuarterTurns(item, false, settings_.orientOption);
 }
 
 SIZE PrintJobRun::DriverSizeLimit(int32_t item) {
@@ -268,21 +268,13 @@ SIZE PrintJobRun::DriverSizeLimit(int32_t item) {
 }
 
 bool PrintJobRun::MakeBorderlessPaper(CThumbItem& item) {
-  int32_t w = item.imageRect.Width(), h = item.imageRect.Height();
-  if (w <= 0 || h <= 0) return false;
-  item.quarterTurns = BorderlessQuarterTurns(w, h, item.quarterTurns, settings_.orientOption);
-  if (item.quarterTurns == 1 || item.quarterTurns == 3) std::swap(w, h);
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  if (const std::unique_ptr<PrinterDC> dc = CreateDC()) {
-    const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
-    const int offsetX = dc->GetDeviceCaps(PHYSICALOFFSETX), offsetY = dc->GetDeviceCaps(PHYSICALOFFSETY);
-    left = MarginTenths(offsetX, dpiX);
-    top = MarginTenths(offsetY, dpiY);
-    right = MarginTenths(dc->GetDeviceCaps(PHYSICALWIDTH) - dc->GetDeviceCaps(HORZRES) - offsetX, dpiX);
-    bottom = MarginTenths(dc->GetDeviceCaps(PHYSICALHEIGHT) - dc->GetDeviceCaps(VERTRES) - offsetY, dpiY);
-  }
-  const SIZE form = FitCustomSize({w + left + right, h + top + bottom}, DriverSizeLimit(zrpd::kCustomSizeMaximum),
-                                  DriverSizeLimit(zrpd::kCustomSizeMinimum));
+  if (item.imageRect.IsEmpty()) return false;
+  item.quarterTurns = PlannedQuarterTurns(item, true, settings_.orientOption);
+  PaperMargins margins;
+  if (const std::unique_ptr<PrinterDC> dc = CreateDC()) margins = MarginsOf(*dc);
+  const SIZE form = BorderlessFormSize(item.imageRect.Width(), item.imageRect.Height(), item.quarterTurns, margins,
+                                       DriverSizeLimit(zrpd::kCustomSizeMaximum),
+                                       DriverSizeLimit(zrpd::kCustomSizeMinimum));
   if (form.cx <= 0 || form.cy <= 0) return false;
   const WORD id = AddFormReclaimingNames(form, LoadResString(kDocNameStringId));
   if (id == 0) return false;

@@ -4,7 +4,10 @@
 # file on the same queue and paper, for a JPEG and for a TIFF. Compares the wall time until each
 # job is done (the program's side: its print job, then CUPS until the job is complete), and the
 # program's peak memory during its job against the decoded picture (width x height x 4 bytes).
-# The TIFF is written in strips of 128 rows, as photo tools write them.
+# The TIFF is written in strips of 128 rows, as photo tools write them. A 16-bit TIFF master of
+# the same picture prints through the program only (lp has no way to print it): its peak memory
+# is given against the 8-bit decoded picture. Last, the print dialog's page preview following
+# one change of layout, in milliseconds.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for program in bench_print_page pictavo-make-fixture; do
+for program in bench_print_page bench_print_preview_update pictavo-make-fixture; do
   [ -x "$build/bin/$program" ] || { echo "run.sh: build $program first" >&2; exit 1; }
 done
 CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
@@ -27,7 +30,8 @@ export QT_QPA_PLATFORM=offscreen
 
 "$build/bin/pictavo-make-fixture" jpeg "$work/picture.jpg" 12000 8334
 "$build/bin/pictavo-make-fixture" tiff "$work/picture.tif" 12000 8334
-for file in "$work/picture.jpg" "$work/picture.tif"; do
+"$build/bin/pictavo-make-fixture" tiff-16bit "$work/picture16.tif" 12000 8334
+for file in "$work/picture.jpg" "$work/picture.tif" "$work/picture16.tif"; do
   echo "$(basename "$file"): 12000 x 8334 pixels, $(( $(stat -c %s "$file") / 1048576 )) MiB"
 done
 
@@ -87,3 +91,10 @@ compare() {  # NAME FILE
 
 compare print_100mp "$work/picture.jpg"
 compare print_100mp_tiff "$work/picture.tif"
+
+pictavo "$work/picture16.tif" >"$work/seconds16"
+echo "picture16.tif: pictavo $(cat "$work/seconds16")s ($(sed -n 's/^job_peak_mib //p' "$work/page.out") MiB peak, decoded at 8 bits $(sed -n 's/^decoded_mib //p' "$work/page.out") MiB, page embeds $(cat "$work/embeds"))"
+echo "print_100mp_tiff16_peak_vs_decoded $(cat "$work/peak-ratio")"
+
+"$build/bin/pictavo-make-fixture" jpeg "$work/preview.jpg" 3000 2000
+"$build/bin/bench_print_preview_update" "$work/preview.jpg"

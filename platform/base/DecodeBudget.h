@@ -19,6 +19,23 @@ inline bool FitsDecodeBudget(int64_t width, int64_t height, int64_t bytesPerPixe
   return pixels <= kPixelBudget && pixels * bytesPerPixel <= kMemoryBudgetBytes;
 }
 
+// Large-format masters go past the pixel budget: a 44-inch print at 300 dpi is 250 megapixels
+// and more. A reader that holds no more than the 8-bit picture (GpBitmap's TIFF masters) may
+// take up to kMasterPixelBudget pixels, within the memory budget, when the file is in proportion
+// with them: at least one byte for every kMaxPixelsPerFileByte pixels. Photographs and scans
+// compress a few times, even flat artwork some tens of times; a file that claims hundreds of
+// pixels for each of its bytes is a bomb, whatever its size.
+inline constexpr int64_t kMasterPixelBudget = int64_t(1) << 28;  // about 268 million
+inline constexpr int64_t kMaxPixelsPerFileByte = 64;
+
+inline bool FitsMasterDecodeBudget(int64_t width, int64_t height, int64_t bytesPerPixel, int64_t fileBytes) {
+  if (FitsDecodeBudget(width, height, bytesPerPixel)) return true;
+  if (width <= 0 || height <= 0 || fileBytes <= 0) return false;
+  const int64_t pixels = width * height;
+  return pixels <= kMasterPixelBudget && pixels * bytesPerPixel <= kMemoryBudgetBytes &&
+         pixels / kMaxPixelsPerFileByte <= fileBytes;
+}
+
 // Marker segments a JPEG may hold before its end (EOI), restart markers aside. The JPEG readers
 // keep APP and COM segments in a list they walk to the end for every segment added, so their
 // time grows with the square of the count: 65,000 APP1 segments (a megabyte) cost each engine

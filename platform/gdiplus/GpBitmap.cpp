@@ -8,6 +8,7 @@
 #include "platform/colour/PictureProfile.h"
 #include "platform/gdi/TurnedImage.h"
 #include "platform/gdiplus/CmykPicture.h"
+#include "platform/gdiplus/EightBitTiff.h"
 #include "platform/gdiplus/GreyAlphaTiff.h"
 #include "platform/gdiplus/PropertyItems.h"
 #include "platform/lead/ReducedTiff.h"
@@ -252,16 +253,10 @@ QImage GpBitmap::Decode(QSize storedTarget) const {
   // Qt's TIFF reader has no reduced reads: a TIFF shown at a small size is read from its
   // reduced-resolution levels or reduced while it streams.
   if (reduce && format_ == "tiff") return ReadTiffForSize(path_, int(frame_), storedTarget);
-  if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
-  FileReader reader(path_, format_);
-  if (!reader.MayDecode()) return {};
-  if (samples_ == ColourModel::Cmyk)
-    if (const auto cmyk = FileProfile(ColourModel::Cmyk))
-      return ReadCmykAsSrgb(path_, format_, int(frame_), reduce ? storedTarget : QSize(), *cmyk);
-  reader->setAutoTransform(false);
-  if (frame_ > 0 && !reader->jumpToImage(int(frame_))) return {};
-  if (reduce && format_ == "jpeg") reader->setScaledSize(storedTarget);
-  QImage pixels = greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader->read();
+  // Masters are read into 8 bits as they stream, within a budget of their own.
+  std::optional<QImage> eightBits;
+  if (format_ == "tiff" && !greyAlphaTiff_) eightBits = ReadTiffInEightBits(path_, int(frame_));
+  QImage pixels = eightBits ? *std::move(eightBits) : ReadFrame(reduce ? storedTarget : QSize());
   if (pixels.isNull()) return {};
   if (colourManaged_ && samples_ == ColourModel::Grey) {
     const IccProfile grey = FileProfile(ColourModel::Grey).value_or(IccProfile::Srgb());
@@ -271,4 +266,18 @@ QImage GpBitmap::Decode(QSize storedTarget) const {
   // Converted in place where the formats allow it: a second whole picture is what printing can least afford.
   const QImage::Format format = pixels.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   return std::move(pixels).convertToFormat(format);
+}
+
+// The active frame through Qt's reader, within the decode budget; JPEG at `scaledTo` when given.
+QImage GpBitmap::ReadFrame(QSize scaledTo) const {
+  if (!FitsDecodeBudget(storedSize_.width(), storedSize_.height(), DecodedBytesPerPixel(decodedFormat_))) return {};
+  FileReader reader(path_, format_);
+  if (!reader.MayDecode()) return {};
+  if (samples_ == ColourModel::Cmyk)
+    if (const auto cmyk = FileProfile(ColourModel::Cmyk))
+      return ReadCmykAsSrgb(path_, format_, int(frame_), scaledTo, *cmyk);
+  reader->setAutoTransform(false);
+  if (frame_ > 0 && !reader->jumpToImage(int(frame_))) return {};
+  if (scaledTo.isValid() && format_ == "jpeg") reader->setScaledSize(scaledTo);
+  return greyAlphaTiff_ ? ReadGreyAlphaTiff(path_, int(frame_)) : reader->read();
 }

@@ -74,6 +74,7 @@ class GpBitmap {
   bool ReadFrameHeader(QImageReader& reader);
   bool MayBeGreyAlpha() const;
   QImage Decode(QSize storedTarget) const;
+  QImage ReadFrame(QSize scaledTo) const;
   // The profile the file gives samples of `model`; nullopt for CMYK without a standard profile.
   std::optional<IccProfile> FileProfile(ColourModel model) const;
   const FileMetadata& Metadata() const;

@@ -1,39 +1,9 @@
 #include "platform/gdiplus/GreyAlphaTiff.h"
 
-#include "platform/base/NativeName.h"
-#include "platform/base/RegularFile.h"
-
-#include <QFile>
-
-#include <memory>
-
-#include <tiffio.h>
-
-namespace {
-
-struct TiffCloser {
-  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-};
-using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
-
-// Broken files answer through the results, not through messages on the terminal.
-TiffFile OpenPage(const QString& path, int page) {
-  TIFFSetErrorHandler(nullptr);
-  TIFFSetWarningHandler(nullptr);
-  // libtiff reads the descriptor checked to be a regular file, never the path again.
-  regular_file::Descriptor file = regular_file::Open(path);
-  if (!file) return nullptr;
-  TiffFile tiff(TIFFFdOpen(file.Get(), NativeName(path).constData(), "r"));
-  if (!tiff) return nullptr;
-  file.Release();  // closed by TIFFClose
-  if (!TIFFSetDirectory(tiff.get(), tdir_t(page))) return nullptr;
-  return tiff;
-}
-
-}  // namespace
+#include "platform/gdiplus/TiffPage.h"
 
 bool IsGreyAlphaTiff(const QString& path, int page) {
-  const TiffFile tiff = OpenPage(path, page);
+  const tiff_page::File tiff = tiff_page::Open(path, page);
   if (!tiff) return false;
   uint16_t photometric = 0, samples = 1, extraCount = 0;
   uint16_t* extra = nullptr;
@@ -46,7 +16,7 @@ bool IsGreyAlphaTiff(const QString& path, int page) {
 }
 
 QImage ReadGreyAlphaTiff(const QString& path, int page) {
-  const TiffFile tiff = OpenPage(path, page);
+  const tiff_page::File tiff = tiff_page::Open(path, page);
   uint32_t width = 0, height = 0;
   if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
       !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))

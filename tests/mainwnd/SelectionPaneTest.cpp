@@ -3,7 +3,7 @@
 #include "catalogue/ThumbView.h"
 #include "tests/mainwnd/ActiveWindow.h"
 
-#include <memory>
+#include <QKeySequence>
 
 // Pane 102 counts the selection after every change of it, by mouse, menu accelerator or key.
 TEST_F(MainFrameTest, EverySelectionKeyUpdatesTheSelectionPane) {
@@ -12,8 +12,7 @@ TEST_F(MainFrameTest, EverySelectionKeyUpdatesTheSelectionPane) {
   CThumbView* grid = frame_->ThumbView();
   grid->setFocus();
   for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Right, Qt::Key_Left}) {
-    const std::unique_ptr<char[]> name(QTest::toString(key));  // the caller frees it
-    SCOPED_TRACE(name.get());
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
     QTest::keyClick(frame_, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(frame_->PaneText(102), CountText(5062, 3));
     QTest::keyClick(grid, key);

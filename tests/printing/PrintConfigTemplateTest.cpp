@@ -49,7 +49,7 @@ TEST(PrintConfigTemplate, NoCaptionIsClippedInAnyLanguage) {
       const int title = group->fontMetrics().horizontalAdvance(group->title()) + 2 * group->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
       EXPECT_LE(title, group->width()) << code << " " << group->title().toStdString();
     }
-    EXPECT_EQ(captions, 22) << code;
+    EXPECT_EQ(captions, 24) << code;
   });
 }
 
@@ -65,6 +65,25 @@ TEST(PrintConfigTemplate, EveryStatusTextFitsTheStatusLine) {
       EXPECT_FALSE(line->text().isEmpty()) << code << " " << id;
       EXPECT_LE(line->heightForWidth(line->width()), line->height()) << code << " " << id;
     }
+  });
+}
+
+// The text under the page preview holds its longest form whole in every language: the picture's
+// number, a large print's size and a low resolution with its warning.
+TEST(PrintConfigTemplate, ThePreviewTextFitsUnderThePreview) {
+  ForEachLanguage([](const char* code, const ResourceLibrary& library, QWidget& form) {
+    auto* info = form.findChild<QLabel*>("previewInfo");
+    ASSERT_NE(info, nullptr) << code;
+    const auto format = [&](uint32_t id, QStringList inserts) {
+      QString text = library.String(id);
+      for (const QString& insert : inserts) text.replace(text.indexOf("%s"), 2, insert);
+      return text;
+    };
+    info->setText(QStringList{format(5490, {"120", "120"}), format(5491, {"1117.6", "1625.6", "44.0", "64.0"}),
+                              format(5493, {"149"})}
+                      .join('\n'));
+    EXPECT_FALSE(library.String(5494).isEmpty()) << code;
+    EXPECT_LE(info->heightForWidth(info->width()), info->height()) << code;
   });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/resources/ResourceWidgets.h"
 #include "platform/spooler/OutputColour.h"
 #include "platform/spooler/PrinterDC.h"
+#include "printing/PagePreview.h"
 #include "printing/PrintConfigDlg.h"
 #include "printing/PrinterDriver.h"
 #include "tests/mainwnd/MainFrameFixture.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,10 +31,12 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <QThread>
 #include <QTimer>
 
 #include <cups/cups.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -72,12 +76,13 @@ int MarkJobId(const QString& queue) {
   return id;
 }
 
-// Clicks the progress window's Cancel button as a user does while the job is busy: the click is
-// queued once the bar has reached `position` and taken whenever the job next handles events.
-// Position 110 is the first picture sent; 1 is the first picture being drawn.
-class QueuedCancelClick : public QObject {
+// Runs `action` once, inside the first paint of the progress window's bar at `position` or
+// beyond: at that point of the job's run, while the job is busy. Position 110 is the first
+// picture sent; 1 is the first picture being drawn, 100 the first picture drawn and not yet sent.
+class AtBarPosition : public QObject {
  public:
-  explicit QueuedCancelClick(int position) : position_(position) {
+  AtBarPosition(int position, std::function<void(QProgressBar*)> action)
+      : position_(position), action_(std::move(action)) {
     QObject::connect(&watcher_, &QTimer::timeout, [this] {
       for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* bar = qobject_cast<QProgressBar*>(FindControl(window, 2171)); bar && bar->window() == window) {
@@ -87,28 +92,42 @@ class QueuedCancelClick : public QObject {
     });
     watcher_.start(0);
   }
-  bool Clicked() const { return clicked_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Events still come while the bar is destroyed, when it is no progress bar any more.
     auto* bar = qobject_cast<QProgressBar*>(watched);
-    if (bar && event->type() == QEvent::Paint && !queued_ && bar->value() >= position_) {
-      queued_ = true;
-      auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
-      QMetaObject::invokeMethod(cancel, [this, cancel] {
-        cancel->click();
-        clicked_ = true;
-      }, Qt::QueuedConnection);
+    if (bar && event->type() == QEvent::Paint && !done_ && bar->value() >= position_) {
+      done_ = true;
+      action_(bar);
     }
     return false;
   }
 
  private:
   int position_;
+  std::function<void(QProgressBar*)> action_;
   QTimer watcher_;
-  bool queued_ = false;
+  bool done_ = false;
+};
+
+// Clicks the progress window's Cancel button as a user does while the job is busy: the click is
+// queued once the bar has reached `position` and taken whenever the job next handles events.
+class QueuedCancelClick {
+ public:
+  explicit QueuedCancelClick(int position)
+      : atPosition_(position, [this](QProgressBar* bar) {
+          auto* cancel = qobject_cast<QAbstractButton*>(FindControl(bar->window(), 2));
+          QMetaObject::invokeMethod(cancel, [this, cancel] {
+            cancel->click();
+            clicked_ = true;
+          }, Qt::QueuedConnection);
+        }) {}
+  bool Clicked() const { return clicked_; }
+
+ private:
   bool clicked_ = false;
+  AtBarPosition atPosition_;
 };
 
 
@@ -450,8 +469,10 @@ TEST_F(PrintJobTest, BorderlessPaperIsTheImagesOwnSizeWithinTheDriversLimits) {
     QSizeF paperTenths;
   };
   // Tall images under option 2 are not turned; the PX-4400 takes custom sizes from 8 inches
-  // wide, so a narrower image's form grows to that width with its aspect ratio.
-  for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}}}) {
+  // wide, so a narrower image's form grows to that width with its aspect ratio. A wide image is
+  // turned three quarters, and its form is the turned picture's: tall as well.
+  for (const Case& c : {Case{{0, 0, 2500, 3750}, {2500, 3750}}, Case{{0, 0, 2000, 3000}, {2032, 3048}},
+                        Case{{0, 0, 3750, 2500}, {2500, 3750}}}) {
     item->imageRect = c.image;
     PrintJobSettings settings = Settings(kLayoutBorderless);
     settings.orientOption = 2;
@@ -570,6 +591,117 @@ TEST_F(PrintJobTest, TheDialogSaysWhenAFixedScaleCropsAPicture) {
   EXPECT_EQ(shown, (QStringList{cropped, QString(), cropped, QString()}));
 }
 
+// The page preview shows each picture where the job prints it: for fill, fit, fixed scales (one
+// that crops) and borderless, with the picture as stored and turned by the user, the preview's
+// paper is the printed page's size and its picture, cropped to the printable area, covers what
+// the printed page inks. A picture of 300 x 200 pixels printed this large warns of its resolution.
+TEST_F(PrintJobTest, ThePreviewShowsThePictureWhereThePagePrintsIt) {
+  const QString path = folder_ + "/black.jpg";
+  ASSERT_TRUE(fixtures::WriteJpeg(path, fixtures::SolidPicture(300, 200, Qt::black)));
+  CThumbItem* item = LoadOne(path, 0, 0);
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  const auto click = [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2)); };
+  struct Case {
+    const char* name;
+    int radio;
+    const char* scale;
+    int32_t itemTurns;
+    bool borderless;
+  };
+  constexpr int kRenderDpi = 75;  // an eighth of the page's resolution
+  for (const Case& c : {Case{"fill", pcd::kFillRadio, "", 0, false}, Case{"fit", pcd::kFitRadio, "", 0, false},
+                        Case{"fit, turned by the user", pcd::kFitRadio, "", 1, false},
+                        Case{"fixed 50 %", pcd::kScaleRadio, "50", 0, false},
+                        Case{"fixed 100 %, cropped", pcd::kScaleRadio, "100", 0, false},
+                        Case{"borderless", 0, "", 0, true}}) {
+    SCOPED_TRACE(c.name);
+    item->imageRect = {0, 0, 3000, 2000};
+    item->quarterTurns = c.itemTurns;
+    PlannedPage shown;
+    QString info;
+    QTimer::singleShot(0, [&] {
+      QDialog* window = dialog.Window();
+      if (!window) return;
+      auto* box = qobject_cast<QAbstractButton*>(dialog.Control(pcd::kBorderlessBox));
+      if (box->isChecked() != c.borderless) click(box);
+      if (c.radio) click(dialog.Control(c.radio));
+      if (*c.scale) {
+        auto* edit = qobject_cast<QLineEdit*>(dialog.Control(pcd::kScaleEdit));
+        edit->setFocus();
+        edit->setText(c.scale);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+      }
+      shown = window->findChild<PagePreview*>(pcd::kPreviewName)->Page();
+      info = window->findChild<QLabel*>(pcd::kPreviewInfoName)->text();
+      click(dialog.Control(pcd::kPrintButton));
+    });
+    ASSERT_EQ(dialog.DoModal(frame_), IDOK);
+    ASSERT_TRUE(vprinter::WaitUntilIdle(queue_));
+    ASSERT_GT(shown.dpiX, 0) << "the preview showed no page";
+    const QString pdf = LastOutput();
+    const QSizeF page = vprinter::PdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), shown.paper.cx * 72.0 / shown.dpiX, 1.0);
+    EXPECT_NEAR(page.height(), shown.paper.cy * 72.0 / shown.dpiY, 1.0);
+    const RECT& printable = shown.printable;
+    const RECT& picture = shown.picture;
+    const double scale = double(kRenderDpi) / shown.dpiX;
+    const QRectF expected(std::max(picture.left, printable.left) * scale, std::max(picture.top, printable.top) * scale,
+                          (std::min(picture.right, printable.right) - std::max(picture.left, printable.left)) * scale,
+                          (std::min(picture.bottom, printable.bottom) - std::max(picture.top, printable.top)) * scale);
+    const QRect ink = InkBounds(vprinter::RenderPdf(pdf, kRenderDpi));
+    EXPECT_NEAR(ink.left(), expected.left(), 1.5);
+    EXPECT_NEAR(ink.top(), expected.top(), 1.5);
+    EXPECT_NEAR(ink.right() + 1, expected.right(), 1.5);
+    EXPECT_NEAR(ink.bottom() + 1, expected.bottom(), 1.5);
+    const int across = shown.quarterTurns % 2 ? 200 : 300;
+    const int ppi = static_cast<int>(across / (double(picture.right - picture.left) / shown.dpiX));
+    EXPECT_TRUE(info.contains(FormatResText(LoadResString(kPreviewLowPpiStringId), {QString::number(ppi)})))
+        << info.toStdString();
+  }
+  driver_.CleanupForms(LoadResString(kAppTitleStringId));
+}
+
+// The preview starts at the focused picture and its buttons step through the printed pictures,
+// round to the first again; each picture shows its own page.
+TEST_F(PrintJobTest, ThePreviewStepsThroughThePicturesToPrint) {
+  LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
+  Select({"1.jpg", "2.jpg", "3.jpg"});
+  Item("1.jpg")->imageRect = {0, 0, 1000, 1000};
+  Item("2.jpg")->imageRect = {0, 0, 1000, 2000};
+  Item("3.jpg")->imageRect = {0, 0, 2000, 1000};
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) Item(name)->focused = QString(name) == "2.jpg";
+  app_->m_strPrinterName = kPx4400;
+  CPrintConfigDlg& dialog = app_->m_printConfigDlg;
+  const auto picture = [](const PlannedPage& page) { return QSize(page.picture.Width(), page.picture.Height()); };
+  QStringList numbers;
+  std::vector<QSize> pictures;
+  QTimer::singleShot(0, [&] {
+    QDialog* window = dialog.Window();
+    if (!window) return;
+    const auto record = [&] {
+      numbers << window->findChild<QLabel*>(pcd::kPreviewInfoName)->text().section('\n', 0, 0);
+      pictures.push_back(picture(window->findChild<PagePreview*>(pcd::kPreviewName)->Page()));
+    };
+    record();
+    for (const char* button : {pcd::kPreviewNextName, pcd::kPreviewNextName, pcd::kPreviewPreviousName}) {
+      QTest::mouseClick(window->findChild<QWidget*>(button), Qt::LeftButton);
+      record();
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  dialog.DoModal(frame_);
+
+  const auto number = [](int n) { return FormatResText(LoadResString(kPreviewPictureStringId), {QString::number(n), "3"}); };
+  EXPECT_EQ(numbers, (QStringList{number(2), number(3), number(1), number(3)}));
+  ASSERT_EQ(pictures.size(), 4u);
+  EXPECT_NE(pictures[0], pictures[2]);
+  // The wide third picture is turned for the portrait page: it shows as tall as the second.
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[3], pictures[1]);
+}
+
 TEST_F(PrintJobTest, BorderlessStillPrintsWhenEveryFormNameIsTaken) {
   const QString baseName = LoadResString(kAppTitleStringId);
   for (int i = 0; i <= CPrinterDriver::kLastFormIndex; ++i) ASSERT_NE(driver_.AddForm(1000 + i, 1500, baseName), 0);
@@ -657,13 +789,19 @@ TEST_F(PrintJobTest, AnUneditedJpegIsEmbeddedAsItsOwnBytesTurnedByThePage) {
   }
 }
 
-// Pixel pictures print losslessly: a TIFF as its decoded pixels, a corrected JPEG as the
-// corrected pixels (not its original bytes).
+// Pixel pictures print losslessly: a TIFF as its decoded pixels (8 bits a sample, from 16-bit
+// samples too), a corrected JPEG as the corrected pixels (not its original bytes).
 TEST_F(PrintJobTest, TiffAndCorrectedJpegAreEmbeddedAsTheirPixels) {
   // Square, so that the layout itself never turns it.
   const QImage scene = fixtures::QuadrantPicture(128, 128);
   const QString tiff = folder_ + "/scene.tif";
   ASSERT_TRUE(fixtures::WriteTiff(tiff, {scene}));
+  // A 16-bit master prints as its 8-bit picture.
+  const QString deepTiff = folder_ + "/scene16.tif";
+  fixtures::PictureOptions deep;
+  deep.tiffBitsPerSample = 16;
+  deep.tiffRowsPerStrip = 8;
+  ASSERT_TRUE(fixtures::WriteTiff(deepTiff, {scene}, deep));
   const QString jpeg = folder_ + "/scene.jpg";
   ASSERT_TRUE(fixtures::WriteJpeg(jpeg, scene));
   QImage corrected = QImageReader(jpeg).read();
@@ -676,7 +814,7 @@ TEST_F(PrintJobTest, TiffAndCorrectedJpegAreEmbeddedAsTheirPixels) {
     int32_t edits;
     QImage expected;
   };
-  for (const Case& c : {Case{tiff, 0, QImage(tiff)}, Case{jpeg, kEditCorrected, corrected}}) {
+  for (const Case& c : {Case{tiff, 0, QImage(tiff)}, Case{deepTiff, 0, scene}, Case{jpeg, kEditCorrected, corrected}}) {
     SCOPED_TRACE(c.path.toStdString());
     LoadOne(c.path, 0, c.edits);
     ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
@@ -765,6 +903,36 @@ TEST_F(PrintJobTest, AQueueRemovedMidJobStopsTheRunWithOneMessage) {
   if (!removed) vprinter::RemoveQueue(queue);
 }
 
+// A page the spooler does not take after it was drawn is no printed picture: the queue removed
+// between the drawing and the sending of the second picture (once the first has printed) leaves
+// the run a failure, with one message, the first picture printed and the program's printer kept.
+TEST_F(PrintJobTest, APageTheSpoolerRefusesAfterItWasDrawnIsNotPrinted) {
+  const QString queue = "Removed_Before_Sending";
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400"));
+  UseQueue(queue);
+  LoadWorkList({"1.jpg", "2.jpg"});
+  Select({"1.jpg", "2.jpg"});
+  bool removed = false;
+  // The second job waits for its page meanwhile: the first is awaited by itself.
+  const auto firstPrinted = [&] {
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(10))
+      if (CountIn(Jobs(), IPP_JSTATE_COMPLETED) == 1) return true;
+    return false;
+  };
+  AtBarPosition remover(210, [&](QProgressBar* bar) {
+    removed = bar->value() < 220 && firstPrinted() && vprinter::RemoveQueue(queue);
+  });
+
+  const PrintJobOutcome outcome = RunPrintJob(Settings());
+
+  ASSERT_TRUE(removed) << "the queue was not removed between drawing and sending";
+  EXPECT_NE(outcome.code, kPrintOk);
+  EXPECT_FALSE(outcome.CloseDialog());
+  EXPECT_EQ(presenter_.texts.size(), 1) << presenter_.texts.join("\n").toStdString();
+  EXPECT_EQ(app_->m_strPrinterName, "Zarno PX-4400");
+  EXPECT_EQ(vprinter::OutputFiles(queue).size(), 1);
+}
+
 // A scheduler that stops after the first picture went: one message, no further attempt, and the
 // picture already sent is printed.
 TEST_F(PrintJobTest, ASchedulerStoppedMidRunStopsTheRunAndKeepsWhatWasSent) {
@@ -774,33 +942,15 @@ TEST_F(PrintJobTest, ASchedulerStoppedMidRunStopsTheRunAndKeepsWhatWasSent) {
   LoadWorkList({"1.jpg", "2.jpg", "3.jpg"});
   Select({"1.jpg", "2.jpg", "3.jpg"});
   // Once the first picture is sent and printed, the scheduler goes.
-  struct Stopper : QObject {
-    vprinter::PrivateServer* server;
-    QString queue;
-    bool stopped = false;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Paint && !stopped && static_cast<QProgressBar*>(watched)->value() >= 110) {
-        stopped = vprinter::WaitUntilIdle(queue);
-        server->Stop();
-      }
-      return false;
-    }
-  } stopper;
-  stopper.server = &server;
-  stopper.queue = queue_;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (auto* bar = qobject_cast<QProgressBar*>(FindControl(window, 2171)); bar && bar->window() == window) {
-        bar->installEventFilter(&stopper);
-        watcher.stop();
-      }
+  bool stopped = false;
+  AtBarPosition stopper(110, [&](QProgressBar*) {
+    stopped = vprinter::WaitUntilIdle(queue_);
+    server.Stop();
   });
-  watcher.start(0);
 
   const PrintJobOutcome outcome = RunPrintJob(Settings());
 
-  EXPECT_TRUE(stopper.stopped);
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(outcome.code, kPrintJobNotStarted);
   ASSERT_EQ(presenter_.texts.size(), 1) << presenter_.texts.join("\n").toStdString();
   EXPECT_TRUE(presenter_.texts[0].startsWith(FormatResText(LoadResString(5454), {queue_}).section('\n', 0, 0)));

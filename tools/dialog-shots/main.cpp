@@ -1,5 +1,6 @@
 // Opens the image information and conversion dialogs over a generated camera picture, the print
-// dialog on the printers of the scheduler libcups is pointed at, and the print progress window,
+// dialog (with its page preview of the first of three pictures) on the printers of the scheduler
+// libcups is pointed at, and the print progress window,
 // and saves a picture of each as the display shows it: <folder>/<template>-<code>.png.
 #include "app/AppSettings.h"
 #include "app/ResString.h"
@@ -9,6 +10,7 @@
 #include "imaging/ImageInfoDlg.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "printing/PrintConfigDlg.h"
+#include "printing/PrintJobHost.h"
 #include "printing/PrintProgressWindow.h"
 #include "tools/fixtures/Fixtures.h"
 
@@ -69,6 +71,21 @@ bool ShootProgress(const QString& file) {
   return false;
 }
 
+// The print dialog's pictures, and its page preview's: the document's selected pictures.
+class ShotPrintHost : public PrintJobHost {
+ public:
+  ShotPrintHost(CKestoDoc& document, ImageAccess& images, QString& printer)
+      : document_(document), images_(images), printer_(printer) {}
+  CKestoDoc* PrintDocument() override { return &document_; }
+  ImageAccess& PrintImages() override { return images_; }
+  void SetPrinterInUse(const QString& printerName) override { printer_ = printerName; }
+
+ private:
+  CKestoDoc& document_;
+  ImageAccess& images_;
+  QString& printer_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -96,13 +113,16 @@ int main(int argc, char* argv[]) {
   }
   document.m_images.SelectAll(1);
   CThumbItem* first = document.m_images.FirstCurrent();
+  for (CThumbItem* item = first; item; item = item->next)
+    item->imageRect = access.GetPhysicalSize(item->path, item->decoderCode, 0);
   access.ReadShootingInfo(first->path, first->decoderCode, first->shootingInfo);
 
   CImageInfoDlg info(&document, nullptr);
   info.SetItem(first);
   CConvertDlg convert(document, workDir, nullptr);
   QString printer;
-  CPrintConfigDlg print(printer);
+  ShotPrintHost host(document, access, printer);
+  CPrintConfigDlg print(printer, &host);
   const bool shot = ShootModal([&] { return info.DoModal(); }, folder + "/211-" + code + ".png") &&
                     ShootModal([&] { return convert.DoModal(); }, folder + "/212-" + code + ".png") &&
                     ShootModal([&] { return print.DoModal(nullptr); }, folder + "/207-" + code + ".png") &&

@@ -2,8 +2,6 @@
 
 #include "app/AppSettings.h"
 
-#include <QStringList>
-
 namespace {
 
 // The extension with its dot, as the file name has it ("" without one).
@@ -25,16 +23,19 @@ uint32_t TypeBitOf(const QString& extension) {
 
 }  // namespace
 
-BOOL IsImageFile(const QString& path) { return TypeBitOf(FindExtension(path)) != 0; }
+BOOL IsImageFile(const QString& path) { return FileTypeBit(path) != 0; }
 
-BOOL MatchesTypeMask(const QString& path, uint32_t mask) {
-  const uint32_t bit = TypeBitOf(FindExtension(path));
-  return bit != 0 && (mask & bit) != 0;
-}
+uint32_t FileTypeBit(const QString& path) { return TypeBitOf(FindExtension(path)); }
 
+BOOL MatchesTypeMask(const QString& path, uint32_t mask) { return (mask & FileTypeBit(path)) != 0; }
+
+// Without splitting the whole path: every item of a folder of thousands asks for its name.
 QString GetFileNamePart(const QString& path) {
-  const QStringList parts = path.split('/', Qt::SkipEmptyParts);
-  return parts.isEmpty() ? QString() : parts.last();
+  qsizetype end = path.size();
+  while (end > 0 && path[end - 1] == '/') --end;
+  if (end == 0) return QString();
+  const qsizetype start = path.lastIndexOf('/', end - 1) + 1;
+  return path.mid(start, end - start);
 }
 
 QString GetFolderPart(const QString& path) {

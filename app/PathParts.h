@@ -10,8 +10,10 @@
 
 // ".jpeg", ".jpg", ".jpe", ".kd2", ".kdr", ".tiff" or ".tif", in any case.
 BOOL IsImageFile(const QString& path);
-// Whether the extension's file type has its bit in `mask` (JPEG 0x01, KDR 0x02, TIFF 0x04,
-// KD2 0x20); other extensions never match.
+// The file-type bit of the extension (JPEG 0x01, KDR 0x02, TIFF 0x04, KD2 0x20); 0 for other
+// extensions.
+uint32_t FileTypeBit(const QString& path);
+// Whether the extension's file type has its bit in `mask`; other extensions never match.
 BOOL MatchesTypeMask(const QString& path, uint32_t mask);
 
 // The last non-empty component.

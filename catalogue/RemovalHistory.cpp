@@ -24,19 +24,26 @@ HistoryRecord ReadHistoryRecord(const QString& entry) {
   return record;
 }
 
-int RemovalHistory::GroupCount() const {
-  return entries_.isEmpty() ? 0 : 1 + static_cast<int>(entries_.count(kHistoryBorder));
-}
+int RemovalHistory::GroupCount() const { return entries_.isEmpty() ? 0 : 1 + markers_; }
 
 void RemovalHistory::Push(const QString& entry) {
   if (GroupCount() > kHistoryGroupLimit) DropOldestGroup();
   entries_.append(entry);
+  if (entry == kHistoryBorder) ++markers_;
 }
 
-QString RemovalHistory::Pop() { return entries_.isEmpty() ? QString() : entries_.takeLast(); }
+QString RemovalHistory::Pop() {
+  if (entries_.isEmpty()) return QString();
+  QString entry = entries_.takeLast();
+  if (entry == kHistoryBorder) --markers_;
+  return entry;
+}
 
 void RemovalHistory::DropOldestGroup() {
   while (!entries_.isEmpty()) {
-    if (entries_.takeFirst() == kHistoryBorder) return;
+    if (entries_.takeFirst() == kHistoryBorder) {
+      --markers_;
+      return;
+    }
   }
 }

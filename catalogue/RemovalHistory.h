@@ -32,11 +32,15 @@ class RemovalHistory {
   void Push(const QString& entry);
   // The newest entry, removed; "" when empty.
   QString Pop();
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    markers_ = 0;
+  }
   const QStringList& Entries() const { return entries_; }
 
  private:
   void DropOldestGroup();
 
   QStringList entries_;
+  int markers_ = 0;  // counted as they come and go: a removal of thousands pushes as many records
 };

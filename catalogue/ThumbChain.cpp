@@ -8,9 +8,8 @@ CThumbChain::CThumbChain(const AppSettings& settings) : settings_(settings) {}
 
 CThumbChain::~CThumbChain() { RemoveAll(); }
 
-bool CThumbChain::IsVisible(const CThumbItem& item) const {
-  return MatchesTypeMask(item.path, FileTypeMask(settings_));
-}
+// The file type was read from the path when the item was made; only the settings can change.
+bool CThumbChain::IsVisible(const CThumbItem& item) const { return (FileTypeMask(settings_) & item.typeBit) != 0; }
 
 CThumbItem* CThumbChain::VisibleFrom(CThumbItem* item) const {
   while (item && !IsVisible(*item)) item = item->next;
@@ -67,10 +66,11 @@ void CThumbChain::SetAllSelected(int value) {
   if (!anyFocused && first) first->focused = 1;
 }
 
-void CThumbChain::AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits,
-                          int32_t pendingEdits) {
+CThumbItem* CThumbChain::AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits,
+                                 int32_t pendingEdits) {
   auto item = std::make_unique<CThumbItem>();
   item->path = path;
+  item->typeBit = FileTypeBit(path);
   item->decoderCode = ClassifyImageFile(path);
   const FileInformation information = ReadFileInformation(path);
   item->fileName = information.fileName;
@@ -82,10 +82,13 @@ void CThumbChain::AddItem(const QString& path, int32_t quarterTurns, int32_t app
   CThumbItem* added = item.get();
   InsertAfter(std::move(item), cursor_);
   cursor_ = added;
+  return added;
 }
 
 void CThumbChain::InsertAfter(std::unique_ptr<CThumbItem> item, CThumbItem* after) {
-  LinkAfter(item.release(), after);
+  CThumbItem* linked = item.release();
+  LinkAfter(linked, after);
+  for (const auto& listener : additionListeners_) listener(*linked);
 }
 
 CThumbItem* CThumbChain::MoveAfter(CThumbItem* item, CThumbItem* after) {
@@ -115,6 +118,10 @@ void CThumbChain::SetHeadAndCursor(CThumbItem* item) {
   Q_ASSERT(!item || !item->prev);
   head_ = item;
   cursor_ = item;
+}
+
+void CThumbChain::AddAdditionListener(std::function<void(CThumbItem&)> listener) {
+  additionListeners_.push_back(std::move(listener));
 }
 
 void CThumbChain::AddRemovalListener(std::function<void(const CThumbItem&)> listener) {

@@ -15,7 +15,7 @@
 //
 // The cursor is where the visible iteration last stopped (none after running off an end) and
 // where AddItem inserts: the four iterators leave it on the item they return, AddItem on the
-// new item, SetHeadAndCursor on the given one. Nothing else moves it.
+// new item, SetHeadAndCursor and SetCursor on the given one. Nothing else moves it.
 class CThumbChain {
  public:
   explicit CThumbChain(const AppSettings& settings);
@@ -39,9 +39,9 @@ class CThumbChain {
   // when no visible item has the focus, focuses the first visible item.
   void SetAllSelected(int value);
 
-  // A new item for the file (decoder code and file information read now), inserted after the
-  // cursor, or as the only item of an empty chain.
-  void AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits, int32_t pendingEdits);
+  // A new item for the file (file type, decoder code and file information read now), inserted
+  // after the cursor, or as the only item of an empty chain.
+  CThumbItem* AddItem(const QString& path, int32_t quarterTurns, int32_t appliedEdits, int32_t pendingEdits);
   // Takes the item over and links it after `after`, or at the head when `after` is none.
   void InsertAfter(std::unique_ptr<CThumbItem> item, CThumbItem* after);
   CThumbItem* MoveAfter(CThumbItem* item, CThumbItem* after);
@@ -49,6 +49,13 @@ class CThumbChain {
   void RemoveAll();
   // `item` must be the first item of the chain (the sort relinks the chain before it calls this).
   void SetHeadAndCursor(CThumbItem* item);
+  // Leaves the cursor where a visible scan that stopped on `item` (none: that ran off the end)
+  // would leave it, for lookups that find an item without walking the chain.
+  void SetCursor(CThumbItem* item) { cursor_ = item; }
+
+  // Every listener added is told about every item just after it joined the chain (AddItem,
+  // InsertAfter); none replaces another, and each stays for the chain's life.
+  void AddAdditionListener(std::function<void(CThumbItem&)> listener);
 
   // Every listener added is told about every item just before it is deleted, so holders of
   // item pointers can let go. None replaces another, and each stays for the chain's life, so
@@ -99,5 +106,6 @@ class CThumbChain {
   const AppSettings& settings_;
   CThumbItem* head_ = nullptr;
   CThumbItem* cursor_ = nullptr;
+  std::vector<std::function<void(CThumbItem&)>> additionListeners_;
   std::vector<std::function<void(const CThumbItem&)>> removalListeners_;
 };

@@ -30,17 +30,12 @@ int CThumbGrid::CompleteThumbnail(CThumbItem& item) {
   return FinishThumbnail(item, item.thumbDC != nullptr);
 }
 
-// The placeholder for a thumbnail no decoder drew; the first drawn one is kept as the copy.
+// The placeholder for a thumbnail no decoder drew. The unedited copy is kept only when the item
+// is first edited (KeepUneditedThumbnail).
 int CThumbGrid::FinishThumbnail(CThumbItem& item, bool drawn) {
   if (!drawn) {
     MakePlaceholder(item);
     return 2;
-  }
-  if (!item.thumbCopyDC) {
-    item.thumbCopyDC = std::make_unique<MemoryDC>();
-    item.thumbCopyDC->SelectBitmap(
-        CreateDibSection32(item.thumbRect.Width(), item.thumbRect.Height(), item.thumbDC->Ratio()));
-    item.thumbCopyDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbDC, 0, 0);
   }
   return 0;
 }

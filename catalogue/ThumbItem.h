@@ -24,9 +24,11 @@ struct CThumbItem {
   QString handOffPath;       // the file printing and hand-off use when not empty
   uint16_t decoderCode = 0;  // 0: no decoder, never drawn
   uint16_t pageIndex = 0;
+  uint32_t typeBit = 0;  // the file type of the path's extension (FileTypeBit), 0 for none
   RECT imageRect;  // (0, 0, width, height) in tenths of a millimetre; empty until measured
+  // Thumbnail pixels may be shared with another item or with the copy (ThumbnailSharing.h).
   std::unique_ptr<MemoryDC> thumbDC;      // the thumbnail as the grid shows it
-  std::unique_ptr<MemoryDC> thumbCopyDC;  // the thumbnail as it was first drawn
+  std::unique_ptr<MemoryDC> thumbCopyDC;  // the thumbnail before the first edit; none until then
   std::shared_ptr<GdiBitmap> thumbBitmap;
   TurnedThumbnail turnedThumb;  // thumbDC as a turned item's cell shows it
   RECT cellRect;   // the grid cell, in content coordinates

@@ -5,6 +5,8 @@ CThumbList::CThumbList(const CatalogueContext& context)
   const auto forget = [this](const CThumbItem& item) { ForgetItem(item); };
   folderList_.AddRemovalListener(forget);
   workList_.AddRemovalListener(forget);
+  workList_.AddAdditionListener([this](CThumbItem& item) { workPaths_.Add(item); });
+  workList_.AddRemovalListener([this](const CThumbItem& item) { workPaths_.Remove(item); });
 }
 
 CThumbChain& CThumbList::CurrentChain() {
@@ -13,9 +15,17 @@ CThumbChain& CThumbList::CurrentChain() {
 
 void CThumbList::AddFolderImage(const QString& path) { folderList_.AddItem(path, 0, 0, 0); }
 
-void CThumbList::AddWorkImage(const QString& path, int32_t quarterTurns, int32_t appliedEdits,
-                              int32_t pendingEdits) {
-  workList_.AddItem(path, quarterTurns, appliedEdits, pendingEdits);
+CThumbItem* CThumbList::AddWorkImage(const QString& path, int32_t quarterTurns, int32_t appliedEdits,
+                                     int32_t pendingEdits) {
+  return workList_.AddItem(path, quarterTurns, appliedEdits, pendingEdits);
+}
+
+std::vector<CThumbItem*> CThumbList::WorkItemsWithPath(const QString& path) {
+  std::vector<CThumbItem*> visible;
+  for (CThumbItem* item : workPaths_.Find(path)) {
+    if (workList_.IsVisible(*item)) visible.push_back(item);
+  }
+  return visible;
 }
 
 void CThumbList::ClearFolder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/CaseBlindPathIndex.h"
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/RemovalHistory.h"
 #include "catalogue/ThumbChain.h"
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // The catalogue's two image lists: the folder list (the files of the folder chosen in the tree)
 // and the work list (the images the user collected), with the removal history of the work list,
@@ -25,7 +27,10 @@ class CThumbList {
   CThumbChain& CurrentChain();
 
   void AddFolderImage(const QString& path);
-  void AddWorkImage(const QString& path, int32_t quarterTurns, int32_t appliedEdits, int32_t pendingEdits);
+  CThumbItem* AddWorkImage(const QString& path, int32_t quarterTurns, int32_t appliedEdits, int32_t pendingEdits);
+  // The visible items of the work list whose path equals `path` but for letter case, in no
+  // particular order; from a hash of the work list's paths, so a large list is not walked.
+  std::vector<CThumbItem*> WorkItemsWithPath(const QString& path);
   // Empties the folder list and forgets the load cursor.
   void ClearFolder();
 
@@ -83,6 +88,9 @@ class CThumbList {
   void ForgetItem(const CThumbItem& item);
 
   CatalogueContext context_;
+  // Every item of the work list, hidden ones too. It outlives the chains, which tell it about
+  // the items they delete.
+  CaseBlindPathIndex workPaths_;
   CThumbChain folderList_;
   CThumbChain workList_;
   RemovalHistory history_;

@@ -16,6 +16,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr uint16_t kNoImageDropped = 22;
@@ -95,12 +98,23 @@ bool CThumbView::AddDroppedFile(const QString& path, DuplicateQuestion& question
   return true;
 }
 
-// Walks the work list from its first visible item with the list's cursor, as every scan does:
-// where it stops decides where the next added item is linked in.
+// As a walk of the work list from its first visible item would, the lookup leaves the list's
+// cursor on the first item found, or on none: where it stops decides where the next added item
+// is linked in.
 bool CThumbView::IsInWorkList(const QString& path) {
-  CThumbChain& workList = context_.document->m_images.WorkList();
-  for (CThumbItem* item = workList.FirstVisible(); item; item = workList.NextVisible(item)) {
-    if (item->path.compare(path, Qt::CaseInsensitive) == 0) return true;
+  CThumbList& images = context_.document->m_images;
+  CThumbChain& workList = images.WorkList();
+  const std::vector<CThumbItem*> held = images.WorkItemsWithPath(path);
+  CThumbItem* first = held.empty() ? nullptr : held.front();
+  // Several only when the user let duplicates in: which comes first needs the chain's order.
+  if (held.size() > 1) {
+    for (CThumbItem* item : workList.Visible()) {
+      if (std::find(held.begin(), held.end(), item) != held.end()) {
+        first = item;
+        break;
+      }
+    }
   }
-  return false;
+  workList.SetCursor(first);
+  return first != nullptr;
 }

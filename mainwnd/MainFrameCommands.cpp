@@ -3,11 +3,11 @@
 #include "app/HelpFile.h"
 #include "app/KestoApp.h"
 #include "app/Language.h"
-#include "app/PathParts.h"
 #include "app/ResString.h"
 #include "app/WaitCursor.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
+#include "catalogue/ThumbnailSharing.h"
 #include "imaging/ClassifyImageFile.h"
 #include "imaging/ConvertDlg.h"
 #include "imaging/ImageInfoDlg.h"
@@ -107,6 +107,7 @@ void CMainFrame::EditSelectedImages(int commandId) {
 
 void CMainFrame::EditOne(CThumbItem& item, int commandId) {
   CThumbGrid& grid = thumbView_->Grid();
+  if (commandId != cmd::kRevert) KeepUneditedThumbnail(item);
   switch (commandId) {
     case cmd::kTurnBack:
     case cmd::kTurnOn:
@@ -122,8 +123,7 @@ void CMainFrame::EditOne(CThumbItem& item, int commandId) {
       item.pendingEdits = 0;
       item.quarterTurns = 0;
       item.appliedEdits = 0;
-      if (item.thumbDC && item.thumbCopyDC)
-        item.thumbDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbCopyDC, 0, 0);
+      RestoreUneditedThumbnail(item);
       break;
   }
   const QRect cell = CellInViewport(item);
@@ -232,7 +232,7 @@ void CMainFrame::ApplyFileTypeFilter(uint32_t mask) {
     CThumbItem* firstSelected = nullptr;
     bool anyFocused = false;
     for (CThumbItem* item = chain.Head(); item; item = item->next) {
-      if (!MatchesTypeMask(item->path, mask)) item->selected = item->focused = 0;
+      if ((mask & item->typeBit) == 0) item->selected = item->focused = 0;
       if (item->selected && !firstSelected) firstSelected = item;
       if (item->focused) anyFocused = true;
     }

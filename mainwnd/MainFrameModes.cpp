@@ -3,6 +3,7 @@
 #include "app/KestoApp.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
+#include "catalogue/ThumbnailSharing.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/DlgMSGBox.h"
 #include "mainwnd/Explorer.h"
@@ -95,22 +96,17 @@ void CMainFrame::ToggleLowerPane() {
 
 bool CMainFrame::AddSelectionToWorkList() {
   CThumbList& images = Document()->m_images;
-  CThumbChain& workList = images.WorkList();
   const int32_t correction = app_.m_settings.qualityOption == 1 ? kEditCorrected : 0;
   DuplicateQuestion question(this);
   bool anySeen = false;
   for (CThumbItem* item : images.FolderList().Visible()) {
     if (!item->selected || item->decoderCode == 0) continue;
     anySeen = true;
-    const auto isDuplicate = [&] {
-      for (CThumbItem* held : workList.Visible()) {
-        if (held->path.compare(item->path, Qt::CaseInsensitive) == 0) return true;
-      }
-      return false;
-    };
+    const auto isDuplicate = [&] { return !images.WorkItemsWithPath(item->path).empty(); };
     if (!question.Admits(item->path, isDuplicate)) continue;
-    images.AddWorkImage(item->path, item->quarterTurns, item->appliedEdits | correction,
-                        item->pendingEdits | correction);
+    CThumbItem* added = images.AddWorkImage(item->path, item->quarterTurns, item->appliedEdits | correction,
+                                            item->pendingEdits | correction);
+    ShareThumbnail(*item, *added);
   }
   if (anySeen) app_.m_nViewMode = kWorkListMode;
   return anySeen;

@@ -3,6 +3,7 @@
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
+#include "catalogue/ThumbnailSharing.h"
 #include "imaging/ImageInfoDlg.h"
 #include "mainwnd/CommandIds.h"
 #include "mainwnd/MainFrame.h"
@@ -20,17 +21,18 @@ void CMainFrame::OpenPreview() {
 CThumbList* CMainFrame::PreviewImages() { return Document() ? &Document()->m_images : nullptr; }
 
 // The thumbnail follows the preview's edits: a corrected one is drawn afresh from the file, an
-// uncorrected one comes back from the copy kept at loading, and an image the preview found
-// unreadable gets the grid's placeholder.
+// uncorrected one comes back from the copy kept at the first edit, and an image the preview
+// found unreadable gets the grid's placeholder.
 void CMainFrame::RefreshItemThumbnail(CThumbItem& item) {
   CThumbGrid& grid = thumbView_->Grid();
+  KeepUneditedThumbnail(item);
   if (item.decoderCode == 0) {
     grid.PlaceThumbnail(item);
     grid.RenderThumbnail(item);
   } else if (item.appliedEdits & kEditCorrected) {
     RenderCorrectedThumbnail(item);
-  } else if (item.thumbDC && item.thumbCopyDC) {
-    item.thumbDC->BitBlt(0, 0, item.thumbRect.Width(), item.thumbRect.Height(), *item.thumbCopyDC, 0, 0);
+  } else {
+    RestoreUneditedThumbnail(item);
   }
   grid.DrawCell(item, FALSE, FALSE);
   grid.DrawThumbnails(&item);

@@ -6,6 +6,7 @@
 // Usage: pictavo-bench-mainwnd FOLDER (FOLDER directly below $HOME/Documents).
 #include "app/KestoApp.h"
 #include "bench/BenchApp.h"
+#include "bench/BenchFolderTree.h"
 #include "app/ResString.h"
 #include "catalogue/CatalogueContext.h"
 #include "catalogue/KestoDoc.h"
@@ -53,20 +54,6 @@ long PeakResidentKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-QTreeWidgetItem* ChildWithPath(QTreeWidgetItem* item, const QString& path) {
-  for (int i = 0; i < item->childCount(); ++i)
-    if (item->child(i)->toolTip(0) == path) return item->child(i);
-  return nullptr;
-}
-
-// The folder's tree item, below the Documents entry of the tree's first root.
-QTreeWidgetItem* TreeItemFor(CExplorer* tree, const QString& folder) {
-  QTreeWidgetItem* documents = ChildWithPath(tree->topLevelItem(0), QFileInfo(folder).path());
-  if (!documents) return nullptr;
-  documents->setExpanded(true);
-  return ChildWithPath(documents, folder);
 }
 
 // The number of drawable items whose cells show in the grid's viewport, once every one of them

@@ -6,18 +6,9 @@
 # options: the run says so and gives no ratio rather than comparing with a failure.
 set -euo pipefail
 build=${1:?usage: dialog_run.sh BUILD_DIR}
-here=$(cd "$(dirname "$0")" && pwd)
-vp="$here/../../tools/virtual-printer/virtual-printer"
-work=$(mktemp -d /tmp/pictavo-bench-dialog-XXXXXX)
-cleanup() {
-  "$vp" stop "$work/vp" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+source "$(dirname "$0")/../private-printer.sh"
+start_private_printer dialog zarno-px4400 zarno-px2400
 [ -x "$build/bin/bench_print_dialog_open" ] || { echo "dialog_run.sh: build bench_print_dialog_open first" >&2; exit 1; }
-CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 zarno-px2400 | sed -n 's/^CUPS_SERVER=//p')
-export CUPS_SERVER QT_QPA_PLATFORM=offscreen
 export LD_LIBRARY_PATH="$build/lib:$build/resources${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 queues=$(lpstat -e | grep '^Zarno_' || true)
 [ -n "$queues" ] || { echo "dialog_run.sh: the virtual printer has no queues" >&2; exit 1; }

@@ -10,23 +10,13 @@
 # one change of layout, in milliseconds.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
-here=$(cd "$(dirname "$0")" && pwd)
-vp="$here/../../tools/virtual-printer/virtual-printer"
-work=$(mktemp -d /tmp/pictavo-bench-print-XXXXXX)
+source "$(dirname "$0")/../private-printer.sh"
+start_private_printer print zarno-px4400
 queue=Zarno_PX-4400
 paper="Roll 44 in x 2000 mm"
-cleanup() {
-  "$vp" stop "$work/vp" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 for program in bench_print_page bench_print_preview_update pictavo-make-fixture; do
   [ -x "$build/bin/$program" ] || { echo "run.sh: build $program first" >&2; exit 1; }
 done
-CUPS_SERVER=$("$vp" start "$work/vp" zarno-px4400 | sed -n 's/^CUPS_SERVER=//p')
-export CUPS_SERVER
-export QT_QPA_PLATFORM=offscreen
 
 "$build/bin/pictavo-make-fixture" jpeg "$work/picture.jpg" 12000 8334
 "$build/bin/pictavo-make-fixture" tiff "$work/picture.tif" 12000 8334

@@ -34,6 +34,9 @@ TEST(PathParts, SplittingOnTheSeparator) {
   EXPECT_EQ(GetFileNamePart("/photos/2024/a.jpg"), "a.jpg");
   EXPECT_EQ(GetFileNamePart("/photos/2024/"), "2024");
   EXPECT_EQ(GetFileNamePart("a.jpg"), "a.jpg");
+  EXPECT_EQ(GetFileNamePart("/photos//a.jpg//"), "a.jpg");
+  EXPECT_EQ(GetFileNamePart("///"), "");
+  EXPECT_EQ(GetFileNamePart(""), "");
   EXPECT_EQ(GetFolderPart("/photos/2024/a.jpg"), "/photos/2024");
   EXPECT_EQ(GetFolderPart("a.jpg"), "");
   EXPECT_EQ(GetExtensionPart("/photos/a.b.jpg"), "jpg");

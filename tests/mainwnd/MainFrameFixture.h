@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,17 @@ class MainFrameTest : public ::testing::Test {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
     QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  // A click on the picture's cell in the grid of the list on show, scrolled into view first.
+  void ClickCell(const QString& fileName, Qt::KeyboardModifiers modifiers = {}) {
+    const CThumbItem* item = Item(fileName);
+    ASSERT_NE(item, nullptr) << fileName.toStdString();
+    CThumbView* view = frame_->ThumbView();
+    view->verticalScrollBar()->setValue(item->cellRect.top);
+    const QPoint scroll(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    const QRect cell(item->cellRect.left, item->cellRect.top, item->cellRect.Width(), item->cellRect.Height());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center() - scroll);
   }
 
   // How the item's thumbnail is turned as the grid shows it on screen (fixtures::QuadrantsOf).

@@ -3,6 +3,7 @@
 #include "catalogue/InputCodes.h"
 #include "catalogue/KestoDoc.h"
 #include "catalogue/ThumbView.h"
+#include "mainwnd/CommandIds.h"
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceLibrary.h"
 
@@ -18,8 +19,6 @@ constexpr uint32_t kSelectionTextId = 5062;
 constexpr uint32_t kLauncherCascadeTextId = 5175;
 constexpr int kItemMenuId = 2010;
 constexpr int kSpaceMenuId = 2011;
-constexpr int kFirstThumbSizeCommand = 10022;  // 10022 … 10024
-constexpr int kFirstSortCommand = 10025;       // 10025 … 10028
 
 uint32_t KeyFlagsOf(Qt::KeyboardModifiers modifiers) {
   uint32_t flags = 0;
@@ -191,8 +190,8 @@ void CThumbView::ShowItemMenu(const QPoint& globalPosition) {
 void CThumbView::ShowSpaceMenu(const QPoint& globalPosition) {
   QMenu menu(this);
   if (!FillFromMenuResource(menu, kSpaceMenuId)) return;
-  CheckOneOf(menu, kFirstThumbSizeCommand, 3, context_.settings->thumbnailSize);
-  CheckOneOf(menu, kFirstSortCommand, 4, context_.settings->sortOrder);
+  CheckOneOf(menu, cmd::kThumbLarge, 3, context_.settings->thumbnailSize);
+  CheckOneOf(menu, cmd::kSortByName, 4, context_.settings->sortOrder);
   RunMenu(menu, globalPosition);
 }
 

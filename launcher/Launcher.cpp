@@ -108,7 +108,7 @@ void CLauncher::AddButton(int index) {
   const QString name = AsMenuText(entries_.Name(index));
   QAction* action = addAction(entries_.Icon(index), name);
   action->setIconText(name);
-  action->setData(kButtonCommand);
+  action->setData(cmd::kLauncherButton);
   action->setToolTip(AsToolTip(DisplayName(entries_.Name(index) + QLatin1Char('\n') + entries_.Path(index))));
   connect(action, &QAction::triggered, this, [this, index] { OnButtonClicked(index); });
 }
@@ -252,7 +252,7 @@ void CLauncher::RemoveEntry(int index) {
 
 int CLauncher::ButtonAt(const QPoint& position) const {
   QAction* action = actionAt(position);
-  if (!action || action->data().toInt() != kButtonCommand) return -1;
+  if (!action || action->data().toInt() != cmd::kLauncherButton) return -1;
   return static_cast<int>(actions().indexOf(action));
 }
 

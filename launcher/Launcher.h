@@ -30,7 +30,6 @@ class CLauncher : public QToolBar {
 
  public:
   static constexpr int kBarId = 0xE800;
-  static constexpr int kButtonCommand = 10000;
 
   CLauncher(const LauncherContext& context, QWidget* parent = nullptr);
 
@@ -54,8 +53,8 @@ class CLauncher : public QToolBar {
 
   void AddButton(int index);
   void RebuildButtons();
-  // Replaces the launcher cascade of the main menu's popup that holds command 10030; true when
-  // it offers an entry.
+  // Replaces the launcher cascade of the main menu's popup that holds the poster application's
+  // command; true when it offers an entry.
   bool PopulateLauncherMenu();
   // Fills a cascade with commands 14000 + i; true when it offers an entry.
   bool FillCascade(QMenu& cascade) const;

@@ -13,7 +13,8 @@ const std::set<int> kLoadingGated = {cmd::kTurnBack,  cmd::kTurnOn,     cmd::kCo
                                      cmd::kSelectNone, cmd::kFolderMode, cmd::kConvert,  cmd::kRemove,
                                      cmd::kUndoRemove};
 // Commands whose flag alone decides.
-const std::set<int> kFlagOnly = {10022, 10023, 10024, 10025, 10026, 10027, 10028, cmd::kRefresh,
+const std::set<int> kFlagOnly = {cmd::kThumbLarge, cmd::kThumbMedium, cmd::kThumbSmall, cmd::kSortByName, cmd::kSortByExtension,
+                                 cmd::kSortBySize, cmd::kSortByDate, cmd::kRefresh,
                                  cmd::kPrinterWebInfo, cmd::kPrinterHelp};
 
 bool IsPrinterHelp(int commandId) { return commandId == cmd::kPrinterWebInfo || commandId == cmd::kPrinterHelp; }

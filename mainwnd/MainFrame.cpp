@@ -8,6 +8,7 @@
 #include "catalogue/SharedThumbnailCache.h"
 #include "catalogue/ThumbView.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/CommandRegistry.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/LoadingThumbnail.h"
 #include "mainwnd/ThumbnailWorkers.h"
@@ -62,6 +63,7 @@ int WidthShowing(QLabel& pane, const QStringList& texts, int least) {
 // The preview prints its image through the print dialog, which then prints only that image.
 CMainFrame::CMainFrame(CKestoApp& app)
     : app_(app),
+      commands_(new CommandRegistry(this)),
       thumbnailCache_(std::make_unique<SharedThumbnailCache>(SharedThumbnailCache::DefaultRoot())),
       workers_(std::make_unique<ThumbnailWorkers>(
           [&access = app.m_imageAccess, &cache = *thumbnailCache_, &ratio = thumbnailRatio_](CThumbItem& copy,
@@ -69,6 +71,7 @@ CMainFrame::CMainFrame(CKestoApp& app)
             MakeLoadingThumbnail(access, cache, copy, thumbMode, ratio.load());
           },
           std::thread::hardware_concurrency())) {
+  RegisterCommands();
   // The screen's profile is looked up once, here on the interface thread, before any worker
   // draws a thumbnail in its colours.
   ScreenProfile();
@@ -119,7 +122,7 @@ void CMainFrame::ConnectView() {
   connect(thumbView_, &CThumbView::WorkListFilesAdded, this, &CMainFrame::Refresh);
   connect(thumbView_, &CThumbView::NarrowedInFolderMode, this, &CMainFrame::EnterFolderMode);
   connect(thumbView_, &CThumbView::PreviewRequested, this, &CMainFrame::OpenPreview);
-  thumbView_->SetMenuStateSource([this](QMenu& menu) { ApplyCommandStates(menu.actions()); });
+  thumbView_->SetMenuStateSource([this](QMenu& menu) { commands_->ShowStates(menu); });
 }
 
 // The count and selection panes are as wide as the widest text they show, in every language;

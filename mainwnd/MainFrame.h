@@ -20,6 +20,8 @@ class CKestoApp;
 class CExplorer;
 class CKestoDoc;
 class CThumbView;
+class CommandRegistry;
+struct CommandEntry;
 class CToolbarEx;
 class QAction;
 class QLabel;
@@ -115,7 +117,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   // Commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
   void OnCommand(int commandId);
 
-  // Command 10016, and Enter or a double-click on a work-list thumbnail: the preview of the
+  // The preview command, and Enter or a double-click on a work-list thumbnail: the preview of the
   // focused image; the command states follow what was done there.
   void OpenPreview();
   // Printing of one image plugs in here; until it does, the preview offers no printing. The
@@ -137,7 +139,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
 
   // The main toolbar, once it exists; shown and hidden with the modes and command 0xE800.
   void AttachMainToolbar(QWidget* toolbar) { mainToolbar_ = toolbar; }
-  // The launcher's first entry is the poster application (command 10030 starts it).
+  // The launcher's first entry is the poster application (the poster-application command starts it).
   void SetPosterAppFirst(bool first) { posterAppFirst_ = first; }
 
  signals:
@@ -145,7 +147,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void TreeColumnChanged(bool shown, int width);
   // The lower pane shows the picture-taker bar (folder mode) or the launcher (work-list mode).
   void LowerPaneModeChanged(int viewMode);
-  // The lower pane opens or closes (command 10021).
+  // The lower pane opens or closes (the lower-pane command).
   void LowerPaneToggled(bool shown);
   // The picture-taker bar's buttons are enabled or disabled.
   void PictureTakerButtonsEnabled(const QList<int>& buttonIds, bool enabled);
@@ -170,7 +172,6 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void ConnectTree();
   void ConnectLowerPane();
   void ConnectLauncher();
-  void ConnectMainToolbar();
   void ShowTreeColumn(bool shown, int width);
   // The current list changed under the grid: cells, empty-list hint and loading start over.
   void OnListFilled();
@@ -205,6 +206,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void RefreshGridAndLoad();
 
   // Commands.
+  void RegisterCommands();
+  void RegisterCommand(CommandEntry entry);
   void TakeSelectionIntoWorkList();
   // The print dialog, then the printer pane and the commands as the dialog left the printer.
   void ShowPrintDialog();
@@ -227,7 +230,6 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   void SetChecked(int commandId, bool checked);
   bool IsChecked(int commandId) const;
   void ApplyCommandStatesToActions();
-  void ApplyCommandStates(const QList<QAction*>& actions) const;
   void RecomputePrinterHelp();
   CurrentListCounts CountCurrentList() const;
   CKestoDoc* Document() const;
@@ -239,6 +241,7 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   CExplorer* explorer_ = nullptr;
   CFrame* lowerPane_ = nullptr;
   CToolbarEx* toolbar_ = nullptr;
+  CommandRegistry* commands_ = nullptr;
   QLabel* countPane_ = nullptr;
   QLabel* leftOutPane_ = nullptr;
   QLabel* selectionPane_ = nullptr;

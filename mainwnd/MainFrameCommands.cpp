@@ -1,6 +1,5 @@
 // The commands of the menu, the toolbar, the accelerators, the grid's menus and the lower pane.
 #include "app/ErrorReport.h"
-#include "app/HelpFile.h"
 #include "app/KestoApp.h"
 #include "app/Language.h"
 #include "app/ResString.h"
@@ -9,9 +8,8 @@
 #include "catalogue/ThumbView.h"
 #include "catalogue/ThumbnailSharing.h"
 #include "imaging/ClassifyImageFile.h"
-#include "imaging/ConvertDlg.h"
-#include "imaging/ImageInfoDlg.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/CommandRegistry.h"
 #include "mainwnd/EnvironmentDlg.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
@@ -33,53 +31,9 @@ constexpr int kErrorNoImageAdded = 19;
 // Counts texts of the status panes.
 QString CountText(int stringId, int count) { return FormatResText(LoadResString(stringId), {QString::number(count)}); }
 
-bool IsThumbnailSize(int commandId) { return commandId >= cmd::kThumbLarge && commandId <= cmd::kThumbSmall; }
-
 }  // namespace
 
-// A command is refused while it is not offered, as its greyed item or button would be; a new
-// thumbnail size is taken even during a loading run, which then starts over at that size.
-void CMainFrame::OnCommand(int commandId) {
-  if (!IsCommandEnabled(commandId) && !IsThumbnailSize(commandId)) return;
-  switch (commandId) {
-    case cmd::kTurnBack:
-    case cmd::kTurnOn:
-    case cmd::kCorrect:
-    case cmd::kRevert: EditSelectedImages(commandId); return;
-    case cmd::kSelectAll: SelectAllImages(1); return;
-    case cmd::kSelectNone: SelectAllImages(0); return;
-    case cmd::kTakerSelectAll: OnCommand(cmd::kSelectAll); return;
-    case cmd::kTakerSelectNone: OnCommand(cmd::kSelectNone); return;
-    case cmd::kLowerPane: ToggleLowerPane(); return;
-    case cmd::kRefresh: Refresh(); return;
-    case cmd::kFolderMode: EnterFolderMode(); return;
-    case cmd::kRemove: RemoveSelectedFromWorkList(); return;
-    case cmd::kUndoRemove: RestoreLastRemoved(); return;
-    case cmd::kToolbar: ToggleToolbar(); return;
-    case cmd::kStatusBar: ToggleStatusBar(); return;
-    case cmd::kAbout: app_.OnAppAbout(); return;
-    case cmd::kImageInfo: CImageInfoDlg(Document(), this).DoModal(); return;
-    case cmd::kConvert: CConvertDlg(*Document(), app_.m_strWorkDir, this).DoModal(); return;
-    case cmd::kSettings: ChangeSettings(); return;
-    case cmd::kHelp:
-    case cmd::kPrinterHelp: OpenHelpFile(app_.HelpFilePath()); return;
-    case cmd::kPrinterWebInfo: ShowPrinterWebInfo(); return;
-    case cmd::kTakerAddToWorkList: TakeSelectionIntoWorkList(); return;
-    case cmd::kTakerAddAndShow: EnterWorkListMode(true); return;
-    case cmd::kPrint:
-    case cmd::kFilePrint: ShowPrintDialog(); return;
-    case cmd::kPreview: OpenPreview(); return;
-    case cmd::kPosterApp: lowerPane_->Launcher()->Launch(0); return;
-    case cmd::kLauncherEdit: lowerPane_->Launcher()->OpenEditDialog(); return;
-    default: break;
-  }
-  if (commandId >= cmd::kFirstLauncherEntry && commandId <= cmd::kLastLauncherEntry) {
-    lowerPane_->Launcher()->Launch(commandId - cmd::kFirstLauncherEntry);
-    return;
-  }
-  if (IsThumbnailSize(commandId)) SetThumbnailSize(commandId - cmd::kThumbLarge);
-  if (commandId >= cmd::kSortByName && commandId <= cmd::kSortByDate) SetSortOrder(commandId - cmd::kSortByName);
-}
+void CMainFrame::OnCommand(int commandId) { commands_->Run(commandId); }
 
 void CMainFrame::ShowPrintDialog() {
   app_.m_printConfigDlg.DoModal(this);

@@ -4,6 +4,7 @@
 #include "app/ResString.h"
 #include "catalogue/KestoDoc.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/CommandRegistry.h"
 #include "mainwnd/MainFrame.h"
 #include "platform/resources/MenuLookup.h"
 #include "platform/resources/MenuTemplate.h"
@@ -36,22 +37,14 @@ void CMainFrame::BuildMenu() {
   const ResourceLibrary* library = CurrentResources();
   if (!library) return;
   FillMenuBar(menuBar(), ParseMenuTemplate(library->MenuTemplate(kMainMenuId)));
-  ConnectMenuCommands(*menuBar(), this, [this](int commandId) { OnCommand(commandId); });
+  commands_->WireMenuBar(*menuBar());
 }
 
 QAction* CMainFrame::CommandAction(int commandId) const { return FindCommandAction(menuBar()->actions(), commandId); }
 
-void CMainFrame::SetChecked(int commandId, bool checked) {
-  if (QAction* action = CommandAction(commandId)) {
-    action->setCheckable(true);
-    action->setChecked(checked);
-  }
-}
+void CMainFrame::SetChecked(int commandId, bool checked) { commands_->SetChecked(commandId, checked); }
 
-bool CMainFrame::IsChecked(int commandId) const {
-  const QAction* action = CommandAction(commandId);
-  return action && action->isChecked();
-}
+bool CMainFrame::IsChecked(int commandId) const { return commands_->IsChecked(commandId); }
 
 void CMainFrame::CheckRadio(int first, int last, int chosen) {
   for (int id = first; id <= last; ++id) SetChecked(id, id == chosen);
@@ -124,27 +117,7 @@ bool CMainFrame::IsCommandEnabled(int commandId) const {
 }
 
 void CMainFrame::ApplyCommandStatesToActions() {
-  for (QAction* popup : menuBar()->actions()) {
-    if (popup->menu()) ApplyCommandStates(popup->menu()->actions());
-  }
+  commands_->ShowStates();
   if (app_.m_nViewMode == kFolderMode) SetChecked(cmd::kToolbar, false);
   emit CommandStatesUpdated();
-}
-
-// Items of other menus (the grid's) offer their command and show its mark as the main menu does.
-void CMainFrame::ApplyCommandStates(const QList<QAction*>& actions) const {
-  for (QAction* action : actions) {
-    if (action->menu()) {
-      ApplyCommandStates(action->menu()->actions());
-      continue;
-    }
-    if (action->isSeparator()) continue;
-    const int commandId = action->data().toInt();
-    action->setEnabled(IsCommandEnabled(commandId));
-    const QAction* mainItem = CommandAction(commandId);
-    if (mainItem && mainItem != action && mainItem->isCheckable()) {
-      action->setCheckable(true);
-      action->setChecked(mainItem->isChecked());
-    }
-  }
 }

@@ -6,6 +6,7 @@
 #include "catalogue/ThumbView.h"
 #include "mainwnd/BitmapSwitch.h"
 #include "mainwnd/CommandIds.h"
+#include "mainwnd/CommandRegistry.h"
 #include "mainwnd/Explorer.h"
 #include "mainwnd/MainFrame.h"
 #include "mainwnd/ToolbarEx.h"
@@ -140,17 +141,6 @@ bool CMainFrame::CreateMainToolbar() {
   if (!library || !toolbar_->Build(*library)) return false;
   addToolBar(Qt::TopToolBarArea, toolbar_);
   AttachMainToolbar(toolbar_);
-  ConnectMainToolbar();
+  commands_->WireActions(toolbar_->actions());
   return true;
-}
-
-// The toolbar's buttons follow the menu's enabled and checked states.
-void CMainFrame::ConnectMainToolbar() {
-  connect(toolbar_, &CToolbarEx::CommandTriggered, this, &CMainFrame::OnCommand);
-  connect(this, &CMainFrame::CommandStatesUpdated, toolbar_, [this] {
-    for (int id : CToolbarEx::ButtonCommands()) {
-      toolbar_->SetCommandEnabled(id, IsCommandEnabled(id));
-      if (const QAction* action = CommandAction(id)) toolbar_->SetCommandChecked(id, action->isChecked());
-    }
-  });
 }

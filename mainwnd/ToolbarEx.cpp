@@ -1,5 +1,7 @@
 #include "mainwnd/ToolbarEx.h"
 
+#include "mainwnd/CommandIds.h"
+
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ScaledBitmap.h"
 
@@ -21,9 +23,11 @@ struct Position {
 // Left to right: folder mode; conversion, print; select all, clear selection, turn back, turn on,
 // remove, restore; the three thumbnail sizes; help and the printer's web information.
 constexpr Position kPositions[] = {
-    {10041, 0}, {kSeparator, -1}, {10045, 1}, {10015, 2},  {kSeparator, -1}, {10019, 3},
-    {10020, 4}, {10003, 5},       {10004, 6}, {10046, 7},  {10047, 8},       {kSeparator, -1},
-    {10022, 9}, {10023, 10},      {10024, 11}, {kSeparator, -1}, {10032, 12}, {10033, 13},
+    {cmd::kFolderMode, 0}, {kSeparator, -1},     {cmd::kConvert, 1},      {cmd::kPrint, 2},
+    {kSeparator, -1},      {cmd::kSelectAll, 3}, {cmd::kSelectNone, 4},   {cmd::kTurnBack, 5},
+    {cmd::kTurnOn, 6},     {cmd::kRemove, 7},    {cmd::kUndoRemove, 8},   {kSeparator, -1},
+    {cmd::kThumbLarge, 9}, {cmd::kThumbMedium, 10}, {cmd::kThumbSmall, 11}, {kSeparator, -1},
+    {cmd::kHelp, 12},      {cmd::kPrinterWebInfo, 13},
 };
 constexpr int kImagesUsed = 14;
 
@@ -97,28 +101,11 @@ void CToolbarEx::AddButton(int commandId, const QIcon& icon, const QString& tip)
   action->setData(commandId);
   action->setToolTip(tip);
   actions_.insert(commandId, action);
-  connect(action, &QAction::triggered, this, [this, action, commandId] {
-    // A click never changes the check mark itself; the main frame sets it.
-    action->setChecked(checked_.value(commandId));
-    emit CommandTriggered(commandId);
-  });
   QToolButton* button = ButtonFor(commandId);
   button->setObjectName(QStringLiteral("command_%1").arg(commandId));
   button->setMinimumWidth(kMinButtonWidth);
   button->setMaximumWidth(kMaxButtonWidth);
   button->installEventFilter(this);
-}
-
-void CToolbarEx::SetCommandEnabled(int commandId, bool enabled) {
-  if (QAction* action = actions_.value(commandId)) action->setEnabled(enabled);
-}
-
-void CToolbarEx::SetCommandChecked(int commandId, bool checked) {
-  QAction* action = actions_.value(commandId);
-  if (!action) return;
-  checked_[commandId] = checked;
-  action->setCheckable(true);
-  action->setChecked(checked);
 }
 
 bool CToolbarEx::IsCommandEnabled(int commandId) const {

@@ -9,8 +9,8 @@ class ResourceLibrary;
 
 // The main toolbar: eighteen positions (fourteen buttons and four separators) whose pictures
 // come from three strips of the resource library: normal, hot (under the pointer) and
-// disabled. Right-button clicks on it do nothing. The main frame decides every button's enabled
-// and checked state; a click only reports the button's command.
+// disabled. Right-button clicks on it do nothing. Each button's action carries its command number
+// as data(): the window's command registry runs it and shows its enabled state and mark.
 class CToolbarEx : public QToolBar {
   Q_OBJECT
 
@@ -29,14 +29,10 @@ class CToolbarEx : public QToolBar {
   // The commands of the buttons in bar order (separators left out).
   static QList<int> ButtonCommands();
 
-  void SetCommandEnabled(int commandId, bool enabled);
-  void SetCommandChecked(int commandId, bool checked);
+  // What a button shows.
   bool IsCommandEnabled(int commandId) const;
   bool IsCommandChecked(int commandId) const;
   QToolButton* ButtonFor(int commandId) const;
-
- signals:
-  void CommandTriggered(int commandId);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,5 +42,4 @@ class CToolbarEx : public QToolBar {
   void AddButton(int commandId, const QIcon& icon, const QString& tip);
 
   QMap<int, QAction*> actions_;
-  QMap<int, bool> checked_;
 };

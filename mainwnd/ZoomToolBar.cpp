@@ -1,6 +1,7 @@
 #include "mainwnd/ZoomToolBar.h"
 
 #include "app/ZoomMath.h"
+#include "mainwnd/CommandIds.h"
 #include "platform/resources/ResourceLibrary.h"
 
 #include <QAbstractItemView>
@@ -34,9 +35,11 @@ struct Position {
 };
 
 constexpr Position kPositions[CZoomToolBar::kPositionCount] = {
-    {10002, 0, 5113},     {kSeparator, -1, 0}, {10003, 1, 5114}, {10004, 2, 5115},     {kSeparator, -1, 0},
-    {10008, 3, 5117},     {10007, 4, 5118},    {kSeparator, -1, 0}, {10039, 5, 5116}, {kSeparator, -1, 0},
-    {kComboSlot, -1, 5119}, {kSeparator, -1, 0}, {57667, 6, 5120},
+    {cmd::kPreviewPrint, 0, 5113},       {kSeparator, -1, 0},     {cmd::kTurnBack, 1, 5114},
+    {cmd::kTurnOn, 2, 5115},             {kSeparator, -1, 0},     {cmd::kPreviewPrevious, 3, 5117},
+    {cmd::kPreviewNext, 4, 5118},        {kSeparator, -1, 0},     {cmd::kPreviewCorrection, 5, 5116},
+    {kSeparator, -1, 0},                 {kComboSlot, -1, 5119},  {kSeparator, -1, 0},
+    {cmd::kPreviewHelp, 6, 5120},
 };
 
 // Strips: without correction 132 normal, 130 hot, 131 disabled; with it 135, 133, 134.
@@ -131,12 +134,6 @@ void CZoomToolBar::AddButton(const ResourceLibrary& library, int position, int c
   action->setToolTip(library.String(kPositions[position].tooltip));
   positions_ << action;
   actions_.insert(commandId, action);
-  if (commandId == kCorrectionButtonId) action->setCheckable(true);
-  connect(action, &QAction::triggered, this, [this, action, commandId] {
-    // The window decides the check state once it has run the command.
-    if (commandId == kCorrectionButtonId) action->setChecked(correctionChecked_);
-    emit CommandTriggered(commandId);
-  });
   QToolButton* button = ButtonFor(commandId);
   button->setObjectName(QStringLiteral("command_%1").arg(commandId));
   button->installEventFilter(this);
@@ -147,7 +144,7 @@ QWidget* CZoomToolBar::MakeComboPlaceholder(const ResourceLibrary& library) {
   const int slotWidth = ResNumber(library, 5172);
   const int comboLeft = ResNumber(library, 5173);
   combo_ = new QComboBox(slot);
-  combo_->setObjectName(QStringLiteral("id_%1").arg(kComboId));
+  combo_->setObjectName(QStringLiteral("id_%1").arg(cmd::kPreviewZoomCombo));
   combo_->setEditable(true);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setCompleter(nullptr);
@@ -183,21 +180,15 @@ bool CZoomToolBar::SetCorrectionPictures(bool corrected) {
   return true;
 }
 
-void CZoomToolBar::SetCommandEnabled(int commandId, bool enabled) {
-  if (QAction* action = actions_.value(commandId)) action->setEnabled(enabled);
-}
-
-void CZoomToolBar::SetCorrectionChecked(bool checked) {
-  correctionChecked_ = checked;
-  if (QAction* action = actions_.value(kCorrectionButtonId)) action->setChecked(checked);
-}
-
 bool CZoomToolBar::IsCommandEnabled(int commandId) const {
   const QAction* action = actions_.value(commandId);
   return action && action->isEnabled();
 }
 
-bool CZoomToolBar::IsCorrectionChecked() const { return correctionChecked_; }
+bool CZoomToolBar::IsCorrectionChecked() const {
+  const QAction* action = actions_.value(cmd::kPreviewCorrection);
+  return action && action->isChecked();
+}
 
 QToolButton* CZoomToolBar::ButtonFor(int commandId) const {
   QAction* action = actions_.value(commandId);

@@ -16,13 +16,12 @@ class ResourceLibrary;
 // The preview's toolbar: print, the two turns, previous and next, the image-correction check
 // button, the zoom combo box with its label, and help. Its pictures come from three strips
 // (normal, hot, disabled), another three while the image correction is on. The combo box sets
-// the shared zoom: a percentage typed or chosen, or the fit entry.
+// the shared zoom: a percentage typed or chosen, or the fit entry. Each button's action carries its
+// command number as data().
 class CZoomToolBar : public QToolBar {
   Q_OBJECT
 
  public:
-  static constexpr int kComboId = 10013;
-  static constexpr int kCorrectionButtonId = 10039;
   static constexpr int kPositionCount = 13;
   static constexpr int kComboPosition = 10;
 
@@ -36,8 +35,7 @@ class CZoomToolBar : public QToolBar {
   bool SetCorrectionPictures(bool corrected);
   bool ShowsCorrectionPictures() const { return corrected_; }
 
-  void SetCommandEnabled(int commandId, bool enabled);
-  void SetCorrectionChecked(bool checked);
+  // What the buttons show; the window's command registry runs them and sets their state.
   bool IsCommandEnabled(int commandId) const;
   bool IsCorrectionChecked() const;
   QToolButton* ButtonFor(int commandId) const;
@@ -58,9 +56,6 @@ class CZoomToolBar : public QToolBar {
   // The fit entry, as chosen from the list; and a percentage of its own, as typed.
   void ChooseFit();
   void ChooseZoom(int percent);
-
- signals:
-  void CommandTriggered(int commandId);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +81,6 @@ class CZoomToolBar : public QToolBar {
   QList<QAction*> positions_;
   ScaledBitmap strips_[2][3];  // [corrected][normal, hot, disabled]
   bool corrected_ = false;
-  bool correctionChecked_ = false;
   QString fitEntry_;
   bool inputMethodWasOn_ = false;
   QBasicTimer fitTimer_;     // timer 1: the fit entry was chosen

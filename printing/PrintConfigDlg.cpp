@@ -38,7 +38,9 @@ constexpr uint16_t kErrorNoSupportedPrinter = 16;
 constexpr int32_t kFullPaperFilter = 0x1FF;
 // The layout pictures in image-list order and the static each one goes to.
 constexpr int kLayoutBitmaps[] = {553, 552, 555, 554, 557, 556, 559, 558};
-constexpr int kLayoutStatics[] = {2207, 2208, 2209, 2210, 2211, 2213, 2212, 2214};
+constexpr int kLayoutStatics[] = {kOrientation1Borderless, kOrientation1Bordered, kOrientation2Borderless,
+                                  kOrientation2Bordered,   kLayout1Bordered,      kLayout2Bordered,
+                                  kLayout1Borderless,      kLayout2Borderless};
 
 // Forms name the numeric field and its arrows by class; the generic loader knows only Qt's own
 // widgets.

@@ -29,6 +29,16 @@ class QWidget;
 namespace pcd {
 // Controls of template 207.
 enum Control : int {
+  // The pictures beside the two orientations and the two layouts, one of each pair shown for
+  // borderless printing and the other for printing with borders.
+  kOrientation1Borderless = 2207,
+  kOrientation1Bordered = 2208,
+  kOrientation2Borderless = 2209,
+  kOrientation2Bordered = 2210,
+  kLayout1Bordered = 2211,
+  kLayout1Borderless = 2212,
+  kLayout2Bordered = 2213,
+  kLayout2Borderless = 2214,
   kPrinterCombo = 2216,
   kPropertiesButton = 2217,
   kLabel2219 = 2218,

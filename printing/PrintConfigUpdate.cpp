@@ -20,8 +20,9 @@ int SourceClass(int32_t flags) {
   return 2;
 }
 
-constexpr int kBorderlessPictures[] = {2207, 2209, 2212, 2214};
-constexpr int kBorderedPictures[] = {2208, 2210, 2211, 2213};
+constexpr int kBorderlessPictures[] = {kOrientation1Borderless, kOrientation2Borderless, kLayout1Borderless,
+                                       kLayout2Borderless};
+constexpr int kBorderedPictures[] = {kOrientation1Bordered, kOrientation2Bordered, kLayout1Bordered, kLayout2Bordered};
 constexpr int kMediaControls[] = {kLabel2219, kCombo2219, kLabel2221, kCombo2221};
 
 }  // namespace
@@ -65,10 +66,10 @@ BOOL CPrintConfigDlg::UpdateControls() {
   const int32_t mode = ReadInt(kPanelMode);
   // Where borderless printing is out of reach the orientation pictures show bordered sheets.
   const auto showBorderedOrientations = [this] {
-    Show(2207, false);
-    Show(2209, false);
-    Show(2208, true);
-    Show(2210, true);
+    Show(kOrientation1Borderless, false);
+    Show(kOrientation2Borderless, false);
+    Show(kOrientation1Bordered, true);
+    Show(kOrientation2Bordered, true);
   };
   const auto applySourceClass = [&] {
     Enable(kLabel2225, sourceClass != 2);

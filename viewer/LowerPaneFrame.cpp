@@ -63,16 +63,16 @@ void CFrame::UpdateBarButtons() {
 
 void CFrame::OnBarCommand(int id) {
   switch (id) {
-    case DOvarAdodoVidAze::kSelectAll:
-      host_.RunCommand(kSelectAllCommand);
+    case cmd::kTakerSelectAll:
+      host_.RunCommand(cmd::kSelectAll);
       break;
-    case DOvarAdodoVidAze::kClearSelection:
-      host_.RunCommand(kClearSelectionCommand);
+    case cmd::kTakerSelectNone:
+      host_.RunCommand(cmd::kSelectNone);
       break;
-    case DOvarAdodoVidAze::kAddToWorkList:
+    case cmd::kTakerAddToWorkList:
       AddSelectionOrReport();
       break;
-    case DOvarAdodoVidAze::kGoToWorkList:
+    case cmd::kTakerAddAndShow:
       host_.EnterWorkListMode(true);
       break;
   }
@@ -93,7 +93,7 @@ void CFrame::LayoutBarButtons() {
     if (CBitmapSwitch* button = pictureBar_->Button(DOvarAdodoVidAze::kButtons[i]))
       button->setGeometry(kFirstButtonX + kButtonPitch * i, y, kButtonWidth, kButtonHeight);
   }
-  if (CBitmapSwitch* last = pictureBar_->Button(DOvarAdodoVidAze::kGoToWorkList))
+  if (CBitmapSwitch* last = pictureBar_->Button(cmd::kTakerAddAndShow))
     last->setGeometry(rebar_->width() - kLastButtonFromRight, y, kButtonWidth, kButtonHeight);
   repaint();
 }

@@ -29,8 +29,6 @@ class CFrame : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kSelectAllCommand = 10019;
-  static constexpr int kClearSelectionCommand = 10020;
   static constexpr int kNoImageAddedError = 19;
 
   explicit CFrame(LowerPaneHost& host, QWidget* parent = nullptr);

@@ -38,7 +38,7 @@ CBitmapSwitch* DOvarAdodoVidAze::Button(int id) const {
 
 void DOvarAdodoVidAze::UpdateSelectionButtons(bool workListMode, bool listEmpty) {
   if (!workListMode && !listEmpty) return;
-  for (int id : {kSelectAll, kClearSelection}) {
+  for (int id : {cmd::kTakerSelectAll, cmd::kTakerSelectNone}) {
     if (CBitmapSwitch* button = Button(id)) button->setEnabled(false);
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwnd/CommandIds.h"
+
 #include <QWidget>
 
 #include <array>
@@ -14,11 +16,8 @@ class DOvarAdodoVidAze : public QWidget {
 
  public:
   static constexpr int kTemplateId = 213;
-  static constexpr int kSelectAll = 2400;
-  static constexpr int kClearSelection = 2401;
-  static constexpr int kAddToWorkList = 2402;
-  static constexpr int kGoToWorkList = 2403;
-  static constexpr std::array<int, 4> kButtons{kSelectAll, kClearSelection, kAddToWorkList, kGoToWorkList};
+  static constexpr std::array<int, 4> kButtons{cmd::kTakerSelectAll, cmd::kTakerSelectNone, cmd::kTakerAddToWorkList,
+                                              cmd::kTakerAddAndShow};
 
   explicit DOvarAdodoVidAze(QWidget* parent = nullptr);
 

@@ -9,6 +9,8 @@
 #include "app/WaitCursor.h"
 #include "app/WindowPlacement.h"
 #include "catalogue/ThumbList.h"
+#include "mainwnd/CommandIds.h"
+#include "mainwnd/CommandRegistry.h"
 #include "mainwnd/ZoomToolBar.h"
 #include "platform/base/NativeName.h"
 #include "platform/resources/MenuLookup.h"
@@ -43,16 +45,10 @@ constexpr int kPaneWidth = 90;
 constexpr int kPanes[] = {0, 104, 105, 106};
 constexpr QSize kMinimumSize(400, 300);
 
-namespace id {
-constexpr int kClose = 10001, kPrint = 10002, kTurnBack = 10003, kTurnOn = 10004, kCorrectOn = 10005,
-              kRevert = 10006, kNext = 10007, kPrevious = 10008, kFirst = 10009, kLast = 10010, kZoom = 10012,
-              kInfo = 10014, kToolbar = 10037, kStatusBar = 10038, kCorrection = 10039, kSoftProof = 10390,
-              kGamutMarks = 10391, kHelp = 57667;
-}  // namespace id
-
 // Commands whose enabled state the window keeps, in the order of its flags.
-constexpr int kFlaggedCommands[] = {id::kPrint,    id::kTurnBack, id::kTurnOn, id::kCorrectOn, id::kRevert,
-                                    id::kNext,     id::kFirst,    id::kPrevious, id::kLast,    id::kInfo};
+constexpr int kFlaggedCommands[] = {cmd::kPreviewPrint, cmd::kTurnBack,     cmd::kTurnOn,          cmd::kCorrect,
+                                    cmd::kRevert,       cmd::kPreviewNext,  cmd::kPreviewFirst,    cmd::kPreviewPrevious,
+                                    cmd::kPreviewLast,  cmd::kPreviewInfo,  cmd::kPreviewCorrection};
 
 // A text field, or a combo box whose text field has the focus through it.
 bool EditsText(const QWidget* widget) {
@@ -71,7 +67,8 @@ QString PairText(int stringId, const QString& first, const QString& second) {
 
 }  // namespace
 
-CPreviewDlg::CPreviewDlg(CKestoApp& app, PreviewHost& host, QWidget* parent) : QDialog(parent), app_(app), host_(host) {
+CPreviewDlg::CPreviewDlg(CKestoApp& app, PreviewHost& host, QWidget* parent)
+    : QDialog(parent), app_(app), host_(host), commands_(new CommandRegistry(this)) {
   setObjectName(QStringLiteral("PreviewWindow"));
   setMinimumSize(kMinimumSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -80,6 +77,7 @@ CPreviewDlg::CPreviewDlg(CKestoApp& app, PreviewHost& host, QWidget* parent) : Q
   // The keys go to the picture, not to the zoom box, until the user clicks into that.
   setFocusPolicy(Qt::StrongFocus);
   for (int commandId : kFlaggedCommands) commandFlags_[commandId] = true;
+  RegisterCommands();
 }
 
 CPreviewDlg::~CPreviewDlg() = default;
@@ -133,22 +131,15 @@ bool CPreviewDlg::CreateBars() {
 
   menuBar_ = new QMenuBar(this);
   FillMenuBar(menuBar_, ParseMenuTemplate(library->MenuTemplate(kMenuBarId)));
-  for (QAction* action : menuBar_->findChildren<QAction*>()) {
-    const int commandId = action->data().toInt();
-    if (commandId == 0) continue;
-    if (commandId == id::kToolbar || commandId == id::kStatusBar) {
-      action->setCheckable(true);
-      action->setChecked(true);
-    }
-    if (commandId == id::kSoftProof || commandId == id::kGamutMarks) action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
-  }
+  commands_->SetChecked(cmd::kPreviewToolbar, true);
+  commands_->SetChecked(cmd::kPreviewStatusBar, true);
+  commands_->WireMenuBar(*menuBar_);
   for (QMenu* menu : menuBar_->findChildren<QMenu*>())
     connect(menu, &QMenu::aboutToShow, this, &CPreviewDlg::UpdateCommandStates);
 
   toolbar_ = new CZoomToolBar(ZoomState{app_.m_nZoomPercent, app_.m_bZoomToFit, app_.m_rcZoomView}, *this, this);
   if (!toolbar_->Build(*library)) return false;
-  connect(toolbar_, &CZoomToolBar::CommandTriggered, this, &CPreviewDlg::OnCommand);
+  commands_->WireActions(toolbar_->actions());
 
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
@@ -175,17 +166,14 @@ QAction* CPreviewDlg::CommandAction(int commandId) const {
   return menuBar_ ? FindCommandAction(menuBar_->actions(), commandId) : nullptr;
 }
 
-bool CPreviewDlg::IsMenuChecked(int commandId) const {
-  const QAction* action = CommandAction(commandId);
-  return action && action->isChecked();
-}
+bool CPreviewDlg::IsMenuChecked(int commandId) const { return commands_->IsChecked(commandId); }
 
 void CPreviewDlg::LayoutBars() {
   if (!menuBar_) return;
   int top = menuBar_->sizeHint().height();
   menuBar_->setGeometry(0, 0, width(), top);
-  toolbar_->setVisible(IsMenuChecked(id::kToolbar));
-  statusBar_->setVisible(IsMenuChecked(id::kStatusBar));
+  toolbar_->setVisible(IsMenuChecked(cmd::kPreviewToolbar));
+  statusBar_->setVisible(IsMenuChecked(cmd::kPreviewStatusBar));
   toolbar_->setGeometry(0, top, width(), toolbar_->sizeHint().height());
   const int statusHeight = statusBar_->sizeHint().height();
   statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
@@ -195,8 +183,8 @@ void CPreviewDlg::LayoutBars() {
 // zoomed picture needs.
 void CPreviewDlg::ComputeViewRect() {
   RECT view{0, menuBar_ ? menuBar_->height() : 0, width(), height()};
-  if (toolbar_ && IsMenuChecked(id::kToolbar)) view.top += toolbar_->height();
-  if (statusBar_ && IsMenuChecked(id::kStatusBar)) view.bottom -= statusBar_->height();
+  if (toolbar_ && IsMenuChecked(cmd::kPreviewToolbar)) view.top += toolbar_->height();
+  if (statusBar_ && IsMenuChecked(cmd::kPreviewStatusBar)) view.bottom -= statusBar_->height();
   if (view.bottom < view.top) view.bottom = view.top;
   app_.m_rcZoomView = horizontalBar_ ? PlaceScrollBars(view) : view;
 }
@@ -265,57 +253,22 @@ void CPreviewDlg::UpdateCommandStates() {
   CThumbChain* chain = Chain();
   const bool hasNext = chain && chain->NextVisible(current_) != nullptr;
   const bool hasPrevious = chain && chain->PrevVisible(current_) != nullptr;
-  commandFlags_[id::kPrint] = usable && host_.CanPrintSingleImage();
-  commandFlags_[id::kTurnBack] = commandFlags_[id::kTurnOn] = usable;
-  commandFlags_[id::kInfo] = usable && host_.CanShowImageInformation();
-  commandFlags_[id::kRevert] = usable && current_->appliedEdits != 0;
-  commandFlags_[id::kCorrectOn] = usable && !corrected;
-  commandFlags_[id::kSoftProof] = printProof_.has_value();
-  commandFlags_[id::kGamutMarks] = printProof_.has_value() && IsMenuChecked(id::kSoftProof);
-  commandFlags_[id::kNext] = commandFlags_[id::kLast] = hasNext;
-  commandFlags_[id::kPrevious] = commandFlags_[id::kFirst] = hasPrevious;
-  for (QAction* action : menuBar_->findChildren<QAction*>()) {
-    const int commandId = action->data().toInt();
-    if (commandFlags_.contains(commandId)) action->setEnabled(commandFlags_[commandId]);
-  }
-  for (int commandId : {id::kPrint, id::kTurnBack, id::kTurnOn, id::kPrevious, id::kNext})
-    toolbar_->SetCommandEnabled(commandId, commandFlags_[commandId]);
-  toolbar_->SetCommandEnabled(id::kCorrection, usable);
-  toolbar_->SetCorrectionChecked(usable && corrected);
+  commandFlags_[cmd::kPreviewPrint] = usable && host_.CanPrintSingleImage();
+  commandFlags_[cmd::kTurnBack] = commandFlags_[cmd::kTurnOn] = usable;
+  commandFlags_[cmd::kPreviewInfo] = usable && host_.CanShowImageInformation();
+  commandFlags_[cmd::kRevert] = usable && current_->appliedEdits != 0;
+  commandFlags_[cmd::kCorrect] = usable && !corrected;
+  commandFlags_[cmd::kPreviewSoftProof] = printProof_.has_value();
+  commandFlags_[cmd::kPreviewGamutMarks] = printProof_.has_value() && IsMenuChecked(cmd::kPreviewSoftProof);
+  commandFlags_[cmd::kPreviewNext] = commandFlags_[cmd::kPreviewLast] = hasNext;
+  commandFlags_[cmd::kPreviewPrevious] = commandFlags_[cmd::kPreviewFirst] = hasPrevious;
+  commandFlags_[cmd::kPreviewCorrection] = usable;
+  commands_->SetChecked(cmd::kPreviewCorrection, usable && corrected);
 }
 
-bool CPreviewDlg::IsCommandEnabled(int commandId) const {
-  if (commandId == id::kCorrection) return toolbar_ && toolbar_->IsCommandEnabled(commandId);
-  return commandFlags_.value(commandId, true);
-}
+bool CPreviewDlg::IsCommandEnabled(int commandId) const { return commandFlags_.value(commandId, true); }
 
-void CPreviewDlg::OnCommand(int commandId) {
-  if (!IsCommandEnabled(commandId)) return;
-  switch (commandId) {
-    case id::kClose: reject(); break;
-    case id::kPrint: PrintShownImage(); break;
-    case id::kTurnBack: Turn(3); break;
-    case id::kTurnOn: Turn(1); break;
-    case id::kCorrectOn:
-      toolbar_->SetCorrectionChecked(true);
-      SetImageCorrection(true);
-      break;
-    case id::kCorrection: SetImageCorrection(!toolbar_->IsCorrectionChecked()); break;
-    case id::kRevert: Revert(); break;
-    case id::kNext: Step(Chain()->NextVisible(current_)); break;
-    case id::kPrevious: Step(Chain()->PrevVisible(current_)); break;
-    case id::kFirst: Step(Chain()->FirstVisible()); break;
-    case id::kLast: Step(Chain()->LastVisible()); break;
-    case id::kZoom: RunZoomDialog(); break;
-    case id::kInfo: host_.ShowImageInformation(*current_, this); break;
-    case id::kToolbar:
-    case id::kStatusBar: ShowBarsAsChecked(); break;
-    case id::kSoftProof:
-    case id::kGamutMarks: UpdateProof(); break;  // the menu's check mark has turned
-    case id::kHelp: host_.RunHelpCommand(); break;
-    default: break;
-  }
-}
+void CPreviewDlg::OnCommand(int commandId) { commands_->Run(commandId); }
 
 void CPreviewDlg::Turn(int steps) {
   current_->quarterTurns = (current_->quarterTurns + steps) % 4;
@@ -343,7 +296,7 @@ void CPreviewDlg::Revert() {
   current_->quarterTurns = 0;
   current_->appliedEdits = 0;
   toolbar_->SetCorrectionPictures(false);
-  toolbar_->SetCorrectionChecked(false);
+  commands_->SetChecked(cmd::kPreviewCorrection, false);
   RefreshItemThumbnail();
   ResetPan();
   RefreshPreview(true);
@@ -368,33 +321,22 @@ void CPreviewDlg::ShowImage(CThumbItem* item) {
 void CPreviewDlg::PrintShownImage() {
   host_.PrintSingleImage(*current_, this);
   printProof_ = PrintProofFor(app_);
-  if (!printProof_) SetMenuChecked(id::kSoftProof, false);
+  if (!printProof_) commands_->SetChecked(cmd::kPreviewSoftProof, false);
   UpdateProof();
-}
-
-// A key turns the proof as its menu action does, check mark included; not when it is disabled.
-void CPreviewDlg::TriggerMenuAction(int commandId) {
-  for (QAction* action : menuBar_->findChildren<QAction*>())
-    if (action->data().toInt() == commandId) action->trigger();
 }
 
 // The transform the view is painted through while the proof is shown; the gamut marks go with
 // the proof.
 void CPreviewDlg::UpdateProof() {
-  if (!IsMenuChecked(id::kSoftProof)) SetMenuChecked(id::kGamutMarks, false);
+  if (!IsMenuChecked(cmd::kPreviewSoftProof)) commands_->SetChecked(cmd::kPreviewGamutMarks, false);
   proofTransform_.reset();
-  if (printProof_ && IsMenuChecked(id::kSoftProof)) {
+  if (printProof_ && IsMenuChecked(cmd::kPreviewSoftProof)) {
     const IccProfile display = backBuffer_.OutputProfile();
     proofTransform_ = SoftProof::Make(display, printProof_->printer, printProof_->intent,
-                                      printProof_->blackPointCompensation, IsMenuChecked(id::kGamutMarks));
+                                      printProof_->blackPointCompensation, IsMenuChecked(cmd::kPreviewGamutMarks));
   }
   UpdateCommandStates();
   RepaintView();
-}
-
-void CPreviewDlg::SetMenuChecked(int commandId, bool checked) {
-  for (QAction* action : menuBar_->findChildren<QAction*>())
-    if (action->data().toInt() == commandId) action->setChecked(checked);
 }
 
 void CPreviewDlg::RunZoomDialog() {
@@ -405,7 +347,7 @@ void CPreviewDlg::RunZoomDialog() {
   RepaintView();
 }
 
-// The menu item has flipped its own check mark before its command runs: the bars follow the marks.
+// The bars follow the marks of their menu items.
 void CPreviewDlg::ShowBarsAsChecked() {
   LayoutBars();
   ComputeViewRect();
@@ -417,23 +359,14 @@ void CPreviewDlg::ShowBarsAsChecked() {
 // text field has the focus, the keys that edit text stay with it.
 bool CPreviewDlg::RunShortcut(const QKeyEvent& key) {
   const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (commands_->RunKey(QKeyCombination(modifiers, Qt::Key(key.key())))) return true;
   if (modifiers == Qt::ControlModifier && RunControlKey(key.key())) return true;
-  // Ctrl+Y shows the proof and Ctrl+Shift+Y its gamut marks, as photo editors have them.
-  if (key.key() == Qt::Key_Y && (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
-    TriggerMenuAction(modifiers & Qt::ShiftModifier ? id::kGamutMarks : id::kSoftProof);
-    return true;
-  }
   if (RunViewKey(key.key())) return true;
   return !EditsText(focusWidget()) && RunKeyOutsideText(key.key());
 }
 
 bool CPreviewDlg::RunControlKey(int key) {
-  static const QMap<int, int> kControlKeys = {{Qt::Key_P, id::kPrint},    {Qt::Key_I, id::kInfo},
-                                              {Qt::Key_L, id::kTurnBack}, {Qt::Key_R, id::kTurnOn},
-                                              {Qt::Key_F, id::kPrevious}, {Qt::Key_N, id::kNext}};
-  if (kControlKeys.contains(key)) {
-    OnCommand(kControlKeys[key]);
-  } else if (key == Qt::Key_0) {
+  if (key == Qt::Key_0) {
     toolbar_->ChooseFit();
   } else if (key == Qt::Key_1) {
     toolbar_->ChooseZoom(100);
@@ -446,9 +379,9 @@ bool CPreviewDlg::RunControlKey(int key) {
 // Keys that mean the same wherever the focus is.
 bool CPreviewDlg::RunViewKey(int key) {
   switch (key) {
-    case Qt::Key_F1: OnCommand(id::kHelp); return true;
-    case Qt::Key_PageUp: OnCommand(id::kPrevious); return true;
-    case Qt::Key_PageDown: OnCommand(id::kNext); return true;
+    case Qt::Key_F1: OnCommand(cmd::kPreviewHelp); return true;
+    case Qt::Key_PageUp: OnCommand(cmd::kPreviewPrevious); return true;
+    case Qt::Key_PageDown: OnCommand(cmd::kPreviewNext); return true;
     case Qt::Key_Plus: toolbar_->StepZoom(1); return true;
     case Qt::Key_Minus: toolbar_->StepZoom(-1); return true;
     case Qt::Key_Up: StepScrollBar(Qt::Vertical, false); return true;
@@ -460,8 +393,8 @@ bool CPreviewDlg::RunViewKey(int key) {
 // Keys a text field would take for its own.
 bool CPreviewDlg::RunKeyOutsideText(int key) {
   switch (key) {
-    case Qt::Key_Backspace: OnCommand(id::kPrevious); return true;
-    case Qt::Key_Space: OnCommand(id::kNext); return true;
+    case Qt::Key_Backspace: OnCommand(cmd::kPreviewPrevious); return true;
+    case Qt::Key_Space: OnCommand(cmd::kPreviewNext); return true;
     case Qt::Key_Left: StepScrollBar(Qt::Horizontal, false); return true;
     case Qt::Key_Right: StepScrollBar(Qt::Horizontal, true); return true;
     default: return false;
@@ -556,11 +489,8 @@ void CPreviewDlg::ShowContextMenu(const QPoint& globalPosition) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("PreviewContextMenu"));
   FillMenu(&menu, popups.front().children);
-  for (QAction* action : menu.actions()) {
-    const int commandId = action->data().toInt();
-    if (commandId != 0) action->setEnabled(IsCommandEnabled(commandId));
-  }
-  if (QAction* chosen = menu.exec(globalPosition)) OnCommand(chosen->data().toInt());
+  commands_->ShowStates(menu);
+  commands_->Choose(menu.exec(globalPosition));
 }
 
 void CPreviewDlg::done(int result) {

@@ -16,6 +16,8 @@
 #include <optional>
 
 class CKestoApp;
+class CommandRegistry;
+struct CommandEntry;
 class CThumbChain;
 class CZoomToolBar;
 class PreviewHost;
@@ -135,16 +137,18 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   void PaintDarkView();
   bool DrawPreviewImage(const RECT& zoomed);
 
-  // Commands.
+  // Commands (PreviewCommands.cpp).
+  void RegisterCommands();
+  void RegisterCommand(CommandEntry entry);
+  void ToggleBar(int commandId);
+  void ToggleProof(int commandId);
   void Turn(int steps);
   void Revert();
   void Step(CThumbItem* target);
   void PrintShownImage();
   void RunZoomDialog();
   void ShowBarsAsChecked();
-  void TriggerMenuAction(int commandId);
   void UpdateProof();
-  void SetMenuChecked(int commandId, bool checked);
   bool RunShortcut(const QKeyEvent& key);
   bool RunControlKey(int key);
   bool RunViewKey(int key);
@@ -162,6 +166,7 @@ class CPreviewDlg : public QDialog, public ZoomHost {
   RenderCache corrected_;
   QBasicTimer renderTimer_;
   QMap<int, bool> commandFlags_;
+  CommandRegistry* commands_ = nullptr;
   CZoomToolBar* toolbar_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

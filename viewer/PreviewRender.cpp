@@ -7,6 +7,8 @@
 #include "app/WaitCursor.h"
 #include "app/ZoomMath.h"
 #include "catalogue/ThumbItem.h"
+#include "mainwnd/CommandIds.h"
+#include "mainwnd/CommandRegistry.h"
 #include "mainwnd/ZoomToolBar.h"
 #include "platform/base/NativeName.h"
 #include "viewer/PreviewDlg.h"
@@ -64,7 +66,7 @@ void CPreviewDlg::OnRenderTimer() {
     if (!normal_.bitmap && !normal_.failed && !Render(normal_, false)) {
       current_->decoderCode = 0;
       current_->appliedEdits = 0;
-      toolbar_->SetCorrectionChecked(false);
+      commands_->SetChecked(cmd::kPreviewCorrection, false);
       SetImageCorrection(false);
       RefreshItemThumbnail();
       RefreshPreview(true);
@@ -73,7 +75,7 @@ void CPreviewDlg::OnRenderTimer() {
   } else if (!corrected_.bitmap && !corrected_.failed && !Render(corrected_, true)) {
     ReportError(ErrorCode(kErrorCorrectionFailed), "\n" + LoadResString(5167));
     if (!normal_.bitmap && !normal_.failed && !Render(normal_, false)) current_->decoderCode = 0;
-    toolbar_->SetCorrectionChecked(false);
+    commands_->SetChecked(cmd::kPreviewCorrection, false);
     SetImageCorrection(false);
   }
   RepaintView();
@@ -134,7 +136,7 @@ RECT CPreviewDlg::ZoomedRectFor(const RECT& view) {
 void CPreviewDlg::MarkUnreadable() {
   current_->decoderCode = 0;
   current_->appliedEdits = 0;
-  toolbar_->SetCorrectionChecked(false);
+  commands_->SetChecked(cmd::kPreviewCorrection, false);
   QueueStateRefresh();
 }
 

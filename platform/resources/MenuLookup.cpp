@@ -28,11 +28,3 @@ QAction* FindCascade(const QMenu& popup, const QString& title) {
   }
   return nullptr;
 }
-
-void ConnectMenuCommands(QMenuBar& bar, QObject* context, std::function<void(int commandId)> command) {
-  QObject::connect(&bar, &QMenuBar::triggered, context, [command = std::move(command)](QAction* action) {
-    if (action->menu()) return;
-    if (action->isCheckable()) action->setChecked(!action->isChecked());
-    command(action->data().toInt());
-  });
-}

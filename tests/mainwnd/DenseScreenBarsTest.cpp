@@ -16,7 +16,7 @@ class DenseScreenBarsTest : public MainFrameTest {};
 
 TEST_F(DenseScreenBarsTest, PictureTakerButtonsDrawThePictureOfTheWindowsRatio) {
   Choose(cmd::kFolderMode);
-  CBitmapSwitch* button = frame_->LowerPane()->PictureBar()->Button(DOvarAdodoVidAze::kSelectAll);
+  CBitmapSwitch* button = frame_->LowerPane()->PictureBar()->Button(cmd::kTakerSelectAll);
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
   EXPECT_EQ(button->size(), QSize(100, 30));

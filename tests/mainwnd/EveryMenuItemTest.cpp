@@ -269,9 +269,6 @@ TEST_F(EveryMenuItemTest, EachEnabledItemOfTheMainMenuDoesWhatItSays) {
 }
 
 TEST_F(EveryMenuItemTest, EachEnabledItemOfThePreviewsMenuDoesWhatItSays) {
-  constexpr int kPrintShown = 10002, kClose = 10001, kNext = 10007, kPrevious = 10008, kFirst = 10009;
-  constexpr int kLast = 10010, kZoom = 10012, kInfo = 10014, kToolbarItem = 10037, kStatusBarItem = 10038;
-  constexpr int kHelp = 57667;
   ResetScene();
   bool seen = false;
   WindowDriver inner([] {
@@ -311,7 +308,7 @@ TEST_F(EveryMenuItemTest, EachEnabledItemOfThePreviewsMenuDoesWhatItSays) {
       };
     };
     const std::map<int, Expectation> effects = {
-        {kPrintShown, OpensModal("PrintConfigDialog")},
+        {cmd::kPreviewPrint, OpensModal("PrintConfigDialog")},
         {cmd::kTurnBack, turns(3)},
         {cmd::kTurnOn, turns(1)},
         {cmd::kCorrect, [&] { return [&] { EXPECT_TRUE(toolbar->IsCorrectionChecked()); }; }},
@@ -322,21 +319,21 @@ TEST_F(EveryMenuItemTest, EachEnabledItemOfThePreviewsMenuDoesWhatItSays) {
              EXPECT_FALSE(toolbar->IsCorrectionChecked());
            };
          }},
-        {kInfo, OpensModal("ImageInfoDialog")},
-        {kNext, goesTo([](int at) { return at + 1; })},
-        {kPrevious, goesTo([](int at) { return at - 1; })},
-        {kFirst, goesTo([](int) { return 0; })},
-        {kLast, goesTo([&](int) { return int(order.size()) - 1; })},
-        {kZoom, OpensModal("ZoomDialog")},
-        {kToolbarItem, hides(kToolbarItem, toolbar)},
-        {kStatusBarItem, hides(kStatusBarItem, statusBar)},
-        {kHelp, OpensPage("Vardeno409.html")},
+        {cmd::kPreviewInfo, OpensModal("ImageInfoDialog")},
+        {cmd::kPreviewNext, goesTo([](int at) { return at + 1; })},
+        {cmd::kPreviewPrevious, goesTo([](int at) { return at - 1; })},
+        {cmd::kPreviewFirst, goesTo([](int) { return 0; })},
+        {cmd::kPreviewLast, goesTo([&](int) { return int(order.size()) - 1; })},
+        {cmd::kPreviewZoom, OpensModal("ZoomDialog")},
+        {cmd::kPreviewToolbar, hides(cmd::kPreviewToolbar, toolbar)},
+        {cmd::kPreviewStatusBar, hides(cmd::kPreviewStatusBar, statusBar)},
+        {cmd::kPreviewHelp, OpensPage("Vardeno409.html")},
     };
-    ChooseEveryEnabledItem(*bar, effects, {kClose}, [&] {
+    ChooseEveryEnabledItem(*bar, effects, {cmd::kPreviewClose}, [&] {
       shownModals_.clear();
       help_.urls.clear();
     });
-    ChooseFromBar(*bar, bar->actions().first(), FindCommandAction(bar->actions(), kClose));
+    ChooseFromBar(*bar, bar->actions().first(), FindCommandAction(bar->actions(), cmd::kPreviewClose));
   }});
   frame_->CommandAction(cmd::kPreview)->trigger();
   EXPECT_TRUE(seen);

@@ -83,7 +83,7 @@ TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheW
   frame_->OnFolderSelected({Picture("a.jpg"), Picture("b.jpg")});
   FinishLoading();
   Select({"a.jpg"});
-  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
+  ClickTakerButton(cmd::kTakerAddToWorkList);
   EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
   EXPECT_EQ(TreeWidth(), 0);
@@ -95,7 +95,7 @@ TEST_F(MainFrameLayoutTest, ThePictureTakerButtonsTakeTheFolderSelectionIntoTheW
   Choose(cmd::kFolderMode);
   FinishLoading();
   Select({"b.jpg"});
-  ClickTakerButton(DOvarAdodoVidAze::kGoToWorkList);
+  ClickTakerButton(cmd::kTakerAddAndShow);
   EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});  // the way back takes nothing along
   EXPECT_FALSE(PictureBar()->isVisible());

@@ -21,12 +21,12 @@ TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
     EXPECT_FALSE(frame_->IsCommandEnabled(id)) << id;
 
   // Nothing selected: message 19, and the folder list stays.
-  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
+  ClickTakerButton(cmd::kTakerAddToWorkList);
   EXPECT_EQ(presenter_.texts, QStringList{LoadResString(5189)});
   EXPECT_EQ(app_->m_nViewMode, kFolderMode);
 
   Select({"a.jpg"});
-  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
+  ClickTakerButton(cmd::kTakerAddToWorkList);
   EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
   EXPECT_EQ(lowerPane.takeFirst().at(0).toInt(), kWorkListMode);
@@ -37,7 +37,7 @@ TEST_F(MainFrameTest, FolderModeAndBackWithThePictureTakerButtons) {
 
   Choose(cmd::kFolderMode);
   FinishLoading();
-  ClickTakerButton(DOvarAdodoVidAze::kGoToWorkList);
+  ClickTakerButton(cmd::kTakerAddAndShow);
   EXPECT_EQ(app_->m_nViewMode, kWorkListMode);
   EXPECT_EQ(WorkNames(), QStringList{"a.jpg"});
 }

@@ -93,7 +93,7 @@ TEST_F(SettingsCommandTest, CorrectionOnMarksTheNextAdditionToTheWorkList) {
   FinishLoading();
   ChangeSettings({2007});
   Select({"a.jpg"});
-  ClickTakerButton(DOvarAdodoVidAze::kAddToWorkList);
+  ClickTakerButton(cmd::kTakerAddToWorkList);
   ASSERT_EQ(WorkNames(), QStringList{"a.jpg"});
   EXPECT_EQ(Images().WorkList().Head()->appliedEdits & kEditCorrected, kEditCorrected);
 }

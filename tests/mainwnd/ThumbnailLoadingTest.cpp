@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -229,4 +230,25 @@ TEST_F(WorkerLoadingTest, ReturningToALoadedListEndsAtTheFirstTickWithEveryStep)
   EXPECT_EQ(steps.size(), 30u);
   EXPECT_LE(ticks, 2);  // every step in the first tick, the end in the next
   EXPECT_EQ(frame_->PaneText(101), CountText(5061, 30));
+}
+
+// CIE Lab samples held as floats: neither the camera reader's TIFF engine nor the built-in one
+// reads them, the second engine does. The fall-backs hand the picture on to it, and it is drawn.
+TEST_F(MainFrameTest, ATiffOnlyTheSecondEngineReadsIsMeasuredAndDrawnByIt) {
+  const QString rgb = folder_ + "/rgb.tif", lab = folder_ + "/lab.tif";
+  ASSERT_TRUE(fixtures::WriteTiff(rgb, {fixtures::QuadrantPicture(90, 60)}));
+  QProcess vips;
+  vips.start("vips", {"colourspace", rgb, lab, "lab"});
+  ASSERT_TRUE(vips.waitForFinished(30000));
+  ASSERT_EQ(vips.exitCode(), 0) << vips.readAllStandardError().toStdString();
+  ASSERT_TRUE(QFile::remove(rgb));
+
+  Images().AddWorkImage(lab, 0, 0, 0);
+  frame_->EnterWorkListMode(true);
+  FinishLoading();
+  CThumbItem* item = Item("lab.tif");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->decoderCode, 6);
+  EXPECT_NEAR(double(item->imageRect.Width()) / item->imageRect.Height(), 1.5, 0.01);  // measured
+  EXPECT_TRUE(item->thumbDC);
 }

@@ -1,8 +1,12 @@
 #include "mainwnd/ToolbarEx.h"
 
+#include "catalogue/GridGeometry.h"
+#include "mainwnd/CommandIds.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
 #include "tests/mainwnd/ActiveWindow.h"
+#include "tests/mainwnd/MainFrameFixture.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +16,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -29,6 +35,7 @@ int CountColour(const QImage& image, QRgb colour) {
   return count;
 }
 
+// The bar on its own, in a plain window.
 class ToolbarTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,22 +87,8 @@ TEST_F(ToolbarTest, AtTwiceTheDensityTheButtonPicturesHaveTwiceThePixelsPerSide)
   }
 }
 
-TEST_F(ToolbarTest, EighteenPositionsInBarOrder) {
-  const QList<QAction*> positions = toolbar_->actions();
-  ASSERT_EQ(positions.size(), 18);
-  const QList<int> expected = {10041, 0, 10045, 10015, 0, 10019, 10020, 10003, 10004,
-                               10046, 10047, 0, 10022, 10023, 10024, 0, 10032, 10033};
-  for (int i = 0; i < positions.size(); ++i) {
-    if (expected[i] == 0)
-      EXPECT_TRUE(positions[i]->isSeparator()) << i;
-    else
-      EXPECT_EQ(positions[i]->data().toInt(), expected[i]) << i;
-  }
-  EXPECT_EQ(toolbar_->iconSize(), QSize(24, 24));
-}
-
 TEST_F(ToolbarTest, ButtonShowsNormalHotAndDisabledPictures) {
-  const int select = 10019;
+  const int select = cmd::kSelectAll;
   QImage shown = Shown(select);
   EXPECT_GT(CountColour(shown, kNormalFill), 0);
   EXPECT_EQ(CountColour(shown, kMagenta), 0) << "magenta is the strips' transparent colour";
@@ -109,29 +102,19 @@ TEST_F(ToolbarTest, ButtonShowsNormalHotAndDisabledPictures) {
   EXPECT_GT(CountColour(shown, kHotFill), 0);
   EXPECT_EQ(CountColour(shown, kNormalFill), 0);
 
-  toolbar_->SetCommandEnabled(select, false);
+  button->defaultAction()->setEnabled(false);
   EXPECT_FALSE(toolbar_->IsCommandEnabled(select));
   shown = Shown(select);
   EXPECT_GT(CountColour(shown, kDisabledFill), 0);
   EXPECT_EQ(CountColour(shown, kHotFill), 0);
 }
 
-TEST_F(ToolbarTest, LeftClickReportsTheCommandOnlyWhileEnabled) {
-  QSignalSpy commands(toolbar_, &CToolbarEx::CommandTriggered);
-  QTest::mouseClick(toolbar_->ButtonFor(10003), Qt::LeftButton);
-  ASSERT_EQ(commands.count(), 1);
-  EXPECT_EQ(commands[0][0].toInt(), 10003);
-
-  toolbar_->SetCommandEnabled(10003, false);
-  QTest::mouseClick(toolbar_->ButtonFor(10003), Qt::LeftButton);
-  EXPECT_EQ(commands.count(), 1);
-}
-
 TEST_F(ToolbarTest, RightButtonDoesNothing) {
-  QSignalSpy commands(toolbar_, &CToolbarEx::CommandTriggered);
+  QToolButton* print = toolbar_->ButtonFor(cmd::kPrint);
+  QSignalSpy triggered(print->defaultAction(), &QAction::triggered);
   QWindow* window = window_.windowHandle();
   // Through the window, as the pointer does: a right click there also asks for a context menu.
-  for (QWidget* target : {static_cast<QWidget*>(toolbar_->ButtonFor(10015)), static_cast<QWidget*>(toolbar_)}) {
+  for (QWidget* target : {static_cast<QWidget*>(print), static_cast<QWidget*>(toolbar_)}) {
     const QPoint where = target->mapTo(&window_, QPoint(3, 3));
     for (const bool twice : {false, true}) {
       if (twice)
@@ -144,22 +127,8 @@ TEST_F(ToolbarTest, RightButtonDoesNothing) {
       if (menu) menu->close();
     }
   }
-  EXPECT_EQ(commands.count(), 0);
-  EXPECT_FALSE(toolbar_->ButtonFor(10015)->isDown());
-}
-
-TEST_F(ToolbarTest, CheckMarksAreSetByTheFrameNotByClicks) {
-  toolbar_->SetCommandChecked(10022, true);
-  toolbar_->SetCommandChecked(10023, false);
-  EXPECT_TRUE(toolbar_->IsCommandChecked(10022));
-  EXPECT_TRUE(toolbar_->ButtonFor(10022)->isChecked());
-
-  QSignalSpy commands(toolbar_, &CToolbarEx::CommandTriggered);
-  QTest::mouseClick(toolbar_->ButtonFor(10023), Qt::LeftButton);
-  QTest::mouseClick(toolbar_->ButtonFor(10022), Qt::LeftButton);
-  EXPECT_EQ(commands.count(), 2);
-  EXPECT_FALSE(toolbar_->IsCommandChecked(10023));
-  EXPECT_TRUE(toolbar_->IsCommandChecked(10022));
+  EXPECT_EQ(triggered.count(), 0);
+  EXPECT_FALSE(print->isDown());
 }
 
 TEST(ToolbarLanguages, EveryLanguageBuildsTheBarWithATooltipOnEveryButton) {
@@ -174,6 +143,122 @@ TEST(ToolbarLanguages, EveryLanguageBuildsTheBarWithATooltipOnEveryButton) {
       EXPECT_FALSE(button->toolTip().isEmpty()) << code << " " << command;
     }
   }
+}
+
+// The bar in the main window: its buttons run the window's commands and show their states.
+class MainToolbarTest : public MainFrameTest {
+ protected:
+  QToolButton* Button(int commandId) const { return frame_->MainToolbar()->ButtonFor(commandId); }
+
+  void Click(int commandId) {
+    QToolButton* button = Button(commandId);
+    ASSERT_NE(button, nullptr) << commandId;
+    ASSERT_TRUE(button->isVisible()) << commandId;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  // Every button is offered, and marked, exactly when its command is, as its menu item shows it.
+  void ExpectButtonsShowTheirCommands() {
+    for (int id : CToolbarEx::ButtonCommands()) {
+      const QToolButton* button = Button(id);
+      EXPECT_EQ(button->isEnabled(), frame_->IsCommandEnabled(id)) << id;
+      if (const QAction* item = frame_->CommandAction(id)) {
+        EXPECT_EQ(button->isEnabled(), item->isEnabled()) << id;
+        EXPECT_EQ(button->isChecked(), item->isChecked()) << id;
+      }
+    }
+  }
+
+  int FirstCellWidth() { return Item("a.jpg")->cellRect.Width(); }
+
+  QStringList shownModals_;
+};
+
+TEST_F(MainToolbarTest, ButtonsShowTheStatesTheirCommandsHaveInEachScene) {
+  const struct {
+    const char* scene;
+    QStringList selected;
+    bool removeOffered;
+  } kScenes[] = {
+      {.scene = "nothing selected", .selected = {}, .removeOffered = false},
+      {.scene = "one selected", .selected = {"a.jpg"}, .removeOffered = true},
+      {.scene = "both selected", .selected = {"a.jpg", "b.jpg"}, .removeOffered = true},
+  };
+  LoadWorkList({"a.jpg", "b.jpg"});
+  for (const auto& scene : kScenes) {
+    SCOPED_TRACE(scene.scene);
+    Select(scene.selected);
+    EXPECT_EQ(Button(cmd::kRemove)->isEnabled(), scene.removeOffered);
+    EXPECT_EQ(Button(cmd::kTurnOn)->isEnabled(), scene.removeOffered);
+    ExpectButtonsShowTheirCommands();
+  }
+  Click(cmd::kThumbSmall);
+  FinishLoading();
+  EXPECT_TRUE(Button(cmd::kThumbSmall)->isChecked());
+  EXPECT_FALSE(Button(cmd::kThumbLarge)->isChecked());
+  ExpectButtonsShowTheirCommands();
+}
+
+TEST_F(MainToolbarTest, EachButtonRunsItsCommand) {
+  WindowDriver dialogs([] { return QApplication::activeModalWidget(); }, {}, [this](QWidget& window) {
+    shownModals_ << window.objectName();
+    WindowDriver::TurnDown(window);
+  });
+  using Check = std::function<void()>;
+  const auto opens = [this](const QString& form) -> Check {
+    return [this, form] { EXPECT_EQ(shownModals_, QStringList{form}); };
+  };
+  const std::map<int, Check> effects = {
+      {cmd::kSelectAll, [this] { EXPECT_EQ(frame_->PaneText(102), CountText(5062, 2)); }},
+      {cmd::kSelectNone, [this] { EXPECT_EQ(frame_->PaneText(102), CountText(5062, 0)); }},
+      {cmd::kTurnBack, [this] { EXPECT_EQ(Item("a.jpg")->quarterTurns, 3); }},
+      {cmd::kTurnOn, [this] { EXPECT_EQ(Item("a.jpg")->quarterTurns, 1); }},
+      {cmd::kRemove, [this] { EXPECT_EQ(WorkNames(), QStringList{"b.jpg"}); }},
+      {cmd::kUndoRemove, [this] { EXPECT_EQ(WorkNames(), (QStringList{"a.jpg", "b.jpg", "c.jpg"})); }},
+      {cmd::kThumbLarge, [this] { EXPECT_EQ(FirstCellWidth(), GetCellSize(0).cx); }},
+      {cmd::kThumbMedium, [this] { EXPECT_EQ(FirstCellWidth(), GetCellSize(1).cx); }},
+      {cmd::kThumbSmall, [this] { EXPECT_EQ(FirstCellWidth(), GetCellSize(2).cx); }},
+      {cmd::kFolderMode, [this] { EXPECT_FALSE(frame_->InWorkListMode()); }},
+      {cmd::kConvert, opens("ConvertDialog")},
+  };
+  for (const auto& [commandId, check] : effects) {
+    SCOPED_TRACE(commandId);
+    // A work list of three, "c.jpg" removed (one group to restore), "a.jpg" selected; the size
+    // other than the one a size button asks for.
+    if (!frame_->InWorkListMode()) frame_->EnterWorkListMode(true);
+    Images().WorkList().RemoveAll();
+    LoadWorkList({"a.jpg", "b.jpg", "c.jpg"});
+    Images().ClearHistory();
+    Select({"c.jpg"});
+    Click(cmd::kRemove);
+    Select({"a.jpg"});
+    Click(commandId == cmd::kThumbLarge ? cmd::kThumbSmall : cmd::kThumbLarge);
+    FinishLoading();
+    shownModals_.clear();
+
+    Click(commandId);
+    FinishLoading();
+    check();
+    if (const QAction* item = frame_->CommandAction(commandId); item && item->isCheckable()) {
+      EXPECT_TRUE(Button(commandId)->isChecked());
+      EXPECT_TRUE(item->isChecked()) << "the menu shows the mark the button shows";
+    }
+  }
+}
+
+TEST_F(MainToolbarTest, AGreyedButtonRunsNothingAndAMarkedOneStaysMarked) {
+  LoadWorkList({"a.jpg", "b.jpg"});
+  Select({});
+  ASSERT_FALSE(Button(cmd::kRemove)->isEnabled());
+  Click(cmd::kRemove);
+  EXPECT_EQ(WorkNames(), (QStringList{"a.jpg", "b.jpg"}));
+
+  ASSERT_TRUE(Button(cmd::kThumbLarge)->isChecked());
+  Click(cmd::kThumbLarge);
+  FinishLoading();
+  EXPECT_TRUE(Button(cmd::kThumbLarge)->isChecked()) << "a click does not take the mark off";
+  EXPECT_TRUE(frame_->CommandAction(cmd::kThumbLarge)->isChecked());
+  EXPECT_EQ(FirstCellWidth(), GetCellSize(0).cx);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ class UndecodableNamesTest : public ::testing::Test {
     QTest::mouseClick(frame_->ThumbView()->viewport(), Qt::LeftButton, {},
                       QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
     ASSERT_TRUE(bad->selected);
-    CBitmapSwitch* add = frame_->LowerPane()->PictureBar()->Button(DOvarAdodoVidAze::kAddToWorkList);
+    CBitmapSwitch* add = frame_->LowerPane()->PictureBar()->Button(cmd::kTakerAddToWorkList);
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     FinishLoading();

@@ -10,7 +10,7 @@ void CaptionCache::Paint(MemoryDC& dc, const RECT& cell, const CellLabel& label)
     return;
   }
   const QRect area = CaptionArea(label.thumbMode).translated(cell.left, cell.top);
-  dc.StretchImage(*pixels, {0, 0, area.width(), area.height()},
+  dc.StretchImage(*pixels, {0, 0, pixels->width(), pixels->height()},
                   {area.left(), area.top(), area.right() + 1, area.bottom() + 1}, COLORONCOLOR);
 }
 
@@ -25,7 +25,7 @@ const QImage* CaptionCache::PixelsOf(const CellLabel& label) {
 QImage CaptionCache::PaintOnCanvas(const CellLabel& label) const {
   const QRect area = CaptionArea(label.thumbMode);
   MemoryDC canvas;
-  canvas.SelectBitmap(CreateDibSection32(area.width(), area.height()));
+  canvas.SelectBitmap(CreateDibSection32(area.width(), area.height(), label.ratio));
   canvas.SelectFont(label.font);
   // The cell placed so that the caption area is the canvas.
   const SIZE size = GetCellSize(label.thumbMode);

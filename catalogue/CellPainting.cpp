@@ -54,7 +54,7 @@ CaptionText CaptionTextOf(const CThumbItem& item) {
 
 size_t qHash(const CellLabel& label, size_t seed) {
   return qHashMulti(seed, label.text.size, label.text.date, label.text.name, label.viewMode, label.thumbMode,
-                    label.selected, label.focused, label.font);
+                    label.selected, label.focused, label.font, label.ratio);
 }
 
 void PaintCellFrames(MemoryDC& dc, const RECT& cell, const CellLabel& label) {

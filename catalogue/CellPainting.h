@@ -25,6 +25,7 @@ struct CellLabel {
   int viewMode = 0, thumbMode = 0;
   bool selected = false, focused = false;
   QFont font;
+  qreal ratio = 1;  // device pixels per logical pixel of the buffer the caption is drawn into
   bool operator==(const CellLabel&) const = default;
 };
 size_t qHash(const CellLabel& label, size_t seed = 0);

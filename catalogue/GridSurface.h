@@ -2,6 +2,8 @@
 
 #include "platform/base/WinTypes.h"
 
+#include <QtGlobal>
+
 class MemoryDC;
 class QRegion;
 
@@ -13,6 +15,8 @@ class GridSurface {
   virtual ~GridSurface() = default;
   // Null while the view has no back buffer.
   virtual MemoryDC* BackBuffer() = 0;
+  // Device pixels per logical pixel of the screen the view is on.
+  virtual qreal DeviceRatio() const = 0;
   virtual POINT ScrollPosition() const = 0;
   virtual int ClientHeight() const = 0;
   // Scrolls to the position (within the scroll range) without drawing anything.

@@ -28,6 +28,8 @@ CThumbGrid::CThumbGrid(CThumbList& list, const CatalogueContext& context, ImageA
 
 MemoryDC* CThumbGrid::Target() const { return surface_ ? surface_->BackBuffer() : nullptr; }
 
+qreal CThumbGrid::DeviceRatio() const { return surface_ ? surface_->DeviceRatio() : 1; }
+
 RECT CThumbGrid::CellInView(const CThumbItem& item) const {
   const POINT scroll = surface_->ScrollPosition();
   return Offset(item.cellRect, -scroll.x, -scroll.y);
@@ -42,7 +44,7 @@ bool CThumbGrid::CellIsExposed(const CThumbItem& item) const {
   const MemoryDC* dc = Target();
   // A shadow reaches three pixels beyond the cell's thumbnail, which never leaves the cell.
   const QRect cell = ToQRect(CellInView(item));
-  if (!dc || !dc->Surface() || !cell.intersects(dc->Surface()->rect())) return false;
+  if (!dc || !dc->Surface() || !cell.intersects(dc->Bounds())) return false;
   return !limit_ || limit_->intersects(cell);
 }
 
@@ -80,7 +82,8 @@ BOOL CThumbGrid::DrawCell(CThumbItem& item, BOOL excludeThumb, BOOL noInvalidate
   QRegion clip(ToQRect(cell));
   if (excludeThumb) clip = clip.xored(QRegion(ToQRect(ThumbInView(item))));
   SelectClip(*dc, clip);
-  const CellLabel label{CaptionTextOf(item), ViewMode(), ThumbMode(), item.selected == 1, item.focused == 1, dc->Font()};
+  const CellLabel label{CaptionTextOf(item), ViewMode(), ThumbMode(), item.selected == 1, item.focused == 1, dc->Font(),
+                        dc->Ratio()};
   PaintCellFrames(*dc, cell, label);
   // Kept caption pixels hold the frames under them, so the caption comes straight after them.
   captions_.Paint(*dc, cell, label);
@@ -160,7 +163,7 @@ BOOL CThumbGrid::ScrollIntoView(const CThumbItem& item) {
   ForgetDrawnCells();
   if (MemoryDC* dc = Target(); dc && dc->Surface()) {
     dc->SelectClipRgn(std::nullopt);
-    dc->FillRect({0, 0, dc->Surface()->width(), dc->Surface()->height()}, GridBackground(ViewMode()));
+    dc->FillRect({0, 0, dc->Bounds().width(), dc->Bounds().height()}, GridBackground(ViewMode()));
   }
   return TRUE;
 }

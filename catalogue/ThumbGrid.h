@@ -63,6 +63,8 @@ class CThumbGrid {
   int ViewMode() const { return *context_.viewMode; }
   int Columns() const { return *context_.gridColumns; }
   MemoryDC* Target() const;
+  // Device pixels per logical pixel of the screen the view is on.
+  qreal DeviceRatio() const;
   RECT CellInView(const CThumbItem& item) const;
   RECT ThumbInView(const CThumbItem& item) const;
   // Whether the cell can show anything in the limited part of the view.

@@ -11,7 +11,8 @@
 
 int CThumbGrid::RenderThumbnail(CThumbItem& item) {
   if (!surface_) return 1;
-  return FinishThumbnail(item, DrawThumbnailPixels(imageAccess_, item, ThumbMode()));
+  // Decoded and kept at the device size of the cell: a large cell at 2x holds 316 × 210 pixels.
+  return FinishThumbnail(item, DrawThumbnailPixels(imageAccess_, item, ThumbMode(), DeviceRatio()));
 }
 
 int CThumbGrid::AdoptThumbnail(CThumbItem& item, CThumbItem& made) {
@@ -48,7 +49,7 @@ void CThumbGrid::MakePlaceholder(CThumbItem& item) {
   item.decoderCode = 0;
   item.thumbRect = {kThumbBoxLeft, kThumbBoxTop, kThumbBoxLeft + box, kThumbBoxTop + box};
   item.thumbDC = std::make_unique<MemoryDC>();
-  item.thumbBitmap = CreateDibSection32(box, box);
+  item.thumbBitmap = CreateDibSection32(box, box, DeviceRatio());
   item.thumbDC->SelectBitmap(item.thumbBitmap);
   item.thumbDC->SelectPen({PS_SOLID, 1, kPlaceholderLines});
   item.thumbDC->SelectBrush(Brush::Solid(kPlaceholderFill));

@@ -93,10 +93,11 @@ int CThumbView::RecalcColumns() {
 BOOL CThumbView::RebuildBackBuffer() {
   backDC_.SelectClipRgn(std::nullopt);
   grid_.ForgetDrawnCells();
-  // A buffer of the right size is painted over whole; only a new size needs new memory.
-  const QImage* current = backDC_.Surface();
-  if (!current || current->size() != viewport()->size())
-    backDC_.SelectBitmap(CreateDibSection32(viewport()->width(), viewport()->height()));
+  // A buffer of the right size is painted over whole; only a new size or a screen of another
+  // density needs new memory.
+  const qreal ratio = DeviceRatio();
+  if (backDC_.Bounds().size() != viewport()->size() || backDC_.Ratio() != ratio)
+    backDC_.SelectBitmap(CreateDibSection32(viewport()->width(), viewport()->height(), ratio));
   if (!backDC_.Surface()) return FALSE;
   const QRgb background = GridBackground(ViewMode());
   const RECT client{0, 0, viewport()->width(), viewport()->height()};
@@ -132,6 +133,7 @@ void CThumbView::DrawEmptyListHint() {
   const int top = (viewport()->height() - textHeight) / 2;
   if (const ResourceLibrary* library = CurrentResources()) {
     QPainter painter(backDC_.Surface());
+    painter.scale(backDC_.Ratio(), backDC_.Ratio());
     painter.drawPixmap(left, top - (kHintIconSide - textHeight) / 2, LoadMaskedBitmap(*library, kHintIconId));
   }
   backDC_.SetBkMode(TRANSPARENT);
@@ -140,13 +142,14 @@ void CThumbView::DrawEmptyListHint() {
   backDC_.DrawTextW(text, rect, kHintTextFormat);
 }
 
+// A window moved to a screen of another density is painted anew at its ratio.
 void CThumbView::paintEvent(QPaintEvent*) {
-  if (!backDC_.Surface()) {
+  if (!backDC_.Surface() || backDC_.Ratio() != DeviceRatio()) {
     RebuildBackBuffer();
     grid_.DrawThumbnails(nullptr);
   }
   QPainter painter(viewport());
-  if (const QImage* pixels = backDC_.Surface()) painter.drawImage(0, 0, *pixels);
+  if (backDC_.Surface()) painter.drawImage(QPoint(0, 0), backDC_.ScreenImage());
   m_bPainted = 1;
 }
 
@@ -164,24 +167,28 @@ void CThumbView::scrollContentsBy(int dx, int dy) {
 }
 
 // The buffer's pixels move with the content; only the strip the scroll uncovered is drawn anew.
-// A sideways scroll or one by more than the view's height redraws everything.
+// A sideways scroll, one by more than the view's height or by no whole number of device pixels
+// redraws everything.
 void CThumbView::ScrollBackBuffer(int dx, int dy) {
   QImage* pixels = backDC_.Surface();
   const int height = viewport()->height();
-  if (!pixels || dx != 0 || std::abs(dy) >= height || pixels->height() != height) {
+  const qreal ratio = backDC_.Ratio();
+  const int deviceDy = DevicePixels(dy, ratio);
+  if (!pixels || dx != 0 || std::abs(dy) >= height || backDC_.Bounds().height() != height || deviceDy != dy * ratio) {
     RebuildBackBuffer();
     grid_.DrawThumbnails(nullptr);
     return;
   }
   const qsizetype rowBytes = pixels->bytesPerLine();
   uchar* bits = pixels->bits();
-  const int kept = height - std::abs(dy);
-  if (dy < 0) {
-    std::memmove(bits, bits + rowBytes * -dy, size_t(rowBytes * kept));
+  const int keptRows = pixels->height() - std::abs(deviceDy);
+  if (deviceDy < 0) {
+    std::memmove(bits, bits + rowBytes * -deviceDy, size_t(rowBytes * keptRows));
   } else {
-    std::memmove(bits + rowBytes * dy, bits, size_t(rowBytes * kept));
+    std::memmove(bits + rowBytes * deviceDy, bits, size_t(rowBytes * keptRows));
   }
-  const RECT strip = dy < 0 ? RECT{0, kept, pixels->width(), height} : RECT{0, 0, pixels->width(), dy};
+  const int kept = height - std::abs(dy), width = backDC_.Bounds().width();
+  const RECT strip = dy < 0 ? RECT{0, kept, width, height} : RECT{0, 0, width, dy};
   backDC_.FillRect(strip, GridBackground(ViewMode()));
   grid_.LimitDrawingTo(QRegion(strip.left, strip.top, strip.Width(), strip.Height()));
   grid_.DrawAllCells(FALSE);

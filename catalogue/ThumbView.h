@@ -54,6 +54,7 @@ class CThumbView : public QAbstractScrollArea, private GridSurface {
   CThumbGrid& Grid() { return grid_; }
   // The pixels painting copies to the screen; null before the first rebuild.
   const QImage* BackBufferImage() const { return backDC_.Surface(); }
+  qreal DeviceRatio() const override { return viewport()->devicePixelRatioF(); }
 
   // Fills the launcher cascade of the item context menu; answers whether it offers anything
   // (the cascade stays greyed otherwise, and while no launcher is set).

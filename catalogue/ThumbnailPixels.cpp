@@ -24,16 +24,16 @@ bool DrawWithFallbacks(ImageAccess& access, CThumbItem& item, DrawRequest reques
 
 }  // namespace
 
-bool DrawThumbnailPixels(ImageAccess& access, CThumbItem& item, int thumbMode) {
+bool DrawThumbnailPixels(ImageAccess& access, CThumbItem& item, int thumbMode, qreal ratio) {
   if (item.thumbRect.IsEmpty() || item.imageRect.IsEmpty() || item.decoderCode == 0) return false;
-  return DrawThumbnailPixelsAt(access, item, FitIntoBox(item.imageRect, GetThumbBoxSize(thumbMode)));
+  return DrawThumbnailPixelsAt(access, item, FitIntoBox(item.imageRect, GetThumbBoxSize(thumbMode)), ratio);
 }
 
-bool DrawThumbnailPixelsAt(ImageAccess& access, CThumbItem& item, SIZE size) {
+bool DrawThumbnailPixelsAt(ImageAccess& access, CThumbItem& item, SIZE size, qreal ratio) {
   if (size.cx <= 0 || size.cy <= 0 || item.decoderCode == 0) return false;
   auto dc = std::make_unique<MemoryDC>();
   std::shared_ptr<GdiBitmap> bitmap;
-  access.PrepareOffscreenBitmap(bitmap, *dc, 0, 0, size.cx, size.cy);
+  access.PrepareOffscreenBitmap(bitmap, *dc, 0, 0, size.cx, size.cy, ratio);
   DrawRequest request = DrawRequest::Into(item.path, *dc, item.decoderCode, {0, 0, size.cx, size.cy});
   request.frameIndex = item.pageIndex;
   request.flags = static_cast<uint32_t>(item.appliedEdits);
@@ -43,9 +43,11 @@ bool DrawThumbnailPixelsAt(ImageAccess& access, CThumbItem& item, SIZE size) {
   return true;
 }
 
-void SetThumbnailPixels(CThumbItem& item, const QImage& pixels, SIZE size) {
+void SetThumbnailPixels(CThumbItem& item, const QImage& pixels, SIZE size, qreal ratio) {
+  const QSize device(DevicePixels(size.cx, ratio), DevicePixels(size.cy, ratio));
   item.thumbBitmap = std::make_shared<GdiBitmap>(
-      pixels.scaled(size.cx, size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
+      pixels.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32),
+      QSize(size.cx, size.cy), ratio);
   item.thumbDC = std::make_unique<MemoryDC>();
   item.thumbDC->SelectBitmap(item.thumbBitmap);
 }

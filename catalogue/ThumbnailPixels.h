@@ -6,6 +6,8 @@
 
 #include "platform/base/WinTypes.h"
 
+#include <QtGlobal>
+
 class ImageAccess;
 class QImage;
 struct CThumbItem;
@@ -14,9 +16,10 @@ struct CThumbItem;
 // thumbnail box of `thumbMode` gives its picture: the item's decoder first, then up to two
 // others in turn, each with the picture measured and its shooting information read again by
 // the new decoder. False, the item keeping no thumbnail, when its size, place or decoder is
-// unknown or no decoder drew it.
-bool DrawThumbnailPixels(ImageAccess& access, CThumbItem& item, int thumbMode);
+// unknown or no decoder drew it. Sizes are logical; the pixels are kept at `ratio` device
+// pixels for each, as the screen shows them.
+bool DrawThumbnailPixels(ImageAccess& access, CThumbItem& item, int thumbMode, qreal ratio);
 // As above, at `size` instead.
-bool DrawThumbnailPixelsAt(ImageAccess& access, CThumbItem& item, SIZE size);
-// Gives the item a thumbnail of `size` made from `pixels` (smoothly scaled to it).
-void SetThumbnailPixels(CThumbItem& item, const QImage& pixels, SIZE size);
+bool DrawThumbnailPixelsAt(ImageAccess& access, CThumbItem& item, SIZE size, qreal ratio);
+// Gives the item a thumbnail of `size` made from `pixels` (smoothly scaled to its device pixels).
+void SetThumbnailPixels(CThumbItem& item, const QImage& pixels, SIZE size, qreal ratio);

@@ -4,10 +4,11 @@
 
 namespace {
 
-// A device context over a new bitmap that shares the pixels of `dc`'s.
+// A device context over a new bitmap that shares the pixels of `dc`'s, at its logical size and
+// device-pixel ratio.
 std::unique_ptr<MemoryDC> SharingPixelsOf(const MemoryDC& dc) {
   auto sharing = std::make_unique<MemoryDC>();
-  sharing->SelectBitmap(std::make_shared<GdiBitmap>(*dc.Surface()));
+  sharing->SelectBitmap(std::make_shared<GdiBitmap>(*dc.Surface(), dc.Bounds().size(), dc.Ratio()));
   return sharing;
 }
 

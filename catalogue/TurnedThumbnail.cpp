@@ -21,13 +21,6 @@ bool IsUpright(const std::array<POINT, 3>& corners) {
   return edgeUpright && sideUpright;
 }
 
-std::shared_ptr<GdiBitmap> TransparentBitmap(const QSize& size) {
-  if (size.isEmpty()) return nullptr;
-  QImage pixels(size, QImage::Format_ARGB32_Premultiplied);
-  if (pixels.isNull()) return nullptr;
-  pixels.fill(Qt::transparent);
-  return std::make_shared<GdiBitmap>(std::move(pixels));
-}
 
 }  // namespace
 
@@ -41,8 +34,9 @@ void TurnedThumbnail::Update(const MemoryDC& source, SIZE sourceSize, const std:
   origin_ = origin;
   const QRect bounds = BoundsOf(corners);
   turned_ = std::make_unique<MemoryDC>();
-  turned_->SelectBitmap(IsUpright(corners) ? CreateDibSection32(bounds.width(), bounds.height())
-                                           : TransparentBitmap(bounds.size()));
+  turned_->SelectBitmap(IsUpright(corners) ? CreateDibSection32(bounds.width(), bounds.height(), source.Ratio())
+                                           : CreateBitmap(bounds.width(), bounds.height(), source.Ratio(),
+                                                          QImage::Format_ARGB32_Premultiplied, 0));
   std::array<POINT, 3> shifted = corners;
   for (POINT& corner : shifted) corner = {corner.x - bounds.left(), corner.y - bounds.top()};
   if (!turned_->PlgBlt(shifted.data(), source, 0, 0, sourceSize.cx, sourceSize.cy)) turned_.reset();
@@ -54,6 +48,7 @@ void TurnedThumbnail::CopyInto(MemoryDC& dc, POINT cellOrigin) const {
   if (!pixels) return;
   const int x = cellOrigin.x + offset_.x(), y = cellOrigin.y + offset_.y();
   // The same size: no resampling; transparent pixels leave the cell's pixels as they are.
-  dc.StretchImage(*pixels, {0, 0, pixels->width(), pixels->height()}, {x, y, x + pixels->width(), y + pixels->height()},
+  const QRect size = turned_->Bounds();
+  dc.StretchImage(*pixels, {0, 0, pixels->width(), pixels->height()}, {x, y, x + size.width(), y + size.height()},
                   COLORONCOLOR);
 }

@@ -18,9 +18,15 @@ namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
-// The draw rectangle grown by one pixel to the left and top, as (x, y, width, height).
-QRect PictureRect(const RECT& draw) {
-  return QRect(draw.left - 1, draw.top - 1, draw.Width() + 1, draw.Height() + 1);
+// The draw rectangle as (x, y, width, height): a picture drawn into a rectangle of its own size
+// comes out pixel for pixel.
+QRect PictureRect(const RECT& draw) { return QRect(draw.left, draw.top, draw.Width(), draw.Height()); }
+
+// The target's size in the pixels of the context it is drawn into; a request that only asks
+// (no context) gives its rectangle in pixels.
+QSize DeviceSize(const QRect& target, const DeviceContext* dc) {
+  const qreal ratio = dc ? dc->Ratio() : 1;
+  return QSize(DevicePixels(target.width(), ratio), DevicePixels(target.height(), ratio));
 }
 
 // The file's orientation, then the user's turns, as one rotate-flip: a mirror before turning
@@ -62,7 +68,7 @@ std::unique_ptr<GpBitmap> EmbeddedThumbnailFor(const GpBitmap& picture, const Dr
   if (thumbnail.isNull()) return nullptr;
   const int64_t width = thumbnail.width(), height = thumbnail.height();
   const bool sideways = turns % 2 != 0;
-  const QRect target = PictureRect(request.drawRect);
+  const QSize target = DeviceSize(PictureRect(request.drawRect), request.dc);
   const int64_t wantedWidth = sideways ? target.height() : target.width();
   const int64_t wantedHeight = sideways ? target.width() : target.height();
   if (width < wantedWidth || height < wantedHeight) return nullptr;
@@ -151,7 +157,7 @@ BOOL GdiplusDecoder::Render(const DrawRequest& request, bool printing) {
     return TRUE;
   }
   if (request.WantsCorrection()) {
-    auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, target.size(), printing));
+    auto dib = PackedDib::FromImage(PictureToCorrect(*bitmap, DeviceSize(target, request.dc), printing));
     const BOOL corrected = dib ? ApplyImageCorrection(dib) : FALSE;
     if (!corrected && !printing) return FALSE;
     if (dib) {

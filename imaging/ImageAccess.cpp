@@ -151,11 +151,11 @@ int32_t ImageAccess::GetPageCount(QString path, uint16_t decoderCode) {
 }
 
 BOOL ImageAccess::PrepareOffscreenBitmap(std::shared_ptr<GdiBitmap>& bitmap, MemoryDC& dc, int left, int top,
-                                         int right, int bottom) {
+                                         int right, int bottom, qreal ratio) {
   return NoThrow<BOOL>(FALSE, [&] {
     if (bitmap && dc.SelectedBitmap() == bitmap) dc.SelectBitmap(nullptr);
     bitmap.reset();
-    bitmap = CreateDibSection32(right - left, bottom - top);
+    bitmap = CreateDibSection32(right - left, bottom - top, ratio);
     if (!bitmap) return FALSE;
     dc.SelectBitmap(bitmap);
     return TRUE;

@@ -41,8 +41,9 @@ class ImageAccess {
   int32_t GetPageCount(QString path, uint16_t decoderCode);
   // Replaces `bitmap` with a black 32-bit bitmap of the rectangle's size selected into `dc`;
   // when none can be made (empty rectangle, no memory) `bitmap` is left null and the answer is 0.
+  // The rectangle is in logical pixels; the bitmap holds `ratio` device pixels for each.
   BOOL PrepareOffscreenBitmap(std::shared_ptr<GdiBitmap>& bitmap, MemoryDC& dc, int left, int top, int right,
-                              int bottom);
+                              int bottom, qreal ratio = 1);
 
   GdiplusDecoder& Gdiplus() { return gdiplus_; }
   LeadDecoder& Lead() { return lead_; }

@@ -90,7 +90,7 @@ BOOL LeadDecoder::Render(const DrawRequest& request, bool printing) {
   bitmap.SetDstRect(ToLRect(target));
   const int32_t bitsPerPixel = request.WantsCorrection() ? 24 : info->BitsPerPixel;
   // The screen needs no more pixels than the rectangle holds, whichever way the picture turns.
-  const int side = std::max(target.Width(), target.Height());
+  const int side = DevicePixels(std::max(target.Width(), target.Height()), request.dc->Ratio());
   const QSize screenSize = printing ? QSize() : QSize(side, side);
   if (!LoadPage(request.path, *info, request.frameIndex, bitsPerPixel, bitmap, screenSize)) return FALSE;
   if (printing) ReportPrintProgress(50);
@@ -117,7 +117,8 @@ BOOL LeadDecoder::DrawThumbnail(DrawRequest request) {
     if (!request.dc || !FileInfoOf(request.path) || !MayDecode(request.path)) return FALSE;
     LBitmapBase bitmap;
     bitmap.SetDstRect(ToLRect(request.drawRect));
-    const QSize box(request.drawRect.Width(), request.drawRect.Height());
+    const qreal ratio = request.dc->Ratio();
+    const QSize box(DevicePixels(request.drawRect.Width(), ratio), DevicePixels(request.drawRect.Height(), ratio));
     if (bitmap.LoadForSize(request.path, box, 24, ORDER_BGRORGRAY) != SUCCESS) return FALSE;
     LPaint paint;
     paint.SetBitmap(&bitmap);

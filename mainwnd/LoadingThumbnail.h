@@ -10,10 +10,14 @@
 // their thumbnail), camera JPEGs whose Exif thumbnail serves the box and pictures smaller than
 // the box are drawn directly, as the grid draws them.
 
+#include <QtGlobal>
+
 class ImageAccess;
 class SharedThumbnailCache;
 struct CThumbItem;
 
 // The thumbnail for `thumbMode` in the item's `thumbDC`, or none when no decoder drew it (the
 // grid then gives the item its placeholder).
-void MakeLoadingThumbnail(ImageAccess& access, const SharedThumbnailCache& cache, CThumbItem& item, int thumbMode);
+// `ratio` is the device pixels per logical pixel the thumbnail is kept at.
+void MakeLoadingThumbnail(ImageAccess& access, const SharedThumbnailCache& cache, CThumbItem& item, int thumbMode,
+                          qreal ratio);

@@ -66,8 +66,9 @@ CMainFrame::CMainFrame(CKestoApp& app)
       commands_(new CommandRegistry(this)),
       thumbnailCache_(std::make_unique<SharedThumbnailCache>(SharedThumbnailCache::DefaultRoot())),
       workers_(std::make_unique<ThumbnailWorkers>(
-          [&access = app.m_imageAccess, &cache = *thumbnailCache_](CThumbItem& copy, int thumbMode) {
-            MakeLoadingThumbnail(access, cache, copy, thumbMode);
+          [&access = app.m_imageAccess, &cache = *thumbnailCache_, &ratio = thumbnailRatio_](CThumbItem& copy,
+                                                                                               int thumbMode) {
+            MakeLoadingThumbnail(access, cache, copy, thumbMode, ratio.load());
           },
           std::thread::hardware_concurrency())) {
   RegisterCommands();

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -250,6 +251,8 @@ class CMainFrame : public QMainWindow, public SplitterHost, public LowerPaneHost
   CommandStates states_;
   int timerId_ = 0;
   std::unique_ptr<SharedThumbnailCache> thumbnailCache_;
+  // The device pixels per logical pixel the workers make thumbnails at, set before each run.
+  std::atomic<double> thumbnailRatio_{1};
   std::unique_ptr<ThumbnailWorkers> workers_;
   bool printerAvailable_ = false;
   bool firstProgressLayout_ = false;

@@ -50,6 +50,7 @@ void CMainFrame::StartThumbnailLoading() {
   images.SetLoadCursor(images.HeadOfCurrent());
   size_t onScreen = 0;
   const std::vector<const CThumbItem*> toMake = ThumbnailsToMake(&onScreen);
+  thumbnailRatio_ = thumbView_->DeviceRatio();
   workers_->Start(toMake, app_.m_settings.thumbnailSize, onScreen + kAheadPerWorker * workers_->Threads());
   if (images.CountCurrent() != 0) CreateProgressBar();
   app_.m_bLoading = 1;
@@ -125,7 +126,8 @@ std::optional<int> CMainFrame::TreatLoadItem(CThumbItem& item) {
   }
   CThumbGrid& grid = thumbView_->Grid();
   if (made) return grid.AdoptThumbnail(item, *made);
-  MakeLoadingThumbnail(app_.m_imageAccess, *thumbnailCache_, item, app_.m_settings.thumbnailSize);
+  MakeLoadingThumbnail(app_.m_imageAccess, *thumbnailCache_, item, app_.m_settings.thumbnailSize,
+                       thumbView_->DeviceRatio());
   return grid.CompleteThumbnail(item);
 }
 

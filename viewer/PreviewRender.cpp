@@ -30,6 +30,11 @@ constexpr uint16_t kErrorCorrectionFailed = 5;
 
 QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
+RECT DeviceRect(const RECT& logical, qreal ratio) {
+  const QRect device = DeviceRect(ToQRect(logical), ratio);
+  return {device.left(), device.top(), device.left() + device.width(), device.top() + device.height()};
+}
+
 }  // namespace
 
 void CPreviewDlg::RestartRenderTimer() { renderTimer_.start(kRenderDelayMs, this); }
@@ -79,7 +84,8 @@ void CPreviewDlg::OnRenderTimer() {
 bool CPreviewDlg::Render(RenderCache& cache, bool corrected) {
   WaitCursor wait;
   const SIZE picture = app_.m_imageAccess.GetPixelSize(current_->path, current_->decoderCode, current_->pageIndex);
-  const SIZE size = ::CacheSize(::DisplayRect(current_->imageRect, 0, false), picture);
+  // The display size counts the screen's device pixels: a 2x screen shows twice as many per side.
+  const SIZE size = ::CacheSize(DeviceRect(::DisplayRect(current_->imageRect, 0, false), devicePixelRatioF()), picture);
   DrawRequest request;
   request.path = current_->path;
   request.decoderCode = current_->decoderCode;
@@ -157,8 +163,15 @@ void CPreviewDlg::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, &QDialog::reject);
     return;
   }
-  const QImage* surface = backBuffer_.Surface();
-  if (!surface || surface->size() != size()) backBuffer_.SelectBitmap(CreateDibSection32(width(), height()));
+  // A preview moved to a screen of another density is painted at its ratio, and its renderings,
+  // counted in the old screen's pixels, are made again for the new one.
+  const qreal ratio = devicePixelRatioF();
+  if (backBuffer_.Surface() && backBuffer_.Ratio() != ratio) {
+    ReleaseCaches();
+    RestartRenderTimer();
+  }
+  if (backBuffer_.Bounds().size() != size() || backBuffer_.Ratio() != ratio)
+    backBuffer_.SelectBitmap(CreateDibSection32(width(), height(), ratio));
   if (!backBuffer_.Surface()) return;
   const RECT& view = app_.m_rcZoomView;
   // Erasing leaves the view alone: it is painted whole below.
@@ -167,7 +180,7 @@ void CPreviewDlg::paintEvent(QPaintEvent* event) {
   backBuffer_.FillRect({0, 0, width(), height()}, palette().color(QPalette::Window).rgb());
   backBuffer_.SelectClipRgn(std::nullopt);
   PaintView();
-  window.drawImage(event->rect(), *backBuffer_.Surface(), event->rect());
+  window.drawImage(event->rect().topLeft(), backBuffer_.ScreenImage(), DeviceRect(event->rect(), ratio));
 }
 
 void CPreviewDlg::PaintView() {
@@ -220,7 +233,8 @@ bool CPreviewDlg::DrawPreviewImage(const RECT& zoomed) {
   std::shared_ptr<GdiBitmap> bitmap;
   const int bitmapWidth = across ? visible.Height() : visible.Width();
   const int bitmapHeight = across ? visible.Width() : visible.Height();
-  if (!app_.m_imageAccess.PrepareOffscreenBitmap(bitmap, turned, 0, 0, bitmapWidth, bitmapHeight)) return false;
+  if (!app_.m_imageAccess.PrepareOffscreenBitmap(bitmap, turned, 0, 0, bitmapWidth, bitmapHeight, backBuffer_.Ratio()))
+    return false;
   turned.SetStretchBltMode(fromCache ? HALFTONE : COLORONCOLOR);
 
   // The whole source onto the zoomed rectangle, in four quarters split at integer halves.

@@ -1,7 +1,8 @@
 // Opens one folder in the real main window (offscreen, 1600 x 1000) by clicking it in the
 // folder tree, and prints how long the first thumbnail, the first screen of thumbnails and the
-// whole loading run take, how much of the run was the loading ticks' own work, and the peak
-// memory it added.
+// whole loading run take, how much of the run was the loading ticks' own work, the peak
+// memory it added, and then how long the grid takes to redraw its screen of thumbnails whole
+// (the best of several redraws, drawn and copied to the window).
 // Usage: pictavo-bench-mainwnd FOLDER (FOLDER directly below $HOME/Documents).
 #include "app/root/KestoApp.h"
 #include "bench/BenchApp.h"
@@ -69,6 +70,20 @@ int FirstScreenCells(CKestoApp& app, CThumbView* view) {
   return shown;
 }
 
+constexpr int kGridRedraws = 20;
+
+qint64 BestGridRedrawNanoseconds(CThumbView& view) {
+  qint64 best = -1;
+  for (int i = 0; i < kGridRedraws; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    view.RedrawAll();
+    const qint64 spent = clock.nsecsElapsed();
+    if (best < 0 || spent < best) best = spent;
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,11 +142,13 @@ int main(int argc, char** argv) {
   const qint64 folderLoad = clock.elapsed();
   const qint64 workMs = application.timedNanoseconds / 1000000;
   const int images = app.Document()->m_images.CountCurrent();
+  const qint64 gridRedraw = BestGridRedrawNanoseconds(*frame->ThumbView());
 
   QTextStream out(stdout);
   out << "images " << images << " first_thumbnail_ms " << firstThumbnail << " first_screen_cells " << firstScreenCells << " first_screen_ms " << firstScreen << " folder_load_ms " << folderLoad
       << " tick_work_ms " << workMs << " pacing_ms " << folderLoad - workMs << " peak_rss_before_kib "
-      << peakBefore << " peak_rss_after_kib " << PeakResidentKiB() << "\n";
+      << peakBefore << " peak_rss_after_kib " << PeakResidentKiB() << " grid_redraw_us " << gridRedraw / 1000
+      << "\n";
   out.flush();
   SetCurrentResources(nullptr);
   return 0;

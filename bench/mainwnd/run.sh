@@ -11,7 +11,11 @@
 #   written by the program's own earlier run (and, on its own line, by a script following the
 #   standard, as another program on the desktop would);
 # - first_screen_dcf_camera_jpeg_vs_vipsthumbnail: camera JPEGs whose Exif thumbnail is the DCF
-#   160 x 120 with black bars around the 3:2 frame.
+#   160 x 120 with black bars around the 3:2 frame;
+# - grid_redraw_2x_vs_1x and first_screen_2x_vs_1x: the window on a 2x screen (QT_SCALE_FACTOR=2)
+#   against the same window at 1x, in turns, over a folder of 100 of the same pictures: a whole
+#   redraw of the grid's screen (four times the device pixels), and the first screen with
+#   nothing cached.
 # The folder holds PICTAVO_BENCH_FOLDER_COUNT pictures (1000 unless set; PICTAVO_BENCH_QUICK=1
 # makes it 100 and one round): a few distinct pictures, generated once into the build folder on
 # every core, linked under as many names (each name is its own entry in the cache).
@@ -74,6 +78,7 @@ make_inputs jpeg plain "$distinct"
 make_inputs dcf-camera-jpeg dcf "$camera_count"
 fill_folder plain plain "$distinct" "$count"
 fill_folder dcf dcf "$camera_count" "$camera_count"
+fill_folder density plain "$distinct" 100
 plain=("$HOME/Documents/plain"/*.jpg)
 dcf=("$HOME/Documents/dcf"/*.jpg)
 
@@ -85,6 +90,8 @@ keep_best() { if [ -z "${!1:-}" ] || [ "$2" -lt "${!1}" ]; then printf -v "$1" '
 
 # ours CACHE FOLDER: the window over the folder with the shared cache at CACHE.
 ours() { XDG_CACHE_HOME="$1" "$bin" "$HOME/Documents/$2"; }
+# ours_at RATIO CACHE FOLDER: the same on a screen of RATIO device pixels per logical pixel.
+ours_at() { QT_SCALE_FACTOR="$1" ours "$2" "$3"; }
 # vips_one FILE…: vipsthumbnail over the files in one process; prints milliseconds.
 vips_one() {
   rm -rf "$work/vips" && mkdir -p "$work/vips"
@@ -128,12 +135,18 @@ for round in $(seq 1 "$rounds"); do
   keep_best peer_cached_ms "$(field first_screen_ms "$(ours "$work/peer-cache" plain)")"
   keep_best dcf_ms "$(field first_screen_ms "$(ours "$work/dcf-cache-$round" dcf)")"
   keep_best vips_dcf_ms "$(vips_one "${dcf[@]:0:$dcf_cells}")"
+  for scale in 1 2; do
+    run=$(ours_at "$scale" "$work/density-$scale-$round" density)
+    keep_best "density_screen_${scale}x" "$(field first_screen_ms "$run")"
+    keep_best "density_redraw_${scale}x" "$(field grid_redraw_us "$run")"
+  done
 done
 
 echo "pictures: $count plain JPEGs of 6000x4000 ($distinct distinct), $camera_count DCF camera JPEGs; first screen: $cells cells; $rounds rounds; $cores cores"
 echo "mainwnd_ms folder_load $load_ms (tick_work $tick_ms) parallel_vipsthumbnail $vips_parallel_ms" \
      "first_screen $screen_ms cached_own $cached_ms cached_by_script $peer_cached_ms vipsthumbnail $vips_screen_ms" \
      "dcf_first_screen $dcf_ms vipsthumbnail $vips_dcf_ms"
+echo "density first_screen_ms 1x $density_screen_1x 2x $density_screen_2x grid_redraw_us 1x $density_redraw_1x 2x $density_redraw_2x"
 # The comparisons, each as "<what>_vs_<peer> <ratio> (goal <= N)".
 while read -r name ours_ms peer_ms goal; do
   echo "$name $(ratio "$ours_ms" "$peer_ms") (goal <= $goal)"
@@ -143,4 +156,6 @@ first_screen_vs_vipsthumbnail $screen_ms $vips_screen_ms 0.5
 first_screen_cached_vs_vipsthumbnail $cached_ms $vips_screen_ms 0.05
 first_screen_cached_by_script_vs_vipsthumbnail $peer_cached_ms $vips_screen_ms 0.05
 first_screen_dcf_camera_jpeg_vs_vipsthumbnail $dcf_ms $vips_dcf_ms 0.3
+grid_redraw_2x_vs_1x $density_redraw_2x $density_redraw_1x 4.5
+first_screen_2x_vs_1x $density_screen_2x $density_screen_1x 2
 EOF_COMPARISONS

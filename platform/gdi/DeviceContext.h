@@ -3,6 +3,7 @@
 #include "platform/base/WinTypes.h"
 #include "platform/colour/IccProfile.h"
 #include "platform/colour/ImageConversion.h"
+#include "platform/gdi/DevicePixels.h"
 #include "platform/gdi/TurnedImage.h"
 
 #include <QByteArray>
@@ -42,6 +43,10 @@ class DeviceContext {
   virtual ~DeviceContext() = default;
 
   virtual int GetDeviceCaps(int index) const = 0;
+
+  // Device pixels per logical pixel: a buffer for a high-density screen holds more than one, and
+  // a picture drawn into it is decoded for them.
+  virtual qreal Ratio() const { return 1; }
 
   // Draws the `source` rectangle of `image` into `dest`, resampled with `mode`, clipped to the
   // context's clip region; the transparent parts of a picture with alpha leave what is there.

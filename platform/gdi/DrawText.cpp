@@ -33,6 +33,7 @@ int MemoryDC::DrawTextW(QString& text, RECT& rect, unsigned flags) {
   if (!surface) return needed.height();
   QPainter painter(surface);
   PreparePainter(painter);
+  painter.scale(Ratio(), Ratio());
   if (!(flags & DT_NOCLIP)) painter.setClipRect(box, clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
   painter.setFont(font_);
   if (backgroundMode_ == OPAQUE) painter.fillRect(needed.intersected(box), QColor(kBackgroundColour));

@@ -2,13 +2,13 @@
 
 #include <new>
 
-std::shared_ptr<GdiBitmap> CreateDibSection32(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  QImage pixels(width, height, QImage::Format_RGB32);
+std::shared_ptr<GdiBitmap> CreateBitmap(int width, int height, qreal ratio, QImage::Format format, QRgb fill) {
+  if (width <= 0 || height <= 0 || !(ratio > 0)) return nullptr;
+  QImage pixels(DevicePixels(width, ratio), DevicePixels(height, ratio), format);
   if (pixels.isNull()) return nullptr;
-  pixels.fill(qRgb(0, 0, 0));
+  pixels.fill(fill);
   try {
-    return std::make_shared<GdiBitmap>(std::move(pixels));
+    return std::make_shared<GdiBitmap>(std::move(pixels), QSize(width, height), ratio);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

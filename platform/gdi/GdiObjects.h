@@ -3,6 +3,8 @@
 // The drawing objects a memory device context selects: bitmaps (32-bit DIB sections), pens,
 // brushes and regions, with GDI's constants.
 
+#include "platform/gdi/DevicePixels.h"
+
 #include <QImage>
 #include <QRgb>
 
@@ -29,19 +31,32 @@ struct Brush {
 };
 
 // A bitmap that a memory device context draws into: 32 bits per pixel, top-down in memory,
-// addressed like GDI's bottom-up DIB sections by (x, y) from the top-left corner.
+// addressed like GDI's bottom-up DIB sections by (x, y) from the top-left corner. On a
+// high-density screen it holds `ratio` device pixels per logical pixel: Width and Height are
+// logical, the pixels are the device's.
 class GdiBitmap {
  public:
-  explicit GdiBitmap(QImage pixels) : pixels_(std::move(pixels)) {}
+  GdiBitmap(QImage pixels, QSize logicalSize, qreal ratio)
+      : pixels_(std::move(pixels)), logicalSize_(logicalSize), ratio_(ratio) {}
+  explicit GdiBitmap(QImage pixels) : GdiBitmap(pixels, pixels.size(), 1) {}
   QImage& Pixels() { return pixels_; }
   const QImage& Pixels() const { return pixels_; }
-  int Width() const { return pixels_.width(); }
-  int Height() const { return pixels_.height(); }
+  int Width() const { return logicalSize_.width(); }
+  int Height() const { return logicalSize_.height(); }
+  qreal Ratio() const { return ratio_; }
 
  private:
   QImage pixels_;
+  QSize logicalSize_;
+  qreal ratio_;
 };
 
-// A 32-bit DIB section of width × height pixels filled with black, or null when the size is
-// not positive or the memory cannot be had.
-std::shared_ptr<GdiBitmap> CreateDibSection32(int width, int height);
+
+// A bitmap of width × height logical pixels at `ratio` device pixels each, of `format`, filled
+// with `fill`; null when the size is not positive or the memory cannot be had.
+std::shared_ptr<GdiBitmap> CreateBitmap(int width, int height, qreal ratio, QImage::Format format, QRgb fill);
+
+// A 32-bit DIB section filled with black.
+inline std::shared_ptr<GdiBitmap> CreateDibSection32(int width, int height, qreal ratio = 1) {
+  return CreateBitmap(width, height, ratio, QImage::Format_RGB32, qRgb(0, 0, 0));
+}

@@ -17,7 +17,30 @@ MemoryDC::MemoryDC() : font_(QGuiApplication::font()) {}
 
 std::shared_ptr<GdiBitmap> MemoryDC::SelectBitmap(std::shared_ptr<GdiBitmap> bitmap) {
   std::swap(bitmap, bitmap_);
+  UpdateDeviceClip();
   return bitmap;
+}
+
+QRect MemoryDC::Bounds() const { return bitmap_ ? QRect(0, 0, bitmap_->Width(), bitmap_->Height()) : QRect(); }
+
+QImage MemoryDC::ScreenImage() {
+  QImage* surface = Surface();
+  if (!surface) return {};
+  QImage shared(surface->bits(), surface->width(), surface->height(), surface->bytesPerLine(), surface->format());
+  shared.setDevicePixelRatio(Ratio());
+  return shared;
+}
+
+QRect MemoryDC::ToDevice(const QRect& logical) const { return DeviceRect(logical, Ratio()); }
+
+void MemoryDC::UpdateDeviceClip() {
+  if (!clip_ || Ratio() == 1) {
+    deviceClip_ = clip_;
+    return;
+  }
+  QRegion device;
+  for (const QRect& part : *clip_) device += ToDevice(part);
+  deviceClip_ = device;
 }
 
 QImage* MemoryDC::Surface() { return bitmap_ ? &bitmap_->Pixels() : nullptr; }
@@ -47,7 +70,7 @@ int MemoryDC::GetDeviceCaps(int index) const {
 
 void MemoryDC::PreparePainter(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing, false);
-  if (clip_) painter.setClipRegion(*clip_);
+  if (deviceClip_) painter.setClipRegion(*deviceClip_);
 }
 
 // Whether replacing the surface's pixels by the image's is a plain copy of their bytes.
@@ -84,12 +107,13 @@ static QImage Resampled(const QImage& image, const RECT& source, int width, int 
 
 void MemoryDC::StretchImage(const QImage& image, const RECT& source, const RECT& dest, StretchMode mode) {
   if (source.IsEmpty() || dest.IsEmpty()) return;
-  DrawImageAt(Resampled(image, source, dest.Width(), dest.Height(), mode), dest.left, dest.top, true);
+  const QRect to = ToDevice(QRect(dest.left, dest.top, dest.Width(), dest.Height()));
+  DrawImageAt(Resampled(image, source, to.width(), to.height(), mode), to.left(), to.top(), true);
 }
 
 void MemoryDC::FillRect(const RECT& rect, QRgb colour) {
   if (rect.IsEmpty()) return;
-  FillSolid(QRect(rect.left, rect.top, rect.Width(), rect.Height()), colour);
+  FillSolid(ToDevice(QRect(rect.left, rect.top, rect.Width(), rect.Height())), colour);
 }
 
 // 32-bit pixels a solid colour is written into as it is: opaque, 0xAARRGGBB.
@@ -141,7 +165,7 @@ void MemoryDC::FillSolid(const QRect& rect, QRgb colour) {
     const size_t length = size_t(part.width()) * sizeof(QRgb);
     for (int y = part.top() + 1; y <= part.bottom(); ++y) std::memcpy(row(y), row(part.top()), length);
   };
-  ForEachClippedPart(clip_, visible, fill);
+  ForEachClippedPart(deviceClip_, visible, fill);
 }
 
 // Thumbnails and captions are copied into the back buffer many times a redraw: row by row, under
@@ -158,7 +182,7 @@ void MemoryDC::CopyPixelsAt(const QImage& image, int x, int y) {
       std::memcpy(reinterpret_cast<QRgb*>(bits + row * rowBytes) + part.left(), from, length);
     }
   };
-  ForEachClippedPart(clip_, target, copy);
+  ForEachClippedPart(deviceClip_, target, copy);
 }
 
 Pen MemoryDC::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
@@ -174,18 +198,18 @@ void MemoryDC::Rectangle(int left, int top, int right, int bottom) {
   const int inset = outlined ? pen_.width : 0;
   if (!brush_.hollow) {
     const int shrink = outlined ? 0 : 1;  // the null pen leaves the right/bottom edge unpainted
-    FillSolid(QRect(left + inset, top + inset, right - left - 2 * inset + (outlined ? 0 : -shrink),
-                    bottom - top - 2 * inset + (outlined ? 0 : -shrink)),
+    FillSolid(ToDevice(QRect(left + inset, top + inset, right - left - 2 * inset + (outlined ? 0 : -shrink),
+                             bottom - top - 2 * inset + (outlined ? 0 : -shrink))),
               brush_.colour);
   }
   if (!outlined) return;
   for (int ring = 0; ring < pen_.width; ++ring) {
     const QRect edge(left + ring, top + ring, right - left - 2 * ring, bottom - top - 2 * ring);
     if (edge.width() <= 0 || edge.height() <= 0) break;
-    FillSolid(QRect(edge.left(), edge.top(), edge.width(), 1), pen_.colour);
-    FillSolid(QRect(edge.left(), edge.bottom(), edge.width(), 1), pen_.colour);
-    FillSolid(QRect(edge.left(), edge.top(), 1, edge.height()), pen_.colour);
-    FillSolid(QRect(edge.right(), edge.top(), 1, edge.height()), pen_.colour);
+    FillSolid(ToDevice(QRect(edge.left(), edge.top(), edge.width(), 1)), pen_.colour);
+    FillSolid(ToDevice(QRect(edge.left(), edge.bottom(), edge.width(), 1)), pen_.colour);
+    FillSolid(ToDevice(QRect(edge.left(), edge.top(), 1, edge.height())), pen_.colour);
+    FillSolid(ToDevice(QRect(edge.right(), edge.top(), 1, edge.height())), pen_.colour);
   }
 }
 
@@ -195,21 +219,18 @@ void MemoryDC::MoveTo(int x, int y) { position_ = {x, y}; }
 void MemoryDC::PlotLine(int x0, int y0, int x1, int y1) {
   // Straight lines (frames, rules, shadows) are one rectangle of the same pixels.
   if (y0 == y1 && x0 != x1) {
-    FillSolid(QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1), pen_.colour);
+    FillSolid(ToDevice(QRect(x0 < x1 ? x0 : x1 + 1, y0, std::abs(x1 - x0), 1)), pen_.colour);
     return;
   }
   if (x0 == x1 && y0 != y1) {
-    FillSolid(QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0)), pen_.colour);
+    FillSolid(ToDevice(QRect(x0, y0 < y1 ? y0 : y1 + 1, 1, std::abs(y1 - y0))), pen_.colour);
     return;
   }
-  QPainter painter(Surface());
-  PreparePainter(painter);
-  painter.setPen(QPen(QColor(pen_.colour), 0));
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
   int error = dx + dy;
   while (x0 != x1 || y0 != y1) {
-    painter.drawPoint(x0, y0);
+    FillSolid(ToDevice(QRect(x0, y0, 1, 1)), pen_.colour);
     const int doubled = 2 * error;
     if (doubled >= dy) {
       error += dy;
@@ -232,6 +253,7 @@ void MemoryDC::LineTo(int x, int y) {
   }
   QPainter painter(surface);
   PreparePainter(painter);
+  painter.scale(Ratio(), Ratio());
   painter.setPen(QPen(QColor(pen_.colour), pen_.width, Qt::SolidLine, Qt::FlatCap));
   painter.drawLine(from.x, from.y, x, y);
 }
@@ -239,19 +261,27 @@ void MemoryDC::LineTo(int x, int y) {
 bool MemoryDC::BitBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY) {
   const QImage* pixels = source.Surface();
   if (!pixels || !Surface()) return false;
-  const QRect from(sourceX, sourceY, width, height);
+  const QRect to = ToDevice(QRect(x, y, width, height));
+  if (source.Ratio() != Ratio()) {
+    // A source made for another screen: resampled to this one's pixels.
+    const QRect from = source.ToDevice(QRect(sourceX, sourceY, width, height));
+    const RECT part{from.left(), from.top(), from.left() + from.width(), from.top() + from.height()};
+    if (!from.isEmpty() && !to.isEmpty()) DrawImageAt(Resampled(*pixels, part, to.width(), to.height(), HALFTONE), to.x(), to.y());
+    return true;
+  }
+  const QRect from(source.ToDevice(sourceX), source.ToDevice(sourceY), to.width(), to.height());
   if (!pixels->rect().contains(from)) {
-    DrawImageAt(pixels->copy(from), x, y);  // the part outside the source comes out black
+    DrawImageAt(pixels->copy(from), to.x(), to.y());  // the part outside the source comes out black
     return true;
   }
   if (from == pixels->rect()) {
-    DrawImageAt(*pixels, x, y);
+    DrawImageAt(*pixels, to.x(), to.y());
     return true;
   }
   QPainter painter(Surface());
   PreparePainter(painter);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(x, y), *pixels, from);
+  painter.drawImage(to.topLeft(), *pixels, from);
   return true;
 }
 
@@ -259,15 +289,18 @@ bool MemoryDC::StretchBlt(int x, int y, int width, int height, const MemoryDC& s
                           int sourceWidth, int sourceHeight) {
   const QImage* pixels = source.Surface();
   if (!pixels || !Surface() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
-  const QRect sourceRect(sourceX, sourceY, sourceWidth, sourceHeight);
+  const QRect sourceRect = source.ToDevice(QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+  const QRect to = ToDevice(QRect(x, y, width, height));
+  if (sourceRect.isEmpty() || to.isEmpty()) return true;
   // The direct enlargement reads the source rows in place, so it takes only a source rectangle
   // inside the picture; one reaching past it goes the resampling way, black outside.
-  if (width >= sourceWidth && height >= sourceHeight && pixels->rect().contains(sourceRect)) {
-    EnlargeInto(QRect(x, y, width, height), *pixels, sourceRect);
+  if (to.width() >= sourceRect.width() && to.height() >= sourceRect.height() && pixels->rect().contains(sourceRect)) {
+    EnlargeInto(to, *pixels, sourceRect);
     return true;
   }
-  const RECT from{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
-  DrawImageAt(Resampled(*pixels, from, width, height, stretchMode_), x, y);
+  const RECT from{sourceRect.left(), sourceRect.top(), sourceRect.left() + sourceRect.width(),
+                  sourceRect.top() + sourceRect.height()};
+  DrawImageAt(Resampled(*pixels, from, to.width(), to.height(), stretchMode_), to.x(), to.y());
   return true;
 }
 
@@ -360,7 +393,7 @@ void MixRows(const QRgb* upper, const QRgb* lower, int weight, QRgb* out, int co
 // (nearest pixel: weights of 0, the first of each pair).
 void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect& from) {
   QRect needed = dest.intersected(Surface()->rect());
-  if (clip_) needed = needed.intersected(clip_->boundingRect());
+  if (deviceClip_) needed = needed.intersected(deviceClip_->boundingRect());
   if (needed.isEmpty()) return;
   const QImage pixels = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
   const bool smooth = stretchMode_ == HALFTONE;
@@ -372,7 +405,7 @@ void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect&
   // Inside a rectangular clip the rows go straight into the bitmap; a clip of several
   // rectangles takes them through a copy that keeps to it.
   QImage* surface = Surface();
-  const bool direct = surface->format() == QImage::Format_RGB32 && (!clip_ || clip_->rectCount() == 1);
+  const bool direct = surface->format() == QImage::Format_RGB32 && (!deviceClip_ || deviceClip_->rectCount() == 1);
   QImage part = direct ? QImage() : QImage(needed.size(), QImage::Format_RGB32);
   const auto rowOut = [&](int y) {
     return direct ? reinterpret_cast<QRgb*>(surface->scanLine(needed.top() + y)) + needed.left()
@@ -388,10 +421,16 @@ void MemoryDC::EnlargeInto(const QRect& dest, const QImage& source, const QRect&
   if (!direct) DrawImageAt(part, needed.left(), needed.top());
 }
 
-bool MemoryDC::PlgBlt(const POINT points[3], const MemoryDC& source, int sourceX, int sourceY, int sourceWidth,
-                      int sourceHeight) {
+bool MemoryDC::PlgBlt(const POINT logicalPoints[3], const MemoryDC& source, int logicalX, int logicalY,
+                      int logicalWidth, int logicalHeight) {
   const QImage* pixels = source.Surface();
-  if (!pixels || !Surface() || sourceWidth <= 0 || sourceHeight <= 0) return false;
+  if (!pixels || !Surface() || logicalWidth <= 0 || logicalHeight <= 0) return false;
+  const POINT points[3] = {{ToDevice(logicalPoints[0].x), ToDevice(logicalPoints[0].y)},
+                           {ToDevice(logicalPoints[1].x), ToDevice(logicalPoints[1].y)},
+                           {ToDevice(logicalPoints[2].x), ToDevice(logicalPoints[2].y)}};
+  const QRect from = source.ToDevice(QRect(logicalX, logicalY, logicalWidth, logicalHeight));
+  const int sourceX = from.x(), sourceY = from.y(), sourceWidth = from.width(), sourceHeight = from.height();
+  if (sourceWidth <= 0 || sourceHeight <= 0) return false;
   // The turn follows from where the source's top edge goes.
   const int edgeX = points[1].x - points[0].x, edgeY = points[1].y - points[0].y;
   const int sideX = points[2].x - points[0].x, sideY = points[2].y - points[0].y;
@@ -456,10 +495,13 @@ bool MemoryDC::MapOntoParallelogram(const POINT points[3], const QImage& source,
   return true;
 }
 
-void MemoryDC::SelectClipRgn(const std::optional<QRegion>& region) { clip_ = region; }
+void MemoryDC::SelectClipRgn(const std::optional<QRegion>& region) {
+  clip_ = region;
+  UpdateDeviceClip();
+}
 
 int MemoryDC::ExtSelectClipRgn(const QRegion& region, int mode) {
-  const QRegion current = clip_ ? *clip_ : QRegion(Surface() ? Surface()->rect() : QRect());
+  const QRegion current = clip_ ? *clip_ : QRegion(Bounds());
   switch (mode) {
     case RGN_AND: clip_ = current.intersected(region); break;
     case RGN_OR: clip_ = current.united(region); break;
@@ -468,6 +510,7 @@ int MemoryDC::ExtSelectClipRgn(const QRegion& region, int mode) {
     case RGN_COPY: clip_ = region; break;
     default: return REGION_ERROR;
   }
+  UpdateDeviceClip();
   if (clip_->isEmpty()) return NULLREGION;
   return clip_->rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

@@ -4,6 +4,10 @@
 // result is copied to the screen. It draws into the 32-bit bitmap selected into it, with GDI's
 // pixel conventions: exclusive right and bottom edges, Rectangle's outline inside the
 // rectangle, lines without their last pixel, an optional clip region, no antialiasing.
+// Every coordinate it is given is a logical pixel; a bitmap made for a high-density screen
+// holds several device pixels for each, and lines, fills, text and pictures are drawn at the
+// device's resolution. A line one logical pixel wide covers the device pixels of that logical
+// pixel (two at 2x), so frames and rules keep their weight at every ratio.
 
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/DeviceContext.h"
@@ -42,9 +46,16 @@ class MemoryDC : public DeviceContext {
   // Selects `bitmap` (null deselects) and hands back the bitmap selected before.
   std::shared_ptr<GdiBitmap> SelectBitmap(std::shared_ptr<GdiBitmap> bitmap);
   const std::shared_ptr<GdiBitmap>& SelectedBitmap() const { return bitmap_; }
-  // The selected bitmap's pixels; null when none is selected.
+  // The selected bitmap's pixels, in device pixels; null when none is selected.
   QImage* Surface();
   const QImage* Surface() const;
+  // Device pixels per logical pixel of the selected bitmap (1 when none is selected).
+  qreal Ratio() const override { return bitmap_ ? bitmap_->Ratio() : 1; }
+  // The selected bitmap's rectangle in logical pixels; empty when none is selected.
+  QRect Bounds() const;
+  // The selected bitmap's pixels marked with its ratio and sharing its memory, for a window's
+  // painter to copy one to one onto the screen; good while the bitmap stays selected.
+  QImage ScreenImage();
 
   int GetDeviceCaps(int index) const override;
   // A memory context is a screen buffer: it holds the display's colours.
@@ -69,7 +80,8 @@ class MemoryDC : public DeviceContext {
   void LineTo(int x, int y);
 
   bool BitBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY);
-  // Resampled with the stretch mode: HALFTONE smooth, COLORONCOLOR nearest pixel.
+  // Resampled with the stretch mode: HALFTONE smooth, COLORONCOLOR nearest pixel. The source
+  // rectangle is in the source's logical pixels, so a picture selected at 2x gives all its pixels.
   bool StretchBlt(int x, int y, int width, int height, const MemoryDC& source, int sourceX, int sourceY,
                   int sourceWidth, int sourceHeight);
   // Copies the source rectangle onto the parallelogram whose upper-left, upper-right and
@@ -89,7 +101,12 @@ class MemoryDC : public DeviceContext {
   int DrawTextW(QString& text, RECT& rect, unsigned flags);
 
  private:
+  int ToDevice(int logical) const { return DevicePixels(logical, Ratio()); }
+  QRect ToDevice(const QRect& logical) const;
+  void UpdateDeviceClip();
+  // The painter works in device pixels, inside the clip region.
   void PreparePainter(QPainter& painter) const;
+  // These work in device pixels.
   // Replaces the pixels under `image`; with `blendTransparency` a picture with transparency
   // lies over them instead, as on paper.
   void DrawImageAt(const QImage& image, int x, int y, bool blendTransparency = false);
@@ -112,5 +129,6 @@ class MemoryDC : public DeviceContext {
   int backgroundMode_ = OPAQUE;
   int stretchMode_ = COLORONCOLOR;
   POINT position_;
-  std::optional<QRegion> clip_;
+  std::optional<QRegion> clip_;        // logical pixels, as given
+  std::optional<QRegion> deviceClip_;  // the same in the bitmap's device pixels
 };

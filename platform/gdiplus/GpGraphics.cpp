@@ -15,7 +15,8 @@ GpStatus GpGraphics::FillRectangle(uint32_t argb, int x, int y, int width, int h
 
 GpStatus GpGraphics::DrawImageRect(const GpBitmap& bitmap, int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return InvalidParameter;
-  const QImage pixels = bitmap.UnturnedLayer(QSize(width, height));
+  const qreal ratio = dc_.Ratio();
+  const QImage pixels = bitmap.UnturnedLayer(QSize(DevicePixels(width, ratio), DevicePixels(height, ratio)));
   if (pixels.isNull()) return OutOfMemory;
   const StretchMode mode = interpolation_ == InterpolationModeNearestNeighbor ? COLORONCOLOR : HALFTONE;
   dc_.StretchTurnedPicture(pixels, bitmap.ColourProfile(), bitmap.Transform(), {x, y, x + width, y + height}, mode);

@@ -1,5 +1,6 @@
 #include "imaging/GdiplusDecoder.h"
 #include "imaging/Orientation.h"
+#include "platform/gdi/MemoryDC.h"
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
@@ -48,7 +49,7 @@ TEST_F(GdiplusDecoderTest, DrawAddsTheOrientationToTheRequestedTurns) {
 }
 
 // The bottom-right quadrant is transparent: the white there is the fill's.
-TEST_F(GdiplusDecoderTest, DrawFillsWhiteAndGrowsThePictureOnePixelLeftAndUp) {
+TEST_F(GdiplusDecoderTest, DrawFillsWhiteAndKeepsThePictureInItsRectangle) {
   const QString path = dir_ + "/transparent.tif";
   ASSERT_TRUE(fixtures::WriteTransparentTiff(path, fixtures::TransparentQuadrantPicture(64, 64), false));
   BackBuffer buffer(60, 60);
@@ -56,9 +57,32 @@ TEST_F(GdiplusDecoderTest, DrawFillsWhiteAndGrowsThePictureOnePixelLeftAndUp) {
   request.drawRect = {10, 10, 50, 50};
   ASSERT_EQ(decoder_.Draw(request), TRUE);
   EXPECT_EQ(buffer.At(5, 5), qRgb(0, 0, 0));  // outside the rectangle
-  EXPECT_EQ(buffer.QuadrantAt(9, 9), 0);     // the picture starts one pixel early
+  EXPECT_EQ(buffer.At(9, 9), qRgb(0, 0, 0));
+  EXPECT_EQ(buffer.QuadrantAt(10, 10), 0);
   EXPECT_EQ(buffer.QuadrantAt(49, 49), 3);
   EXPECT_EQ(buffer.At(50, 50), qRgb(0, 0, 0));
+}
+
+// A picture drawn into a rectangle of as many device pixels as it has comes out pixel for
+// pixel, at 1x and on a 2x buffer alike: a one-pixel detail stays one pixel, where it was.
+TEST_F(GdiplusDecoderTest, APictureOfTheTargetsDeviceSizeComesOutPixelForPixel) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(qRgb(0, 0, 0));
+  picture.setPixel(13, 7, qRgb(255, 255, 255));
+  picture.setPixel(39, 29, qRgb(255, 0, 0));
+  const QString path = dir_ + "/detail.png";
+  ASSERT_TRUE(picture.save(path));
+  for (const qreal ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    MemoryDC dc;
+    dc.SelectBitmap(CreateDibSection32(int(40 / ratio) + 2, int(30 / ratio) + 2, ratio));
+    DrawRequest request = RequestFor(path, dc, 4, 0, 0);
+    request.drawRect = {1, 1, 1 + int(40 / ratio), 1 + int(30 / ratio)};
+    ASSERT_EQ(decoder_.DrawThumbnail(request), TRUE);
+    const int offset = int(ratio);  // the logical (1, 1) in device pixels
+    EXPECT_EQ(dc.Surface()->copy(offset, offset, 40, 30), picture);
+    EXPECT_EQ(dc.Surface()->pixel(0, 0), qRgb(0, 0, 0));
+  }
 }
 
 TEST_F(GdiplusDecoderTest, PhysicalSizeFollowsOrientationAndResolution) {

@@ -84,21 +84,20 @@ TEST_F(ImageAccessTest, FailedOperationsAreLoggedWithTheirPathAndDecoder) {
 
 TEST_F(ImageAccessTest, RoutesEachCodeToItsEngine) {
   // Both engines measure this picture on its side and draw it turned clockwise (the bottom-left
-  // quadrant comes to the top left); only the built-in engine grows the picture one pixel to
-  // the left and up, over the edge of the draw rectangle.
+  // quadrant comes to the top left), inside the draw rectangle.
   const QString turned = dir_ + "/turned.jpg";
   fixtures::PictureOptions orientation6;
   orientation6.orientation = 6;
   ASSERT_TRUE(fixtures::WriteJpeg(turned, fixtures::QuadrantPicture(64, 48), orientation6));
   for (uint16_t code : {2, 4, 7, 10, 3, 6, 9, 11}) {
-    const bool builtIn = code == 2 || code == 4 || code == 7 || code == 10;
     EXPECT_EQ(access_.GetPhysicalSize(turned, code, 0), (RECT{0, 0, 169, 225})) << code;
     BackBuffer buffer(64, 48);
     DrawRequest request = RequestFor(turned, buffer.dc, code, 0, 0);
     request.drawRect = {1, 1, 64, 48};
     EXPECT_EQ(access_.DrawImage(request), TRUE) << code;
     EXPECT_EQ(buffer.QuadrantAt(10, 10), 2) << code;
-    EXPECT_EQ(buffer.QuadrantAt(0, 0), builtIn ? 2 : -1) << code;
+    EXPECT_EQ(buffer.QuadrantAt(1, 1), 2) << code;
+    EXPECT_EQ(buffer.QuadrantAt(0, 0), -1) << code;
   }
   // A JPEG is no camera RAW: the camera codes fail for it, and it carries no Exif thumbnail.
   BackBuffer buffer(64, 48);

@@ -2,6 +2,7 @@
 // each answers 0 or the empty rectangle, quickly and without a crash.
 #include "imaging/CameraRawDecoder.h"
 #include "imaging/ImageAccess.h"
+#include "tests/imaging/CameraRefusal.h"
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/fixtures/Fixtures.h"
@@ -51,17 +52,7 @@ TEST_P(CameraBadInputTest, EveryCameraOperationFailsCleanly) {
   ASSERT_TRUE(GetParam().make(path));
   CameraRawDecoder& raw = *access_.CameraRaw();
   imagingtest::BackBuffer buffer(32, 32);
-  for (uint16_t code : {1, 2, 5, 8}) {
-    SCOPED_TRACE(code);
-    const DrawRequest request = imagingtest::RequestFor(path, buffer.dc, code, 32, 32);
-    EXPECT_TRUE(raw.GetRawSize(path, code).IsEmpty());
-    EXPECT_EQ(raw.Draw(request), FALSE);
-    EXPECT_EQ(raw.Print(request), FALSE);
-    EXPECT_EQ(raw.DrawThumbnail(request), FALSE);
-    ShootingInfo info;
-    EXPECT_EQ(raw.ReadRawInfo(path, info), FALSE);
-    EXPECT_EQ(raw.FillInfoGapsFromRaw(path, info), FALSE);
-  }
+  imagingtest::ExpectCameraRefuses(raw, path, buffer, {1, 2, 5, 8});
   const QString target = dir_ + "/converted.jpg";
   EXPECT_EQ(raw.ConvertRaw(path, target, nullptr, 0, 8), FALSE);
   EXPECT_FALSE(QFileInfo::exists(target));

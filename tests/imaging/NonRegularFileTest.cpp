@@ -15,6 +15,7 @@
 #include "platform/gdiplus/PropertyWriting.h"
 #include "platform/lead/LBitmapBase.h"
 #include "platform/lead/LFile.h"
+#include "tests/imaging/CameraRefusal.h"
 #include "tests/imaging/FacadeRefusal.h"
 #include "tests/imaging/ImagingTestSupport.h"
 #include "tests/support/TestEnvironment.h"
@@ -75,17 +76,7 @@ TEST_P(NonRegularFileTest, EveryEngineFailsOnItsOwn) {
     EXPECT_EQ(info.make, "");
     ExpectDecoderRefuses(access_.Lead(), path, request);
     EXPECT_EQ(access_.Lead().DrawThumbnail(request), FALSE);
-    CameraDecoder& camera = *access_.Camera();
-    for (uint16_t code : {kCodeRawKd2, kCodeCameraTiff, kCodeRawKdr}) {
-      SCOPED_TRACE(code);
-      const DrawRequest raw = imagingtest::RequestFor(path, buffer.dc, code, 32, 32);
-      EXPECT_TRUE(camera.GetRawSize(path, code).IsEmpty());
-      EXPECT_EQ(camera.Draw(raw), FALSE);
-      EXPECT_EQ(camera.Print(raw), FALSE);
-      EXPECT_EQ(camera.DrawThumbnail(raw), FALSE);
-      ShootingInfo rawInfo;
-      EXPECT_EQ(camera.ReadRawInfo(path, rawInfo), FALSE);
-    }
+    imagingtest::ExpectCameraRefuses(*access_.Camera(), path, buffer, {kCodeRawKd2, kCodeCameraTiff, kCodeRawKdr});
     EXPECT_EQ(buffer.At(16, 16), qRgb(0, 0, 0));
   }
 }

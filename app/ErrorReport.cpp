@@ -62,8 +62,12 @@ int ReportErrorOver(QWidget* owner, uint32_t code, const QString& detail1, const
   const ErrorTableRow* row = FindErrorRow(static_cast<uint16_t>(code >> 16));
   if (!row) return 0;
   const QString text = MessageText(*row, detail1, detail2);
-  // What the user is told is kept in the log too, with the number that names the case.
-  qCWarning(lcApp).noquote().nospace() << "error " << row->number << ": " << text;
+  // What the user is told is kept in the log too, with the number that names the case; a
+  // question (Yes/No, OK/Cancel) is no failure and is told only on request.
+  if (row->buttons == MB_OK)
+    qCWarning(lcApp).noquote().nospace() << "error " << row->number << ": " << text;
+  else
+    qCInfo(lcApp).noquote().nospace() << "question " << row->number << ": " << text;
   // Without a title the framework's box stands in: captioned with the program's own name.
   QString caption = LoadResString(kAppTitleStringId);
   if (caption.isEmpty()) caption = QCoreApplication::applicationName();

@@ -57,6 +57,14 @@ TEST_F(ErrorReportTest, DetailFillsThePlaceholderUnderTheApplicationTitle) {
   EXPECT_EQ(presenter.shown[0].type, unsigned(MB_OK | MB_ICONHAND));
 }
 
+// A question is no failure: it stays out of the warnings.
+TEST_F(ErrorReportTest, QuestionsAreNotLoggedAsFailures) {
+  const LogRecorder log;
+  ReportError(ErrorCode(17));
+  EXPECT_EQ(presenter.shown.size(), 1u);
+  EXPECT_TRUE(LogRecorder::Of("pictavo.app").isEmpty()) << LogRecorder::Messages().join('\n').toStdString();
+}
+
 TEST_F(ErrorReportTest, NumbersOutsideTheTableShowNothing) {
   EXPECT_EQ(ReportError(ErrorCode(2)), 0);
   EXPECT_EQ(ReportError(2), 0);  // the number lives in the upper half

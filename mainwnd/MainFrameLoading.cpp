@@ -135,8 +135,10 @@ std::vector<const CThumbItem*> CMainFrame::ThumbnailsToMake(size_t* onScreen) co
   std::vector<const CThumbItem*> shown, later;
   const int top = thumbView_->verticalScrollBar()->value();
   const int bottom = top + thumbView_->viewport()->height();
+  // The tick passes an item its type mask leaves out without a thumbnail: none is made for it.
+  const uint32_t typeMask = FileTypeMask(app_.m_settings);
   for (CThumbItem* item : Document()->m_images.CurrentChain().Visible()) {
-    if (item->thumbDC) continue;
+    if (item->thumbDC || !MatchesTypeMask(item->path, typeMask)) continue;
     const bool onView = item->cellRect.bottom > top && item->cellRect.top < bottom;
     (onView ? shown : later).push_back(item);
   }

@@ -31,9 +31,7 @@ void ThumbnailWorkers::Start(const std::vector<const CThumbItem*>& items, int th
     jobs_.reserve(items.size());
     for (const CThumbItem* item : items) {
       if (!owed_.emplace(item, jobs_.size()).second) continue;
-      Job job;
-    job.inputs = InputsOf(*item);
-    jobs_.push_back(std::move(job));
+      jobs_.push_back(Job{InputsOf(*item)});
     }
     next_ = 0;
     wanted_.reset();

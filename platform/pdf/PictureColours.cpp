@@ -54,10 +54,9 @@ bool IsJpegStream(QPDFObjectHandle dict) {
   return filter.isNameAndEquals("/DCTDecode");
 }
 
-bool SameBytes(QPDFObjectHandle stream, const QByteArray& bytes) {
-  const std::shared_ptr<Buffer> raw = stream.getRawStreamData();
-  return raw->getSize() == static_cast<size_t>(bytes.size()) &&
-         std::memcmp(raw->getBuffer(), bytes.constData(), raw->getSize()) == 0;
+bool SameBytes(const Buffer& raw, const QByteArray& bytes) {
+  return raw.getSize() == static_cast<size_t>(bytes.size()) &&
+         std::memcmp(raw.getBuffer(), bytes.constData(), raw.getSize()) == 0;
 }
 
 QByteArray Reference(int number) { return QByteArray::number(number) + " 0 R"; }
@@ -166,9 +165,11 @@ class Declaration {
     const int components = ComponentsOfDevice(space.getName());
     QByteArray profile;
     if (IsJpegStream(dict)) {
-      // The same JPEG placed more than once is embedded once.
+      // The same JPEG placed more than once is embedded once. Its stream is read once, however
+      // many JPEGs were placed.
+      const std::shared_ptr<Buffer> raw = colours_.jpegs.empty() ? nullptr : picture.getRawStreamData();
       for (size_t i = 0; i < colours_.jpegs.size(); ++i) {
-        if (!SameBytes(picture, colours_.jpegs[i].bytes)) continue;
+        if (!SameBytes(*raw, colours_.jpegs[i].bytes)) continue;
         (*jpegFound)[i] = true;
         if (profile.isEmpty()) profile = colours_.jpegs[i].iccProfile;
       }

@@ -35,7 +35,7 @@ QPixmap LoadResourceBitmap(const ResourceLibrary& library, int id) {
 }
 
 QPixmap LoadMaskedBitmap(const ResourceLibrary& library, int id, QColor maskColour) {
-  return ScaledBitmap::LoadMasked(library, id, maskColour).ForRatio(1);
+  return ScaledBitmap::LoadMaskedSingle(library, id, maskColour);
 }
 
 QIcon LoadResourceIcon(const ResourceLibrary& library, int id) {

@@ -16,9 +16,13 @@ QPixmap Masked(const QByteArray& data, qreal ratio, const QColor& maskColour) {
 
 }  // namespace
 
+QPixmap ScaledBitmap::LoadMaskedSingle(const ResourceLibrary& library, int id, QColor maskColour) {
+  return Masked(library.Bitmap(static_cast<uint32_t>(id)), 1, maskColour);
+}
+
 ScaledBitmap ScaledBitmap::LoadMasked(const ResourceLibrary& library, int id, QColor maskColour) {
   ScaledBitmap bitmap;
-  const QPixmap single = Masked(library.Bitmap(static_cast<uint32_t>(id)), 1, maskColour);
+  const QPixmap single = LoadMaskedSingle(library, id, maskColour);
   if (single.isNull()) return bitmap;
   bitmap.scales_ << single;
   // A 2x picture that is not twice the size of its 1x one would put the parts of a strip elsewhere.

@@ -17,6 +17,9 @@ class ScaledBitmap {
   // Bitmap `id` with every pixel of `maskColour` transparent (bar pictures use magenta); null when
   // the library has no such bitmap.
   static ScaledBitmap LoadMasked(const ResourceLibrary& library, int id, QColor maskColour = QColor(255, 0, 255));
+  // The 1x picture of LoadMasked alone, for a caller that never draws the 2x one: the 2x bitmap is
+  // not decoded.
+  static QPixmap LoadMaskedSingle(const ResourceLibrary& library, int id, QColor maskColour = QColor(255, 0, 255));
 
   bool isNull() const { return scales_.isEmpty(); }
   QSize LogicalSize() const;

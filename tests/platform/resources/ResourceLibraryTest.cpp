@@ -1,6 +1,7 @@
 #include "platform/resources/MenuTemplate.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/ResourceWidgets.h"
+#include "platform/resources/ScaledBitmap.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -97,6 +98,9 @@ TEST(ResourceLibrary, BitmapsIconsAndCursors) {
   const QImage masked = LoadMaskedBitmap(*library, 588).toImage().convertToFormat(QImage::Format_ARGB32);
   EXPECT_EQ(qAlpha(masked.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(masked.pixel(12, 12)), 255);
+  // The single picture is the 1x scale of the scaled one, at one device pixel per logical pixel.
+  EXPECT_EQ(LoadMaskedBitmap(*library, 588).devicePixelRatio(), 1.0);
+  EXPECT_EQ(masked, ScaledBitmap::LoadMasked(*library, 588).ForRatio(1).toImage().convertToFormat(QImage::Format_ARGB32));
 
   EXPECT_FALSE(LoadResourceIcon(*library, 128).isNull());
   EXPECT_TRUE(LoadResourceIcon(*library, 4242).isNull());

@@ -94,7 +94,11 @@ std::optional<OutputColour> PpdOutputColour(const PpdDriver& driver, const DEVMO
     }
     if (!fits || matched <= bestMatched || !attr->value || !*attr->value) continue;
     QString file = QString::fromUtf8(attr->value);
-    if (!file.startsWith('/')) file = kCupsProfileFolder + file;
+    if (!file.startsWith('/')) {
+      // A relative name is one of CUPS's profile folder; one that climbs out of it names none.
+      file = QDir::cleanPath(kCupsProfileFolder + file);
+      if (!file.startsWith(kCupsProfileFolder)) continue;
+    }
     best = OutputColour{file};
     bestMatched = matched;
   }

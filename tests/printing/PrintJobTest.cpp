@@ -1132,6 +1132,23 @@ TEST_F(PrintJobTest, AnOutputProfileForTheMediaConvertsThePageToThePrintersValue
 
 // A chosen profile that cannot be read stops the job with message 7: the page is never printed
 // in colours the user did not choose.
+
+// A relative profile name in the PPD is one of CUPS's profile folder: one that climbs out of it,
+// to a profile that is there, names no profile and the page is not converted.
+TEST_F(PrintJobTest, APpdProfileNameClimbingOutOfCupssFolderNamesNoProfile) {
+  const QString profilePath = folder_ + "/photo-printer.icc";
+  ASSERT_TRUE(printer_profile::WritePhotoPrinterProfile(profilePath));
+  const QByteArray climbing = "../../../.." + QFile::encodeName(profilePath);
+  const QString queue = "Zarno_PX-4400_climbing";
+  ASSERT_TRUE(vprinter::AddQueue(queue, "zarno-px4400",
+                                 {{"*DefaultZRMediaType: 11\n", "*DefaultZRMediaType: 11\n*cupsICCProfile .11./Glossy: \"" +
+                                                                     climbing + "\"\n"}}));
+  UseQueue(queue);
+  LoadOne(Picture("1.jpg"), 0, 0);
+  ASSERT_EQ(Print(Settings(kLayoutFit)).code, kPrintOk);
+  EXPECT_NE(vprinter::JobAttributes(LastJobId(queue)).value("cm-calibration"), "true");
+  EXPECT_FALSE(testenv::ReadTextFile(LastOutput()).contains("/OutputIntents ["));
+}
 TEST_F(PrintJobTest, AnUnreadableOutputProfileStopsTheJobWithMessage7) {
   ASSERT_TRUE(OutputColourStore(kPx4400).Save({{"11", {folder_ + "/gone.icc"}}}));
   const QString path = folder_ + "/picture.jpg";
